@@ -1,0 +1,21 @@
+#pragma once
+
+#include "energy_table.h"
+#include "parameter_set.h"
+
+namespace veltrane {
+
+// The energy table of a pass with the work table that a steric pass fills. An electrostatic
+// pass leaves `v_d` empty (no rows): it would be all zeros, so it is never allocated.
+struct EnergyComputation {
+    EnergyTable data;
+    WorkTable v_d;
+};
+
+// The interaction model: the parameter set in, the energy table out. A set that fails
+// check_domain throws DomainError naming the fields. Every cell of a returned table is
+// finite; a result that would overflow throws DomainError too.
+EnergyTable compute_energy_table(const ParameterSet& parameters);
+EnergyComputation compute_energy(const ParameterSet& parameters);
+
+}  // namespace veltrane

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "parameter_set.h"
+
+namespace veltrane {
+
+// Quantities derived from the parameter set once per pass, before the shape is looked at.
+// Those of the repulsion not chosen are computed too but enter no column.
+struct DerivedQuantities {
+    double T;       // K
+    double kT;      // erg
+    double H;       // Hamaker constant, erg
+    double gamma1;  // reduced surface potential with the cation valence
+    double gamma2;  // the same with the anion valence
+    double kappa;   // Debye parameter, 1/nm
+    double n;       // dispersant_MW / solvent_MW
+    double phi1;    // solvent fraction of a layer
+    double phi2;    // dispersant fraction of a layer
+    double m1;      // phi1 / solvent_MW
+    double m2;      // phi2 / dispersant_MW
+    double R1;      // outer radius of the adsorbed layer on particle 1, nm
+    double R2;      // the same on particle 2, nm
+};
+
+DerivedQuantities derive_quantities(const ParameterSet& parameters);
+
+}  // namespace veltrane

@@ -1,0 +1,161 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "number.h"
+
+namespace veltrane {
+
+// The one record of everything the user chooses or enters. It lives for the whole run and is
+// never reset between passes. Each number has a twin (`_last`) that holds the value last
+// entered; the stages pre-fill their entry fields from the twins, while the computation, the
+// summary and the export use the numbers themselves.
+struct ParameterSet {
+    // Selections: a code and its name, always set together (set_particle and friends).
+    int particle_No = 1;  // 1 Sphere, 2 Cylinder, 3 Plate
+    std::string particle_type = "Sphere";
+    int interaction_No = 1;  // 1 Electrostatic, 2 Steric
+    std::string interaction_type = "Electrostatic";
+    int unit_No = 1;  // 1 erg, 2 kT
+    std::string unit_type = "erg";
+
+    // Sizes; their twins start empty so that the size fields open empty.
+    Number radius1 = Whole{10};  // nm; for plates the radius of each face
+    Twin radius1_last;
+    Number radius2 = Whole{10};  // nm; for plates set equal to radius1
+    Twin radius2_last;
+    Number length = Whole{100};  // nm; cylinder length or plate thickness
+    Twin length_last;
+
+    // Common parameters.
+    Number Hamaker = Whole{5};  // units of 1e-13 erg
+    Twin Hamaker_last = Whole{5};
+    Number temperature_c = Whole{25};  // degrees Celsius
+    Twin temperature_c_last = Whole{25};
+
+    // Electrostatic repulsion.
+    Number ion_conc = 0.01;  // mol/L
+    Twin ion_conc_last = 0.01;
+    Number cation_valence = Whole{1};
+    Twin cation_valence_last = Whole{1};
+    Number anion_valence = Whole{1};
+    Twin anion_valence_last = Whole{1};
+    Number dielectric = Whole{80};  // relative permittivity
+    Twin dielectric_last = Whole{80};
+    Number zeta = Whole{50};  // mV
+    Twin zeta_last = Whole{50};
+
+    // Steric repulsion.
+    Number solvent_MW = Whole{72};
+    Twin solvent_MW_last = Whole{72};
+    Number dispersant_MW = Whole{10000};
+    Twin dispersant_MW_last = Whole{10000};
+    Number adl_thickness = 2.5;  // nm
+    Twin adl_thickness_last = 2.5;
+    Number adl_conc = Whole{15};  // per cent dispersant in the adsorbed layer
+    Twin adl_conc_last = Whole{15};
+    Number interaction = 0.4;  // chi, no unit
+    Twin interaction_last = 0.4;
+
+    // Separation grid.
+    Number min_d = 0.1;  // nm
+    Twin min_d_last = 0.1;
+    Number max_d = Whole{20};  // nm
+    Twin max_d_last = Whole{20};
+    Number step = 0.1;  // nm
+    Twin step_last = 0.1;
+};
+
+// Names stored with the selection codes; the codes are those of the radio buttons.
+std::string_view particle_name(int particle_No);        // "Sphere", "Cylinder", "Plate"
+std::string_view interaction_name(int interaction_No);  // "Electrostatic", "Steric"
+std::string_view unit_name(int unit_No);                // "erg", "kT"
+
+// Set a selection's code and name together. A code outside the table throws
+// std::invalid_argument.
+void set_particle(ParameterSet& parameters, int particle_No);
+void set_interaction(ParameterSet& parameters, int interaction_No);
+void set_unit(ParameterSet& parameters, int unit_No);
+
+enum class Reading { real, whole };
+
+// One number of the record with its twin, the rule that reads it and the caption it goes by
+// in messages.
+struct FieldSpec {
+    std::string_view name;     // as in the record: "radius1"
+    std::string_view caption;  // as the user knows it: "Radius-1"
+    Reading reading;
+    Number ParameterSet::*number;
+    Twin ParameterSet::*twin;
+};
+
+namespace fields {
+inline constexpr FieldSpec radius1{"radius1", "Radius-1", Reading::real, &ParameterSet::radius1,
+                                   &ParameterSet::radius1_last};
+inline constexpr FieldSpec radius2{"radius2", "Radius-2", Reading::real, &ParameterSet::radius2,
+                                   &ParameterSet::radius2_last};
+inline constexpr FieldSpec length{"length", "Length", Reading::real, &ParameterSet::length,
+                                  &ParameterSet::length_last};
+inline constexpr FieldSpec Hamaker{"Hamaker", "Hamaker Const.", Reading::real,
+                                   &ParameterSet::Hamaker, &ParameterSet::Hamaker_last};
+inline constexpr FieldSpec temperature_c{"temperature_c", "Temperature", Reading::real,
+                                         &ParameterSet::temperature_c,
+                                         &ParameterSet::temperature_c_last};
+inline constexpr FieldSpec ion_conc{"ion_conc", "Electrolyte Conc.", Reading::real,
+                                    &ParameterSet::ion_conc, &ParameterSet::ion_conc_last};
+inline constexpr FieldSpec cation_valence{"cation_valence", "Cation Valence", Reading::whole,
+                                          &ParameterSet::cation_valence,
+                                          &ParameterSet::cation_valence_last};
+inline constexpr FieldSpec anion_valence{"anion_valence", "Anion Valence", Reading::whole,
+                                         &ParameterSet::anion_valence,
+                                         &ParameterSet::anion_valence_last};
+inline constexpr FieldSpec dielectric{"dielectric", "Dielectric Const.", Reading::whole,
+                                      &ParameterSet::dielectric, &ParameterSet::dielectric_last};
+inline constexpr FieldSpec zeta{"zeta", "\xCE\xB6-Potential", Reading::whole, &ParameterSet::zeta,
+                                &ParameterSet::zeta_last};
+inline constexpr FieldSpec solvent_MW{"solvent_MW", "Solvent MW", Reading::real,
+                                      &ParameterSet::solvent_MW, &ParameterSet::solvent_MW_last};
+inline constexpr FieldSpec dispersant_MW{"dispersant_MW", "Dispersant MW", Reading::real,
+                                         &ParameterSet::dispersant_MW,
+                                         &ParameterSet::dispersant_MW_last};
+inline constexpr FieldSpec adl_thickness{"adl_thickness", "Ad-Layer Thick.", Reading::real,
+                                         &ParameterSet::adl_thickness,
+                                         &ParameterSet::adl_thickness_last};
+inline constexpr FieldSpec adl_conc{"adl_conc", "Ad-Layer Conc.", Reading::real,
+                                    &ParameterSet::adl_conc, &ParameterSet::adl_conc_last};
+inline constexpr FieldSpec interaction{"interaction", "Interaction Coeff.", Reading::real,
+                                       &ParameterSet::interaction,
+                                       &ParameterSet::interaction_last};
+inline constexpr FieldSpec min_d{"min_d", "Data Range (from)", Reading::real,
+                                 &ParameterSet::min_d, &ParameterSet::min_d_last};
+inline constexpr FieldSpec max_d{"max_d", "Data Range (to)", Reading::real, &ParameterSet::max_d,
+                                 &ParameterSet::max_d_last};
+inline constexpr FieldSpec step{"step", "Step", Reading::real, &ParameterSet::step,
+                                &ParameterSet::step_last};
+
+inline constexpr std::array<const FieldSpec*, 18> all{
+    &radius1,   &radius2,        &length,        &Hamaker,    &temperature_c, &ion_conc,
+    &cation_valence, &anion_valence, &dielectric, &zeta,      &solvent_MW,    &dispersant_MW,
+    &adl_thickness,  &adl_conc,      &interaction, &min_d,    &max_d,         &step};
+}  // namespace fields
+
+// Sets a number and its twin together, to the same value and kind.
+void store(ParameterSet& parameters, const FieldSpec& field, Number value);
+
+// Reading a field, as every stage handler does: converts the entry's text by the field's
+// reading and stores the number with its twin at once, before any range test. Text that does
+// not read throws ReadError naming the field, and leaves number and twin as they were.
+void read_field(ParameterSet& parameters, const FieldSpec& field, std::string_view text);
+
+// Plate rule: radius2 takes the value of radius1; its twin stays as it was.
+void apply_plate_rule(ParameterSet& parameters);
+
+// Number of a field as a real, for range tests and the computation.
+inline double real_value(const ParameterSet& parameters, const FieldSpec& field)
+{
+    return as_real(parameters.*field.number);
+}
+
+}  // namespace veltrane

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "number.h"
+
+namespace veltrane {
+
+// Where a stored value is shown; the two places write very small and very large reals
+// differently.
+enum class Place {
+    entry_field,    // plain form for exponents -4..16, "1e-5", "1e+17"
+    summary_label,  // plain form for exponents -4..15, "1e-05", "1e+16"
+};
+
+// The text that shows a value: whole numbers as their digits ("80"), reals from their
+// shortest round-trip digits in plain ("10.0", "0.01") or exponent form ("2.5e-5"), the empty
+// twin as the empty text.
+std::string value_text(const Number& value, Place place);
+std::string value_text(const Twin& value, Place place);
+
+}  // namespace veltrane

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+namespace veltrane {
+
+struct ParameterSet;
+class Table;
+using EnergyTable = Table;
+
+// What the ReTry and QUIT buttons do besides destroying the window: the pass loop sets its
+// RetryFlag through them (and QUIT stops the event loop).
+struct PassActions {
+    std::function<void()> retry;
+    std::function<void()> end;
+};
+
+// Builds the graph window of a pass: "Graph", 700 x 740 at (60, 30) on the screen, the summary
+// of the inputs, the energy plot and the four buttons. The window is returned unshown and
+// deletes itself when it is closed (ReTry, QUIT or the window manager); `parameters` and `data`
+// must outlive it.
+QWidget* build_output_window(const ParameterSet& parameters, const EnergyTable& data,
+                             PassActions actions);
+
+}  // namespace veltrane
