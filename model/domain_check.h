@@ -15,7 +15,7 @@ inline constexpr std::int64_t max_grid_rows = 1'000'001;
 // A field whose stored value keeps the chosen case from being computed, with the reason in
 // words for the user: "Step must be greater than 0".
 struct DomainProblem {
-    const FieldSpec* field;
+    const FieldSpec* field;  // null when no single field is to blame (energies out of range)
     std::string reason;
 };
 

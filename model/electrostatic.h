@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cmath>
+
+#include "constants.h"
+
+// Electrostatic repulsion of two electrical double layers of equal surface potential, the
+// weak-overlap DLVO term 64 n kT gamma^2 / kappa per unit area of flat surfaces, carried to
+// spheres and cylinders by the Derjaguin approximation and to plates by the face area.
+// The reduced potentials and kappa are worked in SI units, the factors in CGS units; every
+// conversion factor stands where it is applied.
+namespace veltrane {
+
+namespace electrostatic_units {
+inline constexpr double nm_per_cm = 10000000.0;  // kappa in 1/nm times this is 1/cm
+inline constexpr double mV_per_V = 1000;
+inline constexpr double L_per_m3 = 1000;
+inline constexpr double cm3_per_L = 1000;
+}  // namespace electrostatic_units
+
+// Reduced surface potential for ions of one valence, with zeta in mV and kT in erg:
+//   x = z e (zeta / 1000) / (2 kT / 1e7),  gamma = (exp(x) - 1) / (exp(x) + 1)  (= tanh(x / 2))
+// Where exp(x) leaves the range of doubles the quotient is 1 to the last digit long before, so
+// gamma is its limit 1; for very negative x the exponential vanishes and gamma tends to -1.
+inline double reduced_surface_potential(double valence, double zeta, double kT)
+{
+    using namespace constants;
+    const double x =
+        valence * e * (zeta / electrostatic_units::mV_per_V) / (2 * kT / erg_per_joule);
+    const double exp_x = std::exp(x);
+    if (std::isinf(exp_x)) {
+        return 1.0;
+    }
+    return (exp_x - 1) / (exp_x + 1);
+}
+
+// Debye parameter kappa in 1/nm, concentration in mol/L and kT in erg:
+//   (c N0 1000 e^2 (z1^2 + z2^2) / (eps eps0 kT / 1e7))^0.5 1e-9
+// c N0 1000 is ions per m^3, kT / 1e7 is in joule; the root is in 1/m and 1e-9 turns it
+// into 1/nm.
+inline double debye_parameter(double ion_conc, double cation_valence, double anion_valence,
+                              double dielectric, double kT)
+{
+    using namespace constants;
+    return std::sqrt(ion_conc * N0 * electrostatic_units::L_per_m3 * (e * e) *
+                     (cation_valence * cation_valence + anion_valence * anion_valence) /
+                     (dielectric * dielectric0 * kT / erg_per_joule)) *
+           m_per_nm;
+}
+
+// The prefactor 64 gamma1 gamma2 n kT shared by the three shapes, with n = (c / 1000) N0 ions
+// per cm^3, in erg/cm^3; only the power of kappa in its denominator differs between shapes.
+inline double double_layer_prefactor(double gamma1, double gamma2, double ion_conc, double kT)
+{
+    return 64 * gamma1 * gamma2 * (ion_conc / electrostatic_units::cm3_per_L) * constants::N0 *
+           kT;
+}
+
+// Spheres: factor1 = prefactor / (kappa 1e7)^2 in erg/cm, factor2 = 2 pi r1 r2 / (1e7 (r1 + r2))
+// in cm (radii in nm / 1e7 give cm); repulsion = factor1 factor2 exp(-d kappa).
+inline double sphere_factor1(double gamma1, double gamma2, double ion_conc, double kT,
+                             double kappa)
+{
+    const double kappa_per_cm = kappa * electrostatic_units::nm_per_cm;
+    return double_layer_prefactor(gamma1, gamma2, ion_conc, kT) / (kappa_per_cm * kappa_per_cm);
+}
+
+inline double sphere_factor2(double radius1, double radius2)
+{
+    return 2 * constants::pi * radius1 * radius2 /
+           (electrostatic_units::nm_per_cm * (radius1 + radius2));
+}
+
+inline double sphere_electrostatic(double d, double factor1, double factor2, double kappa)
+{
+    return factor1 * factor2 * std::exp(-d * kappa);
+}
+
+// Cylinders of length L: factor1 = prefactor / (kappa 1e7)^1.5 in erg/cm^1.5,
+// factor2 = (2 pi r1 r2 / (1e7 (r1 + r2)))^0.5 in cm^0.5;
+// repulsion = L 1e-7 factor1 factor2 exp(-d kappa), with L in nm times 1e-7 in cm.
+inline double cylinder_factor1(double gamma1, double gamma2, double ion_conc, double kT,
+                               double kappa)
+{
+    return double_layer_prefactor(gamma1, gamma2, ion_conc, kT) /
+           std::pow(kappa * electrostatic_units::nm_per_cm, 1.5);
+}
+
+inline double cylinder_factor2(double radius1, double radius2)
+{
+    return std::sqrt(2 * constants::pi * radius1 * radius2 /
+                     (electrostatic_units::nm_per_cm * (radius1 + radius2)));
+}
+
+inline double cylinder_electrostatic(double d, double length, double factor1, double factor2,
+                                     double kappa)
+{
+    return length * constants::cm_per_nm * factor1 * factor2 * std::exp(-d * kappa);
+}
+
+// Plates of face area S: factor1 = prefactor / (kappa 1e7) in erg/cm^2;
+// repulsion = S 1e-14 factor1 exp(-d kappa), with S in nm^2 times 1e-14 in cm^2.
+inline double plate_factor1(double gamma1, double gamma2, double ion_conc, double kT,
+                            double kappa)
+{
+    return double_layer_prefactor(gamma1, gamma2, ion_conc, kT) /
+           (kappa * electrostatic_units::nm_per_cm);
+}
+
+inline double plate_electrostatic(double d, double S, double factor1, double kappa)
+{
+    return S * constants::cm2_per_nm2 * factor1 * std::exp(-d * kappa);
+}
+
+}  // namespace veltrane

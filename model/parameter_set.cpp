@@ -1,0 +1,77 @@
+#include "parameter_set.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "readings.h"
+
+namespace veltrane {
+
+namespace {
+
+std::string_view name_from(int code, std::initializer_list<std::string_view> names,
+                           std::string_view selection)
+{
+    if (code < 1 || code > static_cast<int>(names.size())) {
+        throw std::invalid_argument("no " + std::string(selection) + " has the code " +
+                                    std::to_string(code));
+    }
+    return *(names.begin() + (code - 1));
+}
+
+}  // namespace
+
+std::string_view particle_name(int particle_No)
+{
+    return name_from(particle_No, {"Sphere", "Cylinder", "Plate"}, "particle shape");
+}
+
+std::string_view interaction_name(int interaction_No)
+{
+    return name_from(interaction_No, {"Electrostatic", "Steric"}, "interaction");
+}
+
+std::string_view unit_name(int unit_No) { return name_from(unit_No, {"erg", "kT"}, "unit"); }
+
+void set_particle(ParameterSet& parameters, int particle_No)
+{
+    parameters.particle_type = particle_name(particle_No);
+    parameters.particle_No = particle_No;
+}
+
+void set_interaction(ParameterSet& parameters, int interaction_No)
+{
+    parameters.interaction_type = interaction_name(interaction_No);
+    parameters.interaction_No = interaction_No;
+}
+
+void set_unit(ParameterSet& parameters, int unit_No)
+{
+    parameters.unit_type = unit_name(unit_No);
+    parameters.unit_No = unit_No;
+}
+
+void store(ParameterSet& parameters, const FieldSpec& field, Number value)
+{
+    parameters.*field.number = value;
+    parameters.*field.twin = value;
+}
+
+void read_field(ParameterSet& parameters, const FieldSpec& field, std::string_view text)
+{
+    Number value;
+    try {
+        if (field.reading == Reading::whole) {
+            value = read_whole(text);
+        } else {
+            value = read_real(text);
+        }
+    } catch (const ReadError& failure) {
+        throw ReadError(std::string(field.caption) + ": " + failure.what());
+    }
+    store(parameters, field, value);
+}
+
+void apply_plate_rule(ParameterSet& parameters) { parameters.radius2 = parameters.radius1; }
+
+}  // namespace veltrane

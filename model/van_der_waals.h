@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cmath>
+
+#include "constants.h"
+
+// Van der Waals attraction, one function per shape, each for one separation d in nm. The
+// lengths enter in nm and cancel, so each result carries the unit of H: erg. Each formula is
+// evaluated left to right as written; the printed digits of the tables depend on that order.
+namespace veltrane {
+
+// Two spheres, close-approach (Derjaguin) form with the effective radius r1 r2 / (r1 + r2):
+//   -H r1 r2 / (6 d (r1 + r2))
+inline double sphere_attraction(double d, double H, double radius1, double radius2)
+{
+    return -1 * H * radius1 * radius2 / (6 * d * (radius1 + radius2));
+}
+
+// Two parallel cylinders side by side, each of length L:
+//   -L (H / (24 d^1.5)) (2 r1 r2 / (r1 + r2))^0.5
+inline double cylinder_attraction(double d, double H, double radius1, double radius2,
+                                  double length)
+{
+    return -1 * length * (H / (24 * std::pow(d, 1.5))) *
+           std::sqrt(2 * radius1 * radius2 / (radius1 + radius2));
+}
+
+// Face area S of a plate of face radius r, nm^2: pi r^2.
+inline double plate_face_area(double radius1) { return constants::pi * (radius1 * radius1); }
+
+// Two equal coaxial discs end to end, face area S and thickness L: two slabs of finite
+// thickness times the face area,
+//   -S (H / (12 pi)) (1/d^2 + 1/(d + 2L)^2 - 2/(d + L)^2)
+inline double plate_attraction(double d, double H, double S, double length)
+{
+    const double d_2L = d + 2 * length;
+    const double d_L = d + length;
+    return -1 * S * (H / (12 * constants::pi)) *
+           (1 / (d * d) + 1 / (d_2L * d_2L) - 2 / (d_L * d_L));
+}
+
+}  // namespace veltrane
