@@ -1,0 +1,21 @@
+#include "range_error_box.h"
+
+#include <QMessageBox>
+#include <QStringList>
+
+namespace veltrane {
+
+void MessageRangeErrorBox::show(QWidget* parent, const std::vector<std::string>& reasons)
+{
+    QStringList lines;
+    for (const std::string& reason : reasons) {
+        lines << QString::fromStdString(reason);
+    }
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), QStringLiteral("Out of Range"),
+                    QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("range_error_box"));
+    box.setInformativeText(lines.join(QLatin1Char('\n')));
+    box.exec();
+}
+
+}  // namespace veltrane
