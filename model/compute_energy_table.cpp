@@ -123,7 +123,8 @@ void fill_steric(const ParameterSet& p, const DerivedQuantities& q, double S,
             }
         }
     }
-    const double M = mixing_factor(q.n, q.phi1, q.phi2, q.m1, q.m2, as_real(p.interaction));
+    const double M =
+        mixing_factor(mixing_terms(q.n, q.phi1, q.phi2, q.m1, q.m2, as_real(p.interaction)));
     for (std::size_t i = 0; i < d.size(); ++i) {
         out[i] = steric_energy(volume[i], q.kT, M) / divisor;
     }

@@ -13,12 +13,23 @@ namespace veltrane {
 // Mixing factor M, once per pass, from the layer composition (phi1 solvent, phi2 dispersant),
 // m1 = phi1 / solvent_MW, m2 = phi2 / dispersant_MW, n = dispersant_MW / solvent_MW and chi:
 //   M = (m1 - n m2) ln(phi1 - phi2) - 2 m1 ln(phi1) + 2 m2 ln(2) - 2 chi phi2^2 (m1 + n m2)
-// the four terms combined left to right. Defined only while phi1 > phi2 (adl_conc below 50 %).
-inline double mixing_factor(double n, double phi1, double phi2, double m1, double m2, double chi)
+// the four terms combined left to right: ((first - second) + third) - fourth. Defined only while
+// phi1 > phi2 (adl_conc below 50 %).
+struct MixingTerms {
+    double first;   // (m1 - n m2) ln(phi1 - phi2): the overlap region at doubled dispersant
+    double second;  // 2 m1 ln(phi1): the solvent of the two layers as they were
+    double third;   // 2 m2 ln(2): the dispersant of the two layers as they were
+    double fourth;  // 2 chi phi2^2 (m1 + n m2): the change of the interaction term
+};
+
+inline MixingTerms mixing_terms(double n, double phi1, double phi2, double m1, double m2,
+                                double chi)
 {
-    return (m1 - n * m2) * std::log(phi1 - phi2) - 2 * m1 * std::log(phi1) +
-           2 * m2 * std::log(2.0) - 2 * chi * (phi2 * phi2) * (m1 + n * m2);
+    return {(m1 - n * m2) * std::log(phi1 - phi2), 2 * m1 * std::log(phi1),
+            2 * m2 * std::log(2.0), 2 * chi * (phi2 * phi2) * (m1 + n * m2)};
 }
+
+inline double mixing_factor(const MixingTerms& t) { return t.first - t.second + t.third - t.fourth; }
 
 // Where the two layer surfaces (outer radii R1, R2) meet, for particles of radii r1, r2 at
 // surface separation d: the centre distance D and the distances h1, h2 from each centre (axis)

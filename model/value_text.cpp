@@ -53,7 +53,8 @@ std::string exponent_form(const ShortestDigits& s, int minimum_exponent_digits)
 {
     std::string text = s.digits.substr(0, 1);
     if (s.digits.size() > 1) {
-        text += "." + s.digits.substr(1);
+        text += '.';
+        text.append(s.digits, 1);
     }
     std::string exponent_digits = std::to_string(std::abs(s.exponent));
     if (static_cast<int>(exponent_digits.size()) < minimum_exponent_digits) {
@@ -70,7 +71,7 @@ std::string real_text(double value, Place place)
     const bool plain = shortest.exponent >= -4 && shortest.exponent <= largest_plain_exponent;
     const std::string text =
         plain ? plain_form(shortest) : exponent_form(shortest, minimum_exponent_digits);
-    return std::signbit(value) ? "-" + text : text;
+    return std::signbit(value) ? std::string(1, '-').append(text) : text;
 }
 
 }  // namespace

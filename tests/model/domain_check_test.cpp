@@ -1,0 +1,152 @@
+#include "model/domain_check.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "model/compute_energy_table.h"
+
+namespace veltrane {
+namespace {
+
+std::string fields_of(const std::vector<DomainProblem>& problems)
+{
+    std::string names;
+    for (const DomainProblem& problem : problems) {
+        names += (names.empty() ? "" : " ") +
+                 std::string(problem.field ? problem.field->name : "(none)");
+    }
+    return names;
+}
+
+struct Case {
+    const char* name;
+    std::function<void(ParameterSet&)> setup;
+    const char* refused;  // the fields named, in order; empty when the case computes
+};
+
+const Case cases[] = {
+    {"starting values", [](ParameterSet&) {}, ""},
+    {"Hamaker 200, which the form refuses", [](ParameterSet& p) { store(p, fields::Hamaker, 200.0); },
+     ""},
+    {"zero step", [](ParameterSet& p) { store(p, fields::step, 0.0); }, "step"},
+    {"negative step", [](ParameterSet& p) { store(p, fields::step, -0.1); }, "step"},
+    {"tiny step", [](ParameterSet& p) { store(p, fields::step, 1e-300); }, "step"},
+    {"1,000,001 rows", [](ParameterSet& p) {
+         store(p, fields::max_d, 100.0);
+         store(p, fields::step, (100.0 - 0.1) / 1'000'000);
+     }, ""},
+    {"1,000,002 rows", [](ParameterSet& p) {
+         store(p, fields::max_d, 100.0);
+         store(p, fields::step, (100.0 - 0.1) / 1'000'001);
+     }, "step"},
+    {"range running backwards", [](ParameterSet& p) { store(p, fields::min_d, 30.0); }, "max_d"},
+    {"zero start of range", [](ParameterSet& p) { store(p, fields::min_d, 0.0); }, "min_d"},
+    {"zero radius", [](ParameterSet& p) { store(p, fields::radius1, 0.0); }, "radius1"},
+    {"radii summing to zero", [](ParameterSet& p) {
+         store(p, fields::radius1, 5.0);
+         store(p, fields::radius2, -5.0);
+     }, "radius2"},
+    {"sphere ignores length", [](ParameterSet& p) { store(p, fields::length, 0.0); }, ""},
+    {"cylinder needs length", [](ParameterSet& p) {
+         set_particle(p, 2);
+         store(p, fields::length, -1.0);
+     }, "length"},
+    {"plate ignores radius2", [](ParameterSet& p) {
+         set_particle(p, 3);
+         store(p, fields::radius2, 0.0);
+     }, ""},
+    {"temperature below -273", [](ParameterSet& p) { store(p, fields::temperature_c, -273.5); },
+     "temperature_c"},
+    {"electrostatic field rules", [](ParameterSet& p) {
+         store(p, fields::ion_conc, 0.0);
+         store(p, fields::cation_valence, Whole{0});
+         store(p, fields::anion_valence, Whole{-1});
+         store(p, fields::dielectric, Whole{0});
+     }, "ion_conc cation_valence anion_valence dielectric"},
+    {"stale dielectric of 0 in a steric pass", [](ParameterSet& p) {
+         set_interaction(p, 2);
+         store(p, fields::dielectric, Whole{0});
+     }, ""},
+    {"steric field rules", [](ParameterSet& p) {
+         set_interaction(p, 2);
+         store(p, fields::solvent_MW, 0.0);
+         store(p, fields::dispersant_MW, 0.0);
+         store(p, fields::adl_thickness, 0.0);
+         store(p, fields::adl_conc, 50.0);
+     }, "solvent_MW dispersant_MW adl_thickness adl_conc"},
+    {"adl_conc 100", [](ParameterSet& p) {
+         set_interaction(p, 2);
+         store(p, fields::adl_conc, Whole{100});
+     }, "adl_conc"},
+    {"adl_conc just below 50", [](ParameterSet& p) {
+         set_interaction(p, 2);
+         store(p, fields::adl_conc, 49.99);
+     }, ""},
+    {"stale adl_conc of 80 in an electrostatic pass",
+     [](ParameterSet& p) { store(p, fields::adl_conc, 80.0); }, ""},
+    {"energies beyond the range of doubles", [](ParameterSet& p) {
+         store(p, fields::radius1, 1e300);
+         store(p, fields::radius2, 1e300);
+     }, "(none)"},
+};
+
+TEST(DomainCheck, names_the_fields_that_keep_the_case_from_being_computed)
+{
+    for (const Case& c : cases) {
+        ParameterSet p;
+        c.setup(p);
+        EXPECT_EQ(fields_of(check_domain(p)), c.refused) << c.name;
+    }
+}
+
+TEST(DomainCheck, computation_refuses_what_the_check_refuses_and_is_finite_otherwise)
+{
+    for (const Case& c : cases) {
+        for (const int unit : {1, 2}) {
+            ParameterSet p;
+            c.setup(p);
+            set_unit(p, unit);
+            if (*c.refused != '\0') {
+                EXPECT_THROW(compute_energy_table(p), DomainError) << c.name;
+                continue;
+            }
+            const EnergyTable data = compute_energy_table(p);
+            ASSERT_GE(data.rows(), 1u) << c.name;
+            for (std::size_t i = 0; i < data.rows(); ++i) {
+                for (int column = 0; column < Table::columns; ++column) {
+                    ASSERT_TRUE(std::isfinite(data.at(i, column))) << c.name << " row " << i;
+                }
+            }
+        }
+    }
+}
+
+TEST(DomainCheck, error_message_lists_every_reason)
+{
+    ParameterSet p;
+    store(p, fields::step, 0.0);
+    store(p, fields::temperature_c, -300.0);
+    try {
+        compute_energy_table(p);
+        FAIL() << "no error";
+    } catch (const DomainError& error) {
+        EXPECT_STREQ(error.what(), "cannot compute this case: Temperature must be -273 or "
+                                   "above; Step must be greater than 0");
+        ASSERT_EQ(error.problems().size(), 2u);
+        EXPECT_EQ(error.problems()[1].field, &fields::step);
+    }
+}
+
+TEST(DomainCheck, largest_grid_has_1000001_rows)
+{
+    ParameterSet p;
+    store(p, fields::max_d, 100.0);
+    store(p, fields::step, (100.0 - 0.1) / 1'000'000);
+    EXPECT_EQ(compute_energy_table(p).rows(), 1'000'001u);
+}
+
+}  // namespace
+}  // namespace veltrane
