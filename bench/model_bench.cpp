@@ -1,0 +1,45 @@
+// Speed of the interaction model: the default table and the largest grid the model computes
+// (1,000,001 separations from 0.1 to 100 nm), each shape with each repulsion, in erg.
+#include <benchmark/benchmark.h>
+
+#include "model/compute_energy_table.h"
+
+namespace veltrane {
+namespace {
+
+ParameterSet case_of(int particle_No, int interaction_No, bool largest_grid)
+{
+    ParameterSet p;
+    set_particle(p, particle_No);
+    set_interaction(p, interaction_No);
+    if (largest_grid) {
+        store(p, fields::max_d, 100.0);
+        store(p, fields::step, (100.0 - 0.1) / 1'000'000);
+    }
+    return p;
+}
+
+void compute(benchmark::State& state)
+{
+    const ParameterSet p = case_of(static_cast<int>(state.range(0)),
+                                   static_cast<int>(state.range(1)), state.range(2) != 0);
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        EnergyTable data = compute_energy_table(p);
+        rows = data.rows();
+        benchmark::DoNotOptimize(data.column(total).data());
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+// Arguments: particle_No (1 sphere, 2 cylinder, 3 plate), interaction_No (1 electrostatic,
+// 2 steric), largest grid (0 or 1).
+BENCHMARK(compute)
+    ->ArgsProduct({{1, 2, 3}, {1, 2}, {0, 1}})
+    ->ArgNames({"shape", "repulsion", "largest"})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace veltrane
+
+BENCHMARK_MAIN();
