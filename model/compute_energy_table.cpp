@@ -108,12 +108,17 @@ void fill_steric(const ParameterSet& p, const DerivedQuantities& q, double S,
             volume[i] = plate_overlap_volume(t, S);
         }
     } else {
-        const bool spheres = p.particle_No == 1;
+        // Geometry first, in a loop of its own that the compiler can vectorise; the volumes
+        // then need the costly functions only where the layers overlap.
         for (std::size_t i = 0; i < d.size(); ++i) {
             const LensGeometry g = lens_geometry(d[i], radius1, radius2, R1, R2);
             column0[i] = g.D;
             column1[i] = g.h1;
             column2[i] = g.h2;
+        }
+        const bool spheres = p.particle_No == 1;
+        for (std::size_t i = 0; i < d.size(); ++i) {
+            const LensGeometry g{column0[i], column1[i], column2[i]};
             if (!layers_overlap(d[i], adl_thickness)) {
                 volume[i] = 0.0;
             } else if (spheres) {
