@@ -14,6 +14,14 @@ namespace {
 
 constexpr const char* font_family = "Times New Roman";
 
+// Font sizes are given in points of one screen pixel each: the fixed positions of the window
+// were laid out for text of that size (a 12-point "Hamaker Const. =" ends before its entry at
+// x = 150, and "× 10" before the raised "-13"). At the 96 dpi of a common screen, true points
+// would make body text 16 px high and run every label under the widget to its right.
+constexpr int pixels_per_point = 1;
+
+void set_size(QFont& font, int points) { font.setPixelSize(points * pixels_per_point); }
+
 // Room for the frame of an entry field and for the bevel of a push button, on each side, on
 // top of the width in characters: the characters themselves stay fully visible.
 constexpr int entry_frame = 2;
@@ -48,21 +56,21 @@ QFont font_for(FontRole role)
     font.setBold(true);
     switch (role) {
     case FontRole::title:
-        font.setPointSize(18);
+        set_size(font, 18);
         font.setUnderline(true);
         break;
     case FontRole::section_heading:
-        font.setPointSize(14);
+        set_size(font, 14);
         font.setUnderline(true);
         break;
     case FontRole::body_text:
-        font.setPointSize(12);
+        set_size(font, 12);
         break;
     case FontRole::raised_exponent:
-        font.setPointSize(9);
+        set_size(font, 9);
         break;
     case FontRole::cover:
-        font.setPointSize(18);
+        set_size(font, 18);
         break;
     }
     return font;
@@ -94,7 +102,9 @@ QLineEdit* make_entry(QWidget* window, const char* name, const QString& text, Sp
     set_colours(entry, colours::entry_background, colours::text);
     entry->setTextMargins(0, 0, 0, 0);
     const int width = char_width(entry->font(), spot.chars) + 2 * entry_frame;
-    place(entry, name, spot, width, entry->sizeHint().height());
+    // One line of text and the frame, as tall as a label's line plus the frame.
+    const int height = QFontMetrics(entry->font()).height() + 2 * entry_frame + 2;
+    place(entry, name, spot, width, height);
     entry->setCursorPosition(0);
     return entry;
 }

@@ -86,11 +86,10 @@ Reasons test_data_range(const ParameterSet& parameters)
     } else if (ordered && step > max_d - min_d) {
         reasons.emplace_back("Step must not exceed the width of the Data Range");
     } else if (ordered) {
-        // The quotient alone settles far-off cases (it may even be infinite); near the limit
-        // the grid's own rounding decides.
+        // Rows are the rounded quotient plus one; the bound is taken on the quotient itself,
+        // as the model takes it, which also refuses a quotient too large to round.
         const double divisions = grid_divisions_exact(min_d, max_d, step);
-        if (!(divisions < 2.0 * max_grid_rows) ||
-            grid_divisions(min_d, max_d, step) + 1 > max_grid_rows) {
+        if (!(divisions < static_cast<double>(max_grid_rows) - 0.5)) {
             reasons.emplace_back("Step is too small: the grid would have more than 1,000,001 rows");
         }
     }
