@@ -1,0 +1,125 @@
+#include "app/pass_loop.h"
+
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <QEventLoop>
+#include <QPointer>
+#include <QWidget>
+
+#include "input_form/range_error_box.h"
+#include "input_form/start_window.h"
+#include "model/compute_energy_table.h"
+#include "model/domain_check.h"
+
+namespace veltrane {
+
+namespace {
+
+// Shows the window and runs `loop` until the window is destroyed (or the loop is asked to
+// stop); then makes sure the window is gone. The window deletes itself when closed, so a
+// window-manager close ends the loop as the window's own buttons do.
+void run_until_destroyed(QWidget* window, QEventLoop& loop)
+{
+    QPointer<QWidget> alive(window);
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    window->show();
+    if (alive) {
+        loop.exec();
+    }
+    // QUIT stops the loop before the deferred deletion of its window has run.
+    delete alive.data();
+}
+
+std::vector<std::string> reasons_of(const std::vector<DomainProblem>& problems)
+{
+    std::vector<std::string> reasons;
+    for (const DomainProblem& problem : problems) {
+        reasons.push_back(problem.reason);
+    }
+    return reasons;
+}
+
+}  // namespace
+
+PassWindows program_windows()
+{
+    return {build_start_window,
+            [](const ParameterSet& parameters, const EnergyTable& data, PassActions actions) {
+                return build_output_window(parameters, data, std::move(actions));
+            }};
+}
+
+PassLoop::PassLoop(RangeErrorBox& box, PassWindows windows)
+    : box_(box), windows_(std::move(windows))
+{
+}
+
+int PassLoop::run()
+{
+    RetryFlag = 1;
+    while (RetryFlag == 1) {
+        run_pass();
+    }
+    return 0;
+}
+
+void PassLoop::run_pass()
+{
+    ++passes_;
+    {
+        QEventLoop input_loop;
+        run_until_destroyed(windows_.input(parameters_, box_), input_loop);
+    }
+
+    EnergyTable data;
+    if (!compute(data)) {
+        return;  // RetryFlag is still 1: the next pass opens a new input window
+    }
+
+    QEventLoop graph_loop;
+    graph_loop_ = &graph_loop;
+    QWidget* output_window = windows_.graph(parameters_, data,
+                                            PassActions{[this] { retry(); }, [this] { end(); }});
+    run_until_destroyed(output_window, graph_loop);
+    graph_loop_ = nullptr;
+}
+
+bool PassLoop::compute(EnergyTable& data)
+{
+    // RUN lets through only sets the model computes; a window-manager close hands on whatever
+    // is stored, and that is checked here before any arithmetic.
+    std::vector<DomainProblem> problems = check_domain(parameters_);
+    if (problems.empty()) {
+        try {
+            data = compute_energy_table(parameters_);
+            return true;
+        } catch (const DomainError& error) {
+            problems = error.problems();
+        } catch (const std::exception& failure) {
+            // Such as memory running out for a large grid: the pass is given up, the run goes on.
+            std::cerr << "veltrane: compute_energy_table: " << failure.what() << std::endl;
+            problems.push_back({nullptr, std::string("The energies could not be computed: ") +
+                                             failure.what()});
+        }
+    }
+    box_.show(nullptr, reasons_of(problems));
+    return false;
+}
+
+void PassLoop::retry()
+{
+    RetryFlag = 1;
+}
+
+void PassLoop::end()
+{
+    RetryFlag = 0;
+    if (graph_loop_ != nullptr) {
+        graph_loop_->quit();
+    }
+}
+
+}  // namespace veltrane

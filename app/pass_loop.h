@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+
+#include "model/energy_table.h"
+#include "model/parameter_set.h"
+#include "results/graph_window.h"
+
+class QEventLoop;
+class QWidget;
+
+namespace veltrane {
+
+class RangeErrorBox;
+
+// The two windows of a pass. The program builds the input form and the graph window; a test
+// wraps them to drive each window as it opens.
+struct PassWindows {
+    std::function<QWidget*(ParameterSet&, RangeErrorBox&)> input;
+    std::function<QWidget*(const ParameterSet&, const EnergyTable&, PassActions)> graph;
+};
+
+// The builders the program uses.
+PassWindows program_windows();
+
+// The program's control flow outside the handlers. The parameter set and RetryFlag live as
+// long as the loop; everything else belongs to one pass: the input window, the energy table
+// `data` and the graph window, at most one window at a time.
+class PassLoop {
+public:
+    PassLoop(RangeErrorBox& box, PassWindows windows);
+
+    // Runs one pass after another while RetryFlag is 1 and returns the program's exit status
+    // once QUIT has set it to 0.
+    int run();
+
+    const ParameterSet& parameters() const { return parameters_; }
+    int passes() const { return passes_; }
+
+private:
+    void run_pass();
+    // The energy table of the stored set, or none after the range error box has named the
+    // fields that keep it from being computed.
+    bool compute(EnergyTable& data);
+    void retry();
+    void end();
+
+    ParameterSet parameters_;
+    int RetryFlag = 1;
+    int passes_ = 0;
+    RangeErrorBox& box_;
+    PassWindows windows_;
+    QEventLoop* graph_loop_ = nullptr;  // the event loop of the graph window while it runs
+};
+
+}  // namespace veltrane

@@ -1,0 +1,198 @@
+// Whole passes through the real input and graph windows.
+
+#include <QFile>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include "scripted_passes.h"
+
+namespace veltrane::testing {
+namespace {
+
+QString label_text(const QWidget* window, const char* name)
+{
+    const QLabel* label = newest<QLabel>(window, name);
+    return label ? label->text() : QString();
+}
+
+using Strings = std::vector<std::string>;
+
+TEST(PassLoop, the_typical_run_computes_shows_exports_and_quits)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ScriptedPasses passes({
+        [](QWidget* input) {
+            click(input, "type_button2");
+            click(input, "ok_button");
+            fill(input, {{"radius1_in", "10"}, {"radius2_in", "10"}, {"length_in", "100"}});
+            click(input, "interaction_button2");
+            click(input, "unit_button2");
+            click(input, "ok_button2");
+            EXPECT_EQ(text_of(input, "adl_thickness_in"), "2.5");
+            click(input, "run_button");
+        },
+        [](QWidget* graph) {
+            EXPECT_EQ(label_text(graph, "type_out"),
+                      "Particle Type : Cylinder  -  Steric Interaction");
+            click(graph, "export_button");
+            quit(graph);
+        },
+    });
+    passes.prompts.path = folder.filePath("Cylinder-Steric(kT).csv");
+    EXPECT_EQ(passes.run(), 0);
+    EXPECT_EQ(passes.opened, (Strings{"input", "graph"}));
+    EXPECT_EQ(passes.graph_rows, std::vector<std::size_t>{200});
+    ASSERT_EQ(passes.prompts.requests.size(), 1u);
+    EXPECT_EQ(passes.prompts.requests[0].suggested_name, "Cylinder-Steric(kT)");
+    EXPECT_TRUE(QFile::exists(passes.prompts.path));
+    EXPECT_TRUE(passes.box.calls.empty());
+    EXPECT_TRUE(passes.prompts.errors.empty());
+}
+
+TEST(PassLoop, retry_opens_a_new_input_window_filled_with_the_last_entries)
+{
+    ScriptedPasses passes({
+        [](QWidget* input) {
+            click(input, "ok_button");
+            fill(input, {{"radius1_in", "10"}, {"radius2_in", "10"}});
+            click(input, "ok_button2");
+            click(input, "run_button");
+        },
+        retry,
+        [](QWidget* input) {
+            EXPECT_EQ(input->pos(), QPoint(50, 20));
+            EXPECT_EQ(input->size(), QSize(600, 740));
+            EXPECT_TRUE(newest<QRadioButton>(input, "type_button1")->isChecked());
+            EXPECT_EQ(count_named<QWidget>(input, "radius1_in"), 0);  // particle stage only
+            click(input, "ok_button");
+            EXPECT_EQ(text_of(input, "radius1_in"), "10.0");
+            EXPECT_EQ(text_of(input, "radius2_in"), "10.0");
+            click(input, "ok_button2");
+            for (auto [name, text] :
+                 {std::pair{"ion_conc_in", "0.01"}, {"cation_valence_in", "1"},
+                  {"anion_valence_in", "1"}, {"dielectric_in", "80"}, {"zeta_in", "50"},
+                  {"Hamaker_in", "5.0"}, {"temperature_c_in", "25.0"}, {"min_d_in", "0.1"},
+                  {"max_d_in", "20.0"}, {"step_in", "0.1"}}) {
+                EXPECT_EQ(text_of(input, name), text) << name;
+            }
+            // The steric fields were never read: their starting values.
+            click(input, "interaction_button2");
+            click(input, "ok_button2");
+            for (auto [name, text] :
+                 {std::pair{"solvent_MW_in", "72"}, {"dispersant_MW_in", "10000"},
+                  {"adl_thickness_in", "2.5"}, {"adl_conc_in", "15"}, {"interaction_in", "0.4"}}) {
+                EXPECT_EQ(text_of(input, name), text) << name;
+            }
+            close_by_window_manager(input);
+        },
+        quit,
+    });
+    EXPECT_EQ(passes.run(), 0);
+    EXPECT_EQ(passes.passes, 2);
+    EXPECT_EQ(passes.opened, (Strings{"input", "graph", "input", "graph"}));
+}
+
+TEST(PassLoop, a_first_pass_closed_before_ok_computes_the_starting_case)
+{
+    ScriptedPasses passes({
+        close_by_window_manager,
+        [](QWidget* graph) {
+            EXPECT_EQ(label_text(graph, "type_out"),
+                      "Particle Type : Sphere  -  Electrostatic Interaction");
+            EXPECT_EQ(label_text(graph, "radius1_out"), "Radius-1 = 10 (nm)");
+            EXPECT_EQ(label_text(graph, "radius2_out"), "Radius-2 = 10 (nm)");
+            EXPECT_EQ(label_text(graph, "temperature_out"), QString::fromUtf8("Temperature = 25 (℃)"));
+            quit(graph);
+        },
+    });
+    EXPECT_EQ(passes.run(), 0);
+    EXPECT_EQ(passes.graph_rows, std::vector<std::size_t>{200});
+}
+
+TEST(PassLoop, a_hamaker_constant_refused_by_run_is_computed_after_a_close)
+{
+    ScriptedPasses passes({
+        [](QWidget* input) {
+            click(input, "ok_button");
+            fill(input, {{"radius1_in", "10"}, {"radius2_in", "10"}});
+            click(input, "ok_button2");
+            fill(input, {{"Hamaker_in", "200"}, {"temperature_c_in", "40"}});
+            click(input, "run_button");
+            close_by_window_manager(input);
+        },
+        [](QWidget* graph) {
+            EXPECT_TRUE(label_text(graph, "hamaker_out").startsWith("Hamaker Const. = 200.0 "))
+                << label_text(graph, "hamaker_out").toStdString();
+            // Read after the failed test, so never stored.
+            EXPECT_EQ(label_text(graph, "temperature_out"), QString::fromUtf8("Temperature = 25 (℃)"));
+            quit(graph);
+        },
+    });
+    EXPECT_EQ(passes.run(), 0);
+    ASSERT_EQ(passes.box.calls.size(), 1u);
+    EXPECT_EQ(passes.box.calls[0].reasons, Strings{"Hamaker Const. must be from 0.1 to 100"});
+}
+
+TEST(PassLoop, a_set_that_cannot_be_computed_is_named_and_the_next_pass_begins)
+{
+    ScriptedPasses passes({
+        [](QWidget* input) {
+            click(input, "ok_button");
+            fill(input, {{"radius1_in", "10"}, {"radius2_in", "10"}});
+            click(input, "ok_button2");
+            fill(input, {{"step_in", "0"}});
+            click(input, "run_button");  // refused, but step 0 stays stored
+            close_by_window_manager(input);
+        },
+        // No graph window: the loop has named the step and opened the next input window.
+        [](QWidget* input) {
+            click(input, "ok_button");
+            click(input, "ok_button2");
+            EXPECT_EQ(text_of(input, "step_in"), "0.0");
+            fill(input, {{"step_in", "0.5"}});
+            click(input, "run_button");
+        },
+        [](QWidget* graph) { quit(graph); },
+    });
+    EXPECT_EQ(passes.run(), 0);
+    EXPECT_EQ(passes.opened, (Strings{"input", "input", "graph"}));
+    EXPECT_EQ(passes.graph_rows, std::vector<std::size_t>{41});
+    ASSERT_EQ(passes.box.calls.size(), 2u);
+    EXPECT_EQ(passes.box.calls[1].parent, nullptr);
+    EXPECT_EQ(passes.box.calls[1].reasons, Strings{"Step must be greater than 0"});
+}
+
+TEST(PassLoop, closing_the_graph_window_starts_the_next_pass_as_retry_does)
+{
+    ScriptedPasses passes({
+        close_by_window_manager,
+        close_by_window_manager,
+        [](QWidget* input) {
+            EXPECT_EQ(input->pos(), QPoint(50, 20));
+            close_by_window_manager(input);
+        },
+        [](QWidget* graph) {
+            EXPECT_EQ(graph->pos(), QPoint(60, 30));
+            quit(graph);
+        },
+    });
+    EXPECT_EQ(passes.run(), 0);
+    EXPECT_EQ(passes.passes, 2);
+    EXPECT_EQ(passes.opened, (Strings{"input", "graph", "input", "graph"}));
+}
+
+TEST(PassLoop, quit_ends_the_run_without_another_window)
+{
+    ScriptedPasses passes({close_by_window_manager, quit});
+    EXPECT_EQ(passes.run(), 0);
+    EXPECT_EQ(passes.passes, 1);
+    EXPECT_EQ(passes.opened, (Strings{"input", "graph"}));
+    EXPECT_TRUE(passes.prompts.requests.empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+}
+
+}  // namespace
+}  // namespace veltrane::testing
