@@ -22,7 +22,7 @@ export QT_QPA_PLATFORM=xcb
 
 # Every wait is bounded, so that a program that misbehaves fails the test instead of hanging it.
 wait_for_window() {  # NAME -> window id
-    timeout 15 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
+    timeout 15 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1 || true
 }
 
 # A click at a point inside a window, in that window's own pixels.
