@@ -10,17 +10,20 @@ namespace veltrane {
 namespace {
 
 void require(std::vector<DomainProblem>& problems, bool holds, const FieldSpec& field,
-             std::string_view rule)
+             std::string_view rule, std::string_view caption = {})
 {
     if (!holds) {
-        problems.push_back({&field, std::string(field.caption) + " " + std::string(rule)});
+        problems.push_back({&field, std::string(caption.empty() ? field.caption : caption) +
+                                        " " + std::string(rule)});
     }
 }
 
 void check_sizes(const ParameterSet& p, std::vector<DomainProblem>& problems)
 {
     constexpr std::string_view positive = "must be greater than 0";
-    require(problems, real_value(p, fields::radius1) > 0, fields::radius1, positive);
+    // A plate has one radius field, labelled "Radius".
+    require(problems, real_value(p, fields::radius1) > 0, fields::radius1, positive,
+            p.particle_No == 3 ? "Radius" : "");
     if (p.particle_No != 3) {
         require(problems, real_value(p, fields::radius2) > 0, fields::radius2, positive);
     }

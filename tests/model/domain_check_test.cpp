@@ -140,6 +140,18 @@ TEST(DomainCheck, error_message_lists_every_reason)
     }
 }
 
+TEST(DomainCheck, plate_radius_goes_by_its_own_caption)
+{
+    ParameterSet p;
+    set_particle(p, 3);
+    store(p, fields::radius1, 0.0);
+    const std::vector<DomainProblem> problems = check_domain(p);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].reason, "Radius must be greater than 0");
+    set_particle(p, 1);
+    EXPECT_EQ(check_domain(p)[0].reason, "Radius-1 must be greater than 0");
+}
+
 TEST(DomainCheck, largest_grid_has_1000001_rows)
 {
     ParameterSet p;
