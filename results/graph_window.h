@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -9,6 +10,10 @@ namespace veltrane {
 struct ParameterSet;
 class Table;
 using EnergyTable = Table;
+
+namespace results {
+class Prompts;
+}
 
 // What the ReTry and QUIT buttons do besides destroying the window: the pass loop sets its
 // RetryFlag through them (and QUIT stops the event loop).
@@ -23,5 +28,10 @@ struct PassActions {
 // must outlive it.
 QWidget* build_output_window(const ParameterSet& parameters, const EnergyTable& data,
                              PassActions actions);
+
+// The same window asking for file names and showing write failures through `prompts`
+// instead of QFileDialog and QMessageBox.
+QWidget* build_output_window(const ParameterSet& parameters, const EnergyTable& data,
+                             PassActions actions, std::shared_ptr<results::Prompts> prompts);
 
 }  // namespace veltrane

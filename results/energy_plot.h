@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string_view>
+
+#include <QSize>
+
+#include "model/energy_table.h"
+
+class QCustomPlot;
+
+namespace veltrane::results {
+
+// The figure is 6 x 5 inches and shown at 100 dots per inch; sizes given in points (fonts,
+// line widths, tick lengths) are converted at that resolution, so a figure drawn at 400 dots
+// per inch is the same figure with four times the pixels.
+inline constexpr double figure_dpi = 100.0;
+inline constexpr QSize figure_size{600, 500};
+inline constexpr double pixels_per_point = figure_dpi / 72.0;
+
+// Names of the plot's items, for finding them again.
+inline constexpr const char* zero_line_name = "zero_line";
+inline constexpr const char* power_base_name = "power_of_ten";          // "×10"
+inline constexpr const char* power_exponent_name = "power_of_ten_exponent";  // "−12"
+
+// Sets up `plot` as the energy plot of a pass: the van der Waals, repulsion and total curves
+// from the columns of `data`, the grey zero line over them, the axis titles, the separation
+// axis from 0 to `max_d`, the energy axis ranged to the curves with its labels in a common
+// power of ten, and the legend in the upper-right corner. The plot takes one copy of the three
+// curves; it reacts to no mouse or key. Call replot() to draw it.
+void setup_energy_plot(QCustomPlot& plot, const EnergyTable& data,
+                       std::string_view interaction_type, std::string_view unit_type,
+                       double max_d);
+
+}  // namespace veltrane::results

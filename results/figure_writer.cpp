@@ -1,0 +1,146 @@
+#include "results/figure_writer.h"
+
+#include <cmath>
+#include <cstring>
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <qcustomplot.h>
+
+#include "results/energy_plot.h"
+#include "results/saved_file.h"
+#include "results/write_error.h"
+
+namespace veltrane::results {
+
+namespace {
+
+constexpr double saved_scale = saved_dpi / figure_dpi;
+constexpr double metres_per_inch = 0.0254;
+constexpr int jpeg_quality = 95;
+constexpr int tiff_lzw = 1;  // the TIFF writer's compression code for LZW
+constexpr QRgb white = 0xffffffff;
+
+int dots_per_metre(double dpi)
+{
+    return static_cast<int>(std::lround(dpi / metres_per_inch));
+}
+
+// The smallest rectangle holding every pixel that is not white; empty for a white image.
+QRect drawn_box(const QImage& image)
+{
+    int left = image.width();
+    int right = -1;
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int first = 0;
+        while (first < image.width() && row[first] == white) {
+            ++first;
+        }
+        if (first == image.width()) {
+            continue;
+        }
+        int last = image.width() - 1;
+        while (row[last] == white) {
+            --last;
+        }
+        left = std::min(left, first);
+        right = std::max(right, last);
+        if (top < 0) {
+            top = y;
+        }
+        bottom = y;
+    }
+    if (top < 0) {
+        return {};
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+}  // namespace
+
+QByteArray image_format_for(const QString& path)
+{
+    const QString extension = QFileInfo(path).suffix().toLower();
+    if (extension.isEmpty() || extension == "png") {
+        return "png";
+    }
+    if (extension == "jpg" || extension == "jpeg") {
+        return "jpeg";
+    }
+    if (extension == "tif" || extension == "tiff") {
+        return "tiff";
+    }
+    return {};
+}
+
+QImage render_figure(QCustomPlot& plot)
+{
+    // Drawn from scratch through a scaled painter, not enlarged from the screen's pixels.
+    // Fonts are resolved at the image's resolution, which must be the screen's while drawing
+    // (the painter's scale makes them four times larger); the saved resolution is set after.
+    const QSize size = figure_size * saved_scale;
+    QImage canvas(size, QImage::Format_RGB32);
+    canvas.setDotsPerMeterX(dots_per_metre(plot.logicalDpiX()));
+    canvas.setDotsPerMeterY(dots_per_metre(plot.logicalDpiY()));
+    canvas.fill(white);
+    {
+        QCPPainter painter(&canvas);
+        painter.setMode(QCPPainter::pmNonCosmetic);
+        painter.scale(saved_scale, saved_scale);
+        plot.toPainter(&painter, figure_size.width(), figure_size.height());
+    }
+
+    QRect box = drawn_box(canvas);
+    if (box.isEmpty()) {
+        box = canvas.rect();
+    }
+    QImage figure(box.width() + 2 * saved_margin_px, box.height() + 2 * saved_margin_px,
+                  QImage::Format_RGB32);
+    figure.fill(white);
+    const std::size_t row_bytes = std::size_t(box.width()) * sizeof(QRgb);
+    for (int y = 0; y < box.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(canvas.constScanLine(box.top() + y));
+        auto* to = reinterpret_cast<QRgb*>(figure.scanLine(saved_margin_px + y));
+        std::memcpy(to + saved_margin_px, from + box.left(), row_bytes);
+    }
+    figure.setDotsPerMeterX(dots_per_metre(saved_dpi));
+    figure.setDotsPerMeterY(dots_per_metre(saved_dpi));
+    return figure;
+}
+
+void write_image(const QImage& image, const QString& path, const QByteArray& format)
+{
+    // Encoded in memory first: a failure of the encoder and one of the disk stay apart, and
+    // the file gets one checked write.
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    QImageWriter writer(&encoded, format);
+    if (format == "jpeg") {
+        writer.setQuality(jpeg_quality);
+    } else if (format == "tiff") {
+        writer.setCompression(tiff_lzw);
+    }
+    if (!writer.write(image)) {
+        throw WriteError(path, writer.errorString());
+    }
+    SavedFile file(path);
+    file.write(encoded.data().constData(), std::size_t(encoded.data().size()));
+    file.commit();
+}
+
+void save_figure(QCustomPlot& plot, const QString& path)
+{
+    const QByteArray format = image_format_for(path);
+    if (format.isEmpty()) {
+        throw WriteError(path, QStringLiteral("\"%1\" names no image format; use .png, .jpg "
+                                              "or .tif")
+                                   .arg("." + QFileInfo(path).suffix()));
+    }
+    write_image(render_figure(plot), path, format);
+}
+
+}  // namespace veltrane::results

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+class QCustomPlot;
+
+namespace veltrane::results {
+
+// A saved figure has 400 dots per inch, four times the screen's 100, and 0.1 inch of white
+// around what is drawn.
+inline constexpr int saved_dpi = 400;
+inline constexpr int saved_margin_px = saved_dpi / 10;
+
+// The image format that a file name's extension selects, whatever its case: "png" for .png
+// and for a name without an extension, "jpeg" for .jpg and .jpeg, "tiff" for .tif and .tiff.
+// Empty for any other extension.
+QByteArray image_format_for(const QString& path);
+
+// The plot drawn anew at 400 dots per inch (its sizes in points keep their size in inches),
+// cropped to the smallest box that holds everything drawn and widened by 40 white pixels on
+// every side. The image records 400 dots per inch.
+QImage render_figure(QCustomPlot& plot);
+
+// Writes `image` to `path` in `format` ("png", "jpeg", "tiff"): TIFF compressed with LZW,
+// JPEG at quality 95. The file is written beside its target and renamed over it only once
+// complete; a failure throws WriteError and leaves any existing file untouched.
+void write_image(const QImage& image, const QString& path, const QByteArray& format);
+
+// The figure of the plot saved to `path` in the format of its extension; an extension that
+// names no format throws WriteError before anything is drawn or written.
+void save_figure(QCustomPlot& plot, const QString& path);
+
+}  // namespace veltrane::results

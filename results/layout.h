@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+namespace veltrane::results::layout {
+
+// Every pixel position of the graph window, in one place. A spot is the top-left corner of a
+// widget inside the window and its width in average characters of the widget's own font; the
+// height follows from the font.
+struct Spot {
+    int x;
+    int y;
+    int width_chars;
+};
+
+inline constexpr const char* window_title = "Graph";
+inline constexpr QPoint window_position{60, 30};  // on the screen
+inline constexpr QSize window_size{700, 740};
+
+// Summary labels across the top: three columns at x = 60, 280 and 480.
+inline constexpr Spot headline{60, 10, 50};
+
+// Size row: what stands in each column depends on the particle shape.
+inline constexpr Spot size_column1{60, 50, 18};
+inline constexpr Spot size_column2{280, 50, 18};
+inline constexpr Spot size_column3{480, 50, 18};
+
+// Electrostatic rows.
+inline constexpr Spot ion_conc{60, 70, 20};
+inline constexpr Spot cation{280, 70, 20};
+inline constexpr Spot anion{480, 70, 20};
+inline constexpr Spot dielectric{60, 90, 20};
+inline constexpr Spot zeta{280, 90, 20};
+
+// Steric rows.
+inline constexpr Spot solvent{60, 70, 20};
+inline constexpr Spot dispersant{280, 70, 25};
+inline constexpr Spot ad_thickness{60, 90, 20};
+inline constexpr Spot ad_conc{280, 90, 20};
+inline constexpr Spot interaction{480, 90, 20};
+
+// The Hamaker label leaves a gap of seven spaces after "× 10"; the exponent label sits in that
+// gap, 5 pixels higher and in the smaller font, at a place that does not follow the value.
+inline constexpr Spot hamaker{60, 120, 30};
+inline constexpr Spot hamaker_exponent{200, 115, 3};
+inline constexpr Spot temperature{280, 120, 21};
+
+// The figure's drawing area: 6 x 5 inches at 100 dots per inch.
+inline constexpr QRect plot_area{50, 170, 600, 500};
+
+// Buttons along the bottom. Their width counts the characters of the text; the style's own
+// frame and margin come on top.
+inline constexpr Spot save_button{324, 690, 8};
+inline constexpr Spot export_button{424, 690, 9};
+inline constexpr Spot retry_button{530, 690, 5};
+inline constexpr Spot quit_button{610, 690, 5};
+
+}  // namespace veltrane::results::layout

@@ -1,0 +1,71 @@
+#include "results/save_actions.h"
+
+#include <iostream>
+
+#include "results/data_export.h"
+#include "results/figure_writer.h"
+#include "results/write_error.h"
+
+namespace veltrane::results {
+
+namespace {
+
+constexpr const char* error_title = "Error";
+
+// The standard error stream gets the failure as every handler failure is reported; the box
+// tells the user, who does not read that stream.
+void report(QWidget& window, Prompts& prompts, const char* handler, const WriteError& failure)
+{
+    std::cerr << "veltrane: " << handler << ": " << failure.what() << std::endl;
+    prompts.show_error(&window, error_title, failure.message());
+}
+
+}  // namespace
+
+QString suggested_file_name(const ParameterSet& p)
+{
+    return QString::fromStdString(p.particle_type + "-" + p.interaction_type + "(" + p.unit_type +
+                                  ")");
+}
+
+SaveRequest figure_request(const ParameterSet& parameters)
+{
+    return {"Save Fig",
+            suggested_file_name(parameters),
+            "png",
+            {"PNG files (*.png)", "JPEG files (*.jpg)", "TIFF files (*.tif)", "All files (*.*)"}};
+}
+
+SaveRequest data_request(const ParameterSet& parameters)
+{
+    return {"Export Data", suggested_file_name(parameters), "csv", {"CSV files (*.csv)"}};
+}
+
+void save(QWidget& window, QCustomPlot& plot, const ParameterSet& parameters, Prompts& prompts)
+{
+    const QString filename = prompts.ask_save_path(&window, figure_request(parameters));
+    if (filename.isEmpty()) {
+        return;
+    }
+    try {
+        save_figure(plot, filename);
+    } catch (const WriteError& failure) {
+        report(window, prompts, "save", failure);
+    }
+}
+
+void export_data(QWidget& window, const EnergyTable& data, const ParameterSet& parameters,
+                 Prompts& prompts)
+{
+    const QString filepath = prompts.ask_save_path(&window, data_request(parameters));
+    if (filepath.isEmpty()) {
+        return;
+    }
+    try {
+        export_table(filepath, data, parameters.interaction_No, parameters.unit_No);
+    } catch (const WriteError& failure) {
+        report(window, prompts, "export", failure);
+    }
+}
+
+}  // namespace veltrane::results

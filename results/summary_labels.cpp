@@ -1,0 +1,97 @@
+#include "results/summary_labels.h"
+
+#include "model/value_text.h"
+
+namespace veltrane::results {
+
+namespace {
+
+using look::FontRole;
+
+QString shown(const Number& value)
+{
+    return QString::fromStdString(value_text(value, Place::summary_label));
+}
+
+QString name(const std::string& stored)
+{
+    return QString::fromStdString(stored);
+}
+
+void add_size_row(std::vector<SummaryLabel>& labels, const ParameterSet& p)
+{
+    const QString radius1 = "Radius-1 = " + shown(p.radius1) + " (nm)";
+    const QString radius2 = "Radius-2 = " + shown(p.radius2) + " (nm)";
+    const QString length = "Length = " + shown(p.length) + " (nm)";
+    switch (p.particle_No) {
+    case 1:  // two spheres
+        labels.push_back({"radius1_out", radius1, layout::size_column1, FontRole::body});
+        labels.push_back({"radius2_out", radius2, layout::size_column2, FontRole::body});
+        break;
+    case 2:  // two cylinders side by side
+        labels.push_back({"radius1_out", radius1, layout::size_column1, FontRole::body});
+        labels.push_back({"radius2_out", radius2, layout::size_column2, FontRole::body});
+        labels.push_back({"length_out", length, layout::size_column3, FontRole::body});
+        break;
+    case 3:  // two plates end to end: one radius for both faces
+        labels.push_back({"radius1_out", "Radius = " + shown(p.radius1) + " (nm)",
+                          layout::size_column1, FontRole::body});
+        labels.push_back({"length_out", length, layout::size_column2, FontRole::body});
+        break;
+    default:
+        break;
+    }
+}
+
+void add_repulsion_rows(std::vector<SummaryLabel>& labels, const ParameterSet& p)
+{
+    if (p.interaction_No == 1) {
+        labels.push_back({"ion_conc_out", "Ion Conc. = " + shown(p.ion_conc) + " (M)",
+                          layout::ion_conc, FontRole::body});
+        labels.push_back({"cation_out", "Cation Valence = " + shown(p.cation_valence),
+                          layout::cation, FontRole::body});
+        labels.push_back({"anion_out", "Anion Valence = " + shown(p.anion_valence),
+                          layout::anion, FontRole::body});
+        labels.push_back({"dielectric_out", "Dielectric Const. = " + shown(p.dielectric),
+                          layout::dielectric, FontRole::body});
+        labels.push_back({"zeta_out", QString::fromUtf8("\u03B6-Potential = ") + shown(p.zeta) +
+                                          " (mV)",
+                          layout::zeta, FontRole::body});
+    } else if (p.interaction_No == 2) {
+        labels.push_back({"solvent_out", "Solvent MW = " + shown(p.solvent_MW), layout::solvent,
+                          FontRole::body});
+        labels.push_back({"dispersant_out", "Dispersant MW = " + shown(p.dispersant_MW),
+                          layout::dispersant, FontRole::body});
+        labels.push_back({"ad_thickness_out", "Ad-Layer Thick. = " + shown(p.adl_thickness),
+                          layout::ad_thickness, FontRole::body});
+        labels.push_back({"ad_conc_out", "Ad-Layer Conc. = " + shown(p.adl_conc),
+                          layout::ad_conc, FontRole::body});
+        labels.push_back({"interaction_out", "Interaction Coeff. = " + shown(p.interaction),
+                          layout::interaction, FontRole::body});
+    }
+}
+
+}  // namespace
+
+std::vector<SummaryLabel> summary_labels(const ParameterSet& p)
+{
+    std::vector<SummaryLabel> labels;
+    labels.push_back({"type_out",
+                      "Particle Type : " + name(p.particle_type) + "  -  " +
+                          name(p.interaction_type) + " Interaction",
+                      layout::headline, FontRole::headline});
+    add_size_row(labels, p);
+    add_repulsion_rows(labels, p);
+    // Seven spaces after "× 10" leave room for the raised "-13" that follows.
+    labels.push_back({"hamaker_out",
+                      "Hamaker Const. = " + shown(p.Hamaker) +
+                          QString::fromUtf8(" \u00D7 10       (erg)"),
+                      layout::hamaker, FontRole::body});
+    labels.push_back({"hamaker_unit_out", "-13", layout::hamaker_exponent, FontRole::exponent});
+    labels.push_back({"temperature_out",
+                      "Temperature = " + shown(p.temperature_c) + QString::fromUtf8(" (\u2103)"),
+                      layout::temperature, FontRole::body});
+    return labels;
+}
+
+}  // namespace veltrane::results
