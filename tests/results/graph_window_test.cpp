@@ -1,0 +1,383 @@
+// The graph window as the user sees it: summary labels by shape and repulsion, their texts,
+// places, widths and fonts; the plot's place; the four buttons and what they do.
+
+#include <memory>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <qcustomplot.h>
+
+#include "model/compute_energy_table.h"
+#include "results/graph_window.h"
+#include "results_support.h"
+
+namespace veltrane::testing {
+namespace {
+
+const QColor background(0xda, 0xfa, 0xee);
+const QColor label_text(0x07, 0x38, 0xdb);
+const QColor button_text(0xff, 0x03, 0x35);
+const QColor button_face(0x8c, 0xff, 0xa5);
+
+class GraphWindowTest : public ::testing::Test {
+protected:
+    ParameterSet parameters = confirmed_case(1, 1, 1);
+    EnergyTable data;
+    std::shared_ptr<RecordingPrompts> prompts = std::make_shared<RecordingPrompts>();
+    int retries = 0;
+    int ends = 0;
+    QPointer<QWidget> window;
+    QTemporaryDir folder;
+
+    void TearDown() override { delete window.data(); }
+
+    void open()
+    {
+        data = compute_energy_table(parameters);
+        window = build_output_window(parameters, data,
+                                     {[this] { ++retries; }, [this] { ++ends; }}, prompts);
+        window->show();
+    }
+
+    template <typename Widget = QWidget>
+    Widget* find(const char* name) const
+    {
+        return window->findChild<Widget*>(name);
+    }
+
+    void click(const char* button)
+    {
+        QPushButton* target = find<QPushButton>(button);
+        ASSERT_NE(target, nullptr) << button;
+        QTest::mouseClick(target, Qt::LeftButton);
+    }
+
+    // Deletion on close is deferred to the event loop; this lets it happen.
+    bool window_destroyed() const
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return window.isNull();
+    }
+};
+
+struct Expected {
+    const char* name;
+    const char* text;
+    int x;
+    int y;
+    int chars;
+    int pixel_size;
+};
+
+std::vector<Expected> size_row(int particle_No)
+{
+    switch (particle_No) {
+    case 1:
+        return {{"radius1_out", "Radius-1 = 10.0 (nm)", 60, 50, 18, 12},
+                {"radius2_out", "Radius-2 = 10.0 (nm)", 280, 50, 18, 12}};
+    case 2:
+        return {{"radius1_out", "Radius-1 = 10.0 (nm)", 60, 50, 18, 12},
+                {"radius2_out", "Radius-2 = 10.0 (nm)", 280, 50, 18, 12},
+                {"length_out", "Length = 100.0 (nm)", 480, 50, 18, 12}};
+    default:
+        return {{"radius1_out", "Radius = 10.0 (nm)", 60, 50, 18, 12},
+                {"length_out", "Length = 100.0 (nm)", 280, 50, 18, 12}};
+    }
+}
+
+std::vector<Expected> repulsion_rows(int interaction_No)
+{
+    if (interaction_No == 1) {
+        return {{"ion_conc_out", "Ion Conc. = 0.01 (M)", 60, 70, 20, 12},
+                {"cation_out", "Cation Valence = 1", 280, 70, 20, 12},
+                {"anion_out", "Anion Valence = 1", 480, 70, 20, 12},
+                {"dielectric_out", "Dielectric Const. = 80", 60, 90, 20, 12},
+                {"zeta_out", "\u03B6-Potential = 50 (mV)", 280, 90, 20, 12}};
+    }
+    return {{"solvent_out", "Solvent MW = 72.0", 60, 70, 20, 12},
+            {"dispersant_out", "Dispersant MW = 10000.0", 280, 70, 25, 12},
+            {"ad_thickness_out", "Ad-Layer Thick. = 2.5", 60, 90, 20, 12},
+            {"ad_conc_out", "Ad-Layer Conc. = 15.0", 280, 90, 20, 12},
+            {"interaction_out", "Interaction Coeff. = 0.4", 480, 90, 20, 12}};
+}
+
+struct SummaryCase {
+    int particle_No;
+    int interaction_No;
+    const char* headline;
+};
+
+class SummaryTest : public GraphWindowTest, public ::testing::WithParamInterface<SummaryCase> {};
+
+TEST_P(SummaryTest, shows_the_labels_of_its_shape_and_repulsion_and_no_others)
+{
+    const SummaryCase& c = GetParam();
+    parameters = confirmed_case(c.particle_No, c.interaction_No, 1);
+    open();
+
+    std::vector<Expected> expected{{"type_out", c.headline, 60, 10, 50, 14}};
+    for (const Expected& e : size_row(c.particle_No)) {
+        expected.push_back(e);
+    }
+    for (const Expected& e : repulsion_rows(c.interaction_No)) {
+        expected.push_back(e);
+    }
+    expected.push_back({"hamaker_out", "Hamaker Const. = 5.0 \u00D7 10       (erg)", 60, 120, 30, 12});
+    expected.push_back({"hamaker_unit_out", "-13", 200, 115, 3, 9});
+    expected.push_back({"temperature_out", "Temperature = 25.0 (\u2103)", 280, 120, 21, 12});
+
+    // Exactly these labels, in this order of creation, which is their stacking order.
+    const QList<QLabel*> labels = window->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(labels.size(), qsizetype(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const Expected& e = expected[i];
+        const QLabel& label = *labels[qsizetype(i)];
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(label.objectName(), e.name);
+        EXPECT_EQ(label.text(), QString::fromUtf8(e.text));
+        EXPECT_EQ(label.pos(), QPoint(e.x, e.y));
+        EXPECT_EQ(label.width(), label.fontMetrics().averageCharWidth() * e.chars);
+        EXPECT_EQ(label.font().family(), "Times New Roman");
+        EXPECT_TRUE(label.font().bold());
+        EXPECT_EQ(label.font().pixelSize(), e.pixel_size);
+        EXPECT_FALSE(label.font().underline());
+        EXPECT_TRUE(label.alignment() & Qt::AlignLeft);
+        EXPECT_EQ(label.palette().color(QPalette::WindowText), label_text);
+        EXPECT_EQ(label.palette().color(QPalette::Window), background);
+        EXPECT_TRUE(label.autoFillBackground());
+    }
+}
+
+std::string case_name(const ::testing::TestParamInfo<SummaryCase>& info)
+{
+    const char* shapes[] = {"", "sphere", "cylinder", "plate"};
+    const char* repulsions[] = {"", "electrostatic", "steric"};
+    return std::string(shapes[info.param.particle_No]) + "_" +
+           repulsions[info.param.interaction_No];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryShapeAndRepulsion, SummaryTest,
+    ::testing::Values(
+        SummaryCase{1, 1, "Particle Type : Sphere  -  Electrostatic Interaction"},
+        SummaryCase{2, 1, "Particle Type : Cylinder  -  Electrostatic Interaction"},
+        SummaryCase{3, 1, "Particle Type : Plate  -  Electrostatic Interaction"},
+        SummaryCase{1, 2, "Particle Type : Sphere  -  Steric Interaction"},
+        SummaryCase{2, 2, "Particle Type : Cylinder  -  Steric Interaction"},
+        SummaryCase{3, 2, "Particle Type : Plate  -  Steric Interaction"}),
+    case_name);
+
+TEST_F(GraphWindowTest, opens_as_graph_at_its_size_and_place)
+{
+    open();
+    EXPECT_EQ(window->windowTitle(), "Graph");
+    EXPECT_EQ(window->size(), QSize(700, 740));
+    EXPECT_EQ(window->pos(), QPoint(60, 30));
+    EXPECT_EQ(window->palette().color(QPalette::Window), background);
+    EXPECT_TRUE(window->testAttribute(Qt::WA_DeleteOnClose));
+}
+
+TEST_F(GraphWindowTest, values_keep_the_form_they_were_stored_in)
+{
+    parameters = ParameterSet{};  // never read back from the form: whole starting values
+    read_field(parameters, fields::ion_conc, "0.00001");
+    open();
+    EXPECT_EQ(find<QLabel>("hamaker_out")->text(),
+              QString::fromUtf8("Hamaker Const. = 5 \u00D7 10       (erg)"));
+    EXPECT_EQ(find<QLabel>("radius1_out")->text(), "Radius-1 = 10 (nm)");
+    EXPECT_EQ(find<QLabel>("temperature_out")->text(),
+              QString::fromUtf8("Temperature = 25 (\u2103)"));
+    EXPECT_EQ(find<QLabel>("ion_conc_out")->text(), "Ion Conc. = 1e-05 (M)");
+}
+
+TEST_F(GraphWindowTest, long_values_are_cut_at_the_label_edge_under_a_fixed_exponent)
+{
+    read_field(parameters, fields::Hamaker, "12345678.123456789");
+    open();
+    QLabel& hamaker = *find<QLabel>("hamaker_out");
+    QLabel& exponent = *find<QLabel>("hamaker_unit_out");
+    EXPECT_EQ(hamaker.width(), hamaker.fontMetrics().averageCharWidth() * 30);
+    EXPECT_GT(hamaker.fontMetrics().horizontalAdvance(hamaker.text()), hamaker.width());
+    EXPECT_EQ(exponent.pos(), QPoint(200, 115));
+    // The exponent lies over the Hamaker label.
+    const QPoint overlap(exponent.x() + 2, hamaker.y() + 1);
+    ASSERT_TRUE(hamaker.geometry().contains(overlap));
+    ASSERT_TRUE(exponent.geometry().contains(overlap));
+    EXPECT_EQ(window->childAt(overlap), &exponent);
+}
+
+TEST_F(GraphWindowTest, plot_fills_its_area_between_the_labels_and_the_buttons)
+{
+    open();
+    auto* plot = find<QCustomPlot>("fig");
+    ASSERT_NE(plot, nullptr);
+    EXPECT_EQ(plot->geometry(), QRect(50, 170, 600, 500));
+    EXPECT_EQ(plot->focusPolicy(), Qt::NoFocus);
+
+    // Created after the labels and before the buttons.
+    const QObjectList children = window->children();
+    const qsizetype plot_at = children.indexOf(plot);
+    EXPECT_GT(plot_at, children.indexOf(find("temperature_out")));
+    EXPECT_LT(plot_at, children.indexOf(find("save_button")));
+}
+
+TEST_F(GraphWindowTest, buttons_sit_along_the_bottom_in_their_colours)
+{
+    open();
+    struct Button {
+        const char* name;
+        const char* text;
+        int x;
+        int chars;
+    };
+    const Button buttons[] = {{"save_button", "Save Fig", 324, 8},
+                              {"export_button", "Export Data", 424, 9},
+                              {"retry_button", "ReTry", 530, 5},
+                              {"quit_button", "QUIT", 610, 5}};
+    const QObjectList children = window->children();
+    qsizetype previous = -1;
+    int previous_right = 0;
+    for (const Button& b : buttons) {
+        SCOPED_TRACE(b.name);
+        QPushButton* button = find<QPushButton>(b.name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), b.text);
+        EXPECT_EQ(button->pos(), QPoint(b.x, 690));
+        EXPECT_GE(button->width(), button->fontMetrics().averageCharWidth() * b.chars);
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width());
+        EXPECT_LT(previous_right, b.x);  // no button covers the next
+        previous_right = button->geometry().right();
+        EXPECT_LT(previous_right, 700);
+        EXPECT_EQ(button->font().pixelSize(), 12);
+        EXPECT_TRUE(button->font().bold());
+        EXPECT_EQ(button->palette().color(QPalette::ButtonText), button_text);
+        EXPECT_EQ(button->palette().color(QPalette::Button), button_face);
+        EXPECT_GT(children.indexOf(button), previous);
+        previous = children.indexOf(button);
+    }
+}
+
+TEST_F(GraphWindowTest, retry_tells_the_pass_loop_and_destroys_the_window)
+{
+    open();
+    click("retry_button");
+    EXPECT_EQ(retries, 1);
+    EXPECT_EQ(ends, 0);
+    EXPECT_TRUE(window_destroyed());
+}
+
+TEST_F(GraphWindowTest, quit_tells_the_pass_loop_and_destroys_the_window)
+{
+    open();
+    click("quit_button");
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(retries, 0);
+    EXPECT_TRUE(window_destroyed());
+}
+
+TEST_F(GraphWindowTest, window_manager_close_destroys_the_window_without_an_action)
+{
+    open();
+    window->close();
+    EXPECT_TRUE(window_destroyed());
+    EXPECT_EQ(retries, 0);
+    EXPECT_EQ(ends, 0);
+}
+
+TEST_F(GraphWindowTest, save_asks_with_its_dialog_and_writes_the_figure)
+{
+    parameters = confirmed_case(2, 2, 2);
+    open();
+    prompts->answer = folder.filePath("Cylinder-Steric(kT).png");
+    click("save_button");
+
+    ASSERT_EQ(prompts->requests.size(), 1u);
+    const results::SaveRequest& asked = prompts->requests[0];
+    EXPECT_EQ(asked.title, "Save Fig");
+    EXPECT_EQ(asked.suggested_name, "Cylinder-Steric(kT)");
+    EXPECT_EQ(asked.default_suffix, "png");
+    EXPECT_EQ(asked.filters, QStringList({"PNG files (*.png)", "JPEG files (*.jpg)",
+                                          "TIFF files (*.tif)", "All files (*.*)"}));
+    EXPECT_TRUE(file_bytes(prompts->answer).startsWith("\x89PNG"));
+    EXPECT_TRUE(prompts->errors.empty());
+    EXPECT_FALSE(window_destroyed());
+}
+
+TEST_F(GraphWindowTest, export_asks_with_its_dialog_and_writes_the_table)
+{
+    open();
+    prompts->answer = folder.filePath("Sphere-Electrostatic(erg).csv");
+    click("export_button");
+    click("export_button");  // any number of times
+
+    ASSERT_EQ(prompts->requests.size(), 2u);
+    const results::SaveRequest& asked = prompts->requests[0];
+    EXPECT_EQ(asked.title, "Export Data");
+    EXPECT_EQ(asked.suggested_name, "Sphere-Electrostatic(erg)");
+    EXPECT_EQ(asked.default_suffix, "csv");
+    EXPECT_EQ(asked.filters, QStringList({"CSV files (*.csv)"}));
+    const QByteArray bytes = file_bytes(prompts->answer);
+    EXPECT_EQ(bytes.size(), 9159);
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF" "d(nm),vdW(erg),Electrostatic(erg),Total(erg)\n"));
+    EXPECT_FALSE(window_destroyed());
+}
+
+TEST_F(GraphWindowTest, cancelled_dialogs_write_nothing_and_show_nothing)
+{
+    open();
+    prompts->answer.clear();
+    CapturedStderr error_stream;
+    click("save_button");
+    click("export_button");
+    EXPECT_EQ(prompts->requests.size(), 2u);
+    EXPECT_TRUE(folder_listing(folder.path()).isEmpty());
+    EXPECT_TRUE(prompts->errors.empty());
+    EXPECT_EQ(error_stream.text(), "");
+}
+
+TEST_F(GraphWindowTest, write_failure_is_one_line_on_stderr_and_an_error_box)
+{
+    open();
+    struct Case {
+        const char* button;
+        const char* handler;
+        const char* file;
+    };
+    for (const Case& c : {Case{"save_button", "save", "missing/fig.png"},
+                          Case{"export_button", "export", "missing/data.csv"},
+                          Case{"save_button", "save", "fig.gif"}}) {
+        SCOPED_TRACE(c.file);
+        prompts->errors.clear();
+        prompts->answer = folder.filePath(c.file);
+        CapturedStderr error_stream;
+        click(c.button);
+
+        const std::string line = error_stream.text();
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+        EXPECT_EQ(line.rfind(std::string("veltrane: ") + c.handler + ": could not write \"" +
+                                 prompts->answer.toStdString() + "\": ",
+                             0),
+                  0u)
+            << line;
+        ASSERT_EQ(prompts->errors.size(), 1u);
+        EXPECT_EQ(prompts->errors[0].first, "Error");
+        // The box gives the same reason as the stream.
+        const QString reason = QString::fromStdString(line).section("\": ", 1).trimmed();
+        EXPECT_FALSE(reason.isEmpty());
+        EXPECT_TRUE(prompts->errors[0].second.contains(prompts->answer));
+        EXPECT_TRUE(prompts->errors[0].second.endsWith(reason)) << prompts->errors[0].second.toStdString();
+    }
+    // The window stays as it was, ready for another try.
+    EXPECT_TRUE(folder_listing(folder.path()).isEmpty());
+    EXPECT_FALSE(window_destroyed());
+    EXPECT_EQ(find<QLabel>("type_out")->text(),
+              "Particle Type : Sphere  -  Electrostatic Interaction");
+}
+
+}  // namespace
+}  // namespace veltrane::testing
