@@ -47,7 +47,7 @@ constexpr double legend_inset_em = 0.2;
 constexpr double legend_border_pad_em = 0.4;
 constexpr double legend_sample_length_em = 2.0;
 constexpr double legend_sample_gap_em = 0.8;
-constexpr double legend_row_gap_em = 0.5;
+constexpr double legend_row_gap_em = 0.3;
 
 // The share of the curves' span added above and below them.
 constexpr double energy_margin = 0.05;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -112,10 +113,8 @@ QImage render_figure(QCustomPlot& plot)
     return figure;
 }
 
-void write_image(const QImage& image, const QString& path, const QByteArray& format)
+QByteArray encode_image(const QImage& image, const QByteArray& format)
 {
-    // Encoded in memory first: a failure of the encoder and one of the disk stay apart, and
-    // the file gets one checked write.
     QBuffer encoded;
     encoded.open(QIODevice::WriteOnly);
     QImageWriter writer(&encoded, format);
@@ -125,11 +124,9 @@ void write_image(const QImage& image, const QString& path, const QByteArray& for
         writer.setCompression(tiff_lzw);
     }
     if (!writer.write(image)) {
-        throw WriteError(path, writer.errorString());
+        throw std::runtime_error(writer.errorString().toStdString());
     }
-    SavedFile file(path);
-    file.write(encoded.data().constData(), std::size_t(encoded.data().size()));
-    file.commit();
+    return encoded.data();
 }
 
 void save_figure(QCustomPlot& plot, const QString& path)
@@ -140,7 +137,17 @@ void save_figure(QCustomPlot& plot, const QString& path)
                                               "or .tif")
                                    .arg("." + QFileInfo(path).suffix()));
     }
-    write_image(render_figure(plot), path, format);
+    // The file is opened first, so that a folder that cannot take it fails before the
+    // drawing; the image is encoded in memory and reaches the file in one checked write.
+    SavedFile file(path);
+    QByteArray encoded;
+    try {
+        encoded = encode_image(render_figure(plot), format);
+    } catch (const std::runtime_error& failure) {
+        throw WriteError(path, QString::fromStdString(failure.what()));
+    }
+    file.write(encoded.constData(), std::size_t(encoded.size()));
+    file.commit();
 }
 
 }  // namespace veltrane::results

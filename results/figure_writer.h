@@ -23,13 +23,14 @@ QByteArray image_format_for(const QString& path);
 // every side. The image records 400 dots per inch.
 QImage render_figure(QCustomPlot& plot);
 
-// Writes `image` to `path` in `format` ("png", "jpeg", "tiff"): TIFF compressed with LZW,
-// JPEG at quality 95. The file is written beside its target and renamed over it only once
-// complete; a failure throws WriteError and leaves any existing file untouched.
-void write_image(const QImage& image, const QString& path, const QByteArray& format);
+// `image` encoded in `format` ("png", "jpeg", "tiff"): TIFF compressed with LZW, JPEG at
+// quality 95. Throws std::runtime_error with the encoder's reason.
+QByteArray encode_image(const QImage& image, const QByteArray& format);
 
-// The figure of the plot saved to `path` in the format of its extension; an extension that
-// names no format throws WriteError before anything is drawn or written.
+// The figure of the plot saved to `path` in the format of its extension. The file is written
+// beside its target and renamed over it only once complete; a failure throws WriteError and
+// leaves any existing file untouched. An extension that names no format fails before
+// anything is drawn or written.
 void save_figure(QCustomPlot& plot, const QString& path);
 
 }  // namespace veltrane::results

@@ -5,16 +5,22 @@
 
 namespace veltrane::results {
 
-QString DialogPrompts::ask_save_path(QWidget* parent, const SaveRequest& request)
+void prepare_save_dialog(QFileDialog& dialog, const SaveRequest& request)
 {
     // No starting folder: the dialog's own default applies. The dialog itself asks before
     // replacing an existing file.
-    QFileDialog dialog(parent, request.title);
+    dialog.setWindowTitle(request.title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(request.filters);
     dialog.setDefaultSuffix(request.default_suffix);
     dialog.selectFile(request.suggested_name);
+}
+
+QString DialogPrompts::ask_save_path(QWidget* parent, const SaveRequest& request)
+{
+    QFileDialog dialog(parent);
+    prepare_save_dialog(dialog, request);
     if (dialog.exec() != QDialog::Accepted) {
         return {};
     }

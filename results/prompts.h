@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QFileDialog;
 class QWidget;
 
 namespace veltrane::results {
@@ -27,6 +28,10 @@ public:
     // A modal warning box.
     virtual void show_error(QWidget* parent, const QString& title, const QString& message) = 0;
 };
+
+// Sets up a save dialog as `request` asks: title, filters in order, default suffix and the
+// suggested name, with no starting folder of our own.
+void prepare_save_dialog(QFileDialog& dialog, const SaveRequest& request);
 
 // The program's own: QFileDialog and QMessageBox.
 class DialogPrompts final : public Prompts {

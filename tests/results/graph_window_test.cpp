@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 
 #include "model/compute_energy_table.h"
 #include "results/graph_window.h"
+#include "results/save_actions.h"
 #include "results_support.h"
 
 namespace veltrane::testing {
@@ -377,6 +379,33 @@ TEST_F(GraphWindowTest, write_failure_is_one_line_on_stderr_and_an_error_box)
     EXPECT_FALSE(window_destroyed());
     EXPECT_EQ(find<QLabel>("type_out")->text(),
               "Particle Type : Sphere  -  Electrostatic Interaction");
+}
+
+TEST(SaveDialog, is_set_up_as_the_request_asks_without_being_opened)
+{
+    const ParameterSet p = confirmed_case(1, 1, 1);
+    struct Case {
+        results::SaveRequest request;
+        const char* suffix;
+        QStringList filters;
+    };
+    for (const Case& c :
+         {Case{results::figure_request(p), "png",
+               {"PNG files (*.png)", "JPEG files (*.jpg)", "TIFF files (*.tif)",
+                "All files (*.*)"}},
+          Case{results::data_request(p), "csv", {"CSV files (*.csv)"}}}) {
+        QFileDialog dialog;
+        results::prepare_save_dialog(dialog, c.request);
+        EXPECT_EQ(dialog.windowTitle(), c.request.title);
+        EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_EQ(dialog.defaultSuffix(), c.suffix);
+        EXPECT_EQ(dialog.nameFilters(), c.filters);
+        // The suggested name comes without an extension; the dialog adds the default one.
+        ASSERT_EQ(dialog.selectedFiles().size(), 1);
+        EXPECT_EQ(QFileInfo(dialog.selectedFiles().first()).fileName(),
+                  QString("Sphere-Electrostatic(erg).") + c.suffix);
+        EXPECT_FALSE(dialog.isVisible());
+    }
 }
 
 }  // namespace
