@@ -262,7 +262,7 @@ TEST_F(EnergyPlotTest, ignores_the_mouse)
     EXPECT_EQ(plot.interactions(), QCP::Interactions());
 }
 
-TEST_F(EnergyPlotTest, a_million_rows_are_held_once_and_drawn_by_sampling)
+TEST_F(EnergyPlotTest, a_million_rows_are_plotted_whole_and_drawn_by_sampling)
 {
     ParameterSet p = confirmed_case(1, 1, 1);
     read_field(p, fields::max_d, "100");
