@@ -18,8 +18,8 @@ QWidget* build_start_window(ParameterSet& parameters, RangeErrorBox& box)
 
 QLineEdit* StartWindow::Entries::at(const FieldSpec& field) const
 {
-    for (const auto& [spec, entry] : entries_) {
-        if (spec == &field) {
+    for (const auto& [field_spec, entry] : entries_) {
+        if (field_spec == &field) {
             return entry;
         }
     }

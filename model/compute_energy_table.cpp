@@ -152,17 +152,17 @@ bool fill_energy_columns(const ParameterSet& p, EnergyTable& data, WorkTable* v_
         fill_steric(p, q, S, d, *v_d, data.column(repulsion), divisor);
     }
 
-    // A finite total means both terms are finite too (an infinity or NaN in either would carry
-    // into the sum), so one look at the total column checks the whole row.
+    // Every energy must lie within max_energy_magnitude; a NaN fails the comparison too.
     const std::span<const double> attraction = data.column(van_der_waals);
     const std::span<const double> repulsive = data.column(repulsion);
     const std::span<double> sum = data.column(total);
-    bool finite = true;
+    bool in_range = true;
     for (std::size_t i = 0; i < d.size(); ++i) {
         sum[i] = attraction[i] + repulsive[i];
-        finite &= std::isfinite(sum[i]);
+        in_range &= std::fabs(attraction[i]) <= max_energy_magnitude &&
+                    std::fabs(repulsive[i]) <= max_energy_magnitude;
     }
-    return finite;
+    return in_range;
 }
 
 EnergyComputation compute_energy(const ParameterSet& parameters)

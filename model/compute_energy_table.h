@@ -14,7 +14,7 @@ struct EnergyComputation {
 
 // The interaction model: the parameter set in, the energy table out. A set that fails
 // check_domain throws DomainError naming the fields. Every cell of a returned table is
-// finite; a result that would overflow throws DomainError too.
+// finite, every energy at most max_energy_magnitude; a result beyond it throws DomainError too.
 EnergyTable compute_energy_table(const ParameterSet& parameters);
 EnergyComputation compute_energy(const ParameterSet& parameters);
 

@@ -86,7 +86,7 @@ std::vector<DomainProblem> check_domain(const ParameterSet& p)
 
     // Every field is in its domain; what is left is magnitude. Each term is largest at the
     // smallest separation and all are monotonic in it, so the first and last grid points show
-    // whether the table would leave the range of doubles.
+    // whether any energy of the table would lie beyond max_energy_magnitude.
     const double min_d = real_value(p, fields::min_d);
     const double step = real_value(p, fields::step);
     const auto divisions =
@@ -104,8 +104,8 @@ std::vector<DomainProblem> check_domain(const ParameterSet& p)
 std::vector<DomainProblem> overflow_problems(const ParameterSet& p)
 {
     return {{nullptr,
-             "The energies of this case lie beyond the range of real numbers: check the sizes, "
-             "Hamaker Const. and the " +
+             "The energies of this case are beyond 1e250, more than the program handles: check "
+             "the sizes, Hamaker Const. and the " +
                  std::string(p.interaction_No == 1 ? "electrostatic" : "steric") +
                  " parameters for values of extreme magnitude"}};
 }

@@ -12,6 +12,11 @@ namespace veltrane {
 // The largest grid the model computes: 1,000,001 rows, 32 MB of table.
 inline constexpr std::int64_t max_grid_rows = 1'000'001;
 
+// The largest magnitude of an energy the model hands on, in erg or kT. Physical cases lie
+// hundreds of orders of magnitude below it; it keeps every total finite (the sum of two such
+// terms cannot overflow) and within the range a plot axis can show.
+inline constexpr double max_energy_magnitude = 1e250;
+
 // A field whose stored value keeps the chosen case from being computed, with the reason in
 // words for the user: "Step must be greater than 0".
 struct DomainProblem {

@@ -10,7 +10,7 @@
 namespace veltrane {
 
 // Fills columns 1 to 3 of `data` from its separation column (and, in a steric pass, the work
-// table). Returns whether every total, and so every cell, is finite.
+// table). Returns whether every energy lies within max_energy_magnitude.
 bool fill_energy_columns(const ParameterSet& parameters, EnergyTable& data, WorkTable* v_d);
 
 // The problem to report when a case passes the field rules but its energies leave the range

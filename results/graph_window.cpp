@@ -23,14 +23,14 @@ namespace {
 using results::layout::Spot;
 using results::look::FontRole;
 
-void add_label(QWidget& window, const results::SummaryLabel& spec)
+void add_label(QWidget& window, const results::SummaryLabel& summary)
 {
-    auto* label = new QLabel(spec.text, &window);
-    label->setObjectName(spec.name);
-    results::look::style_label(*label, spec.font);
+    auto* label = new QLabel(summary.text, &window);
+    label->setObjectName(summary.name);
+    results::look::style_label(*label, summary.font);
     // Fixed width in characters of the label's own font; longer text is cut at the right.
-    const int width = label->fontMetrics().averageCharWidth() * spec.spot.width_chars;
-    label->setGeometry(spec.spot.x, spec.spot.y, width, label->sizeHint().height());
+    const int width = label->fontMetrics().averageCharWidth() * summary.spot.width_chars;
+    label->setGeometry(summary.spot.x, summary.spot.y, width, label->sizeHint().height());
 }
 
 QPushButton* add_button(QWidget& window, const char* name, const QString& text, Spot spot)

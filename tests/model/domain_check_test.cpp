@@ -91,6 +91,10 @@ const Case cases[] = {
          store(p, fields::radius1, 1e300);
          store(p, fields::radius2, 1e300);
      }, "(none)"},
+    {"energies beyond 1e250 erg", [](ParameterSet& p) { store(p, fields::Hamaker, 1e264); },
+     "(none)"},
+    {"energies within 1e250 in both units", [](ParameterSet& p) { store(p, fields::Hamaker, 1e245); },
+     ""},
 };
 
 TEST(DomainCheck, names_the_fields_that_keep_the_case_from_being_computed)
