@@ -15,8 +15,10 @@ std::string fields_of(const std::vector<DomainProblem>& problems)
 {
     std::string names;
     for (const DomainProblem& problem : problems) {
-        names += (names.empty() ? "" : " ") +
-                 std::string(problem.field ? problem.field->name : "(none)");
+        if (!names.empty()) {
+            names += ' ';
+        }
+        names += problem.field ? problem.field->name : "(none)";
     }
     return names;
 }
