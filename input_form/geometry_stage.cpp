@@ -3,8 +3,8 @@
 #include <QButtonGroup>
 #include <QPushButton>
 
-#include "input_form/look.h"
 #include "input_form/pictures.h"
+#include "input_form/placed_widgets.h"
 #include "input_form/range_tests.h"
 #include "input_form/start_window.h"
 #include "model/handler_boundary.h"
@@ -13,7 +13,7 @@ namespace veltrane {
 
 namespace {
 
-using form::FontRole;
+using look::FontRole;
 using form::Spot;
 
 // The stage's region: four rows covered before each build, and the sketch area.

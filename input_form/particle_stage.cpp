@@ -3,8 +3,8 @@
 #include <QButtonGroup>
 #include <QPushButton>
 
-#include "input_form/look.h"
 #include "input_form/pictures.h"
+#include "input_form/placed_widgets.h"
 #include "input_form/start_window.h"
 #include "model/handler_boundary.h"
 
@@ -12,7 +12,7 @@ namespace veltrane {
 
 namespace {
 
-using form::FontRole;
+using look::FontRole;
 using form::Spot;
 
 // The window on the screen.
@@ -43,7 +43,7 @@ StartWindow::StartWindow(ParameterSet& parameters, RangeErrorBox& box)
     setWindowTitle(QStringLiteral("Veltrane"));
     resize(window_width, window_height);
     move(window_x, window_y);
-    form::paint_background(this);
+    look::style_background(*this);
     build_particle_stage();
 }
 

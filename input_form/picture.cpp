@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPolygonF>
 
-#include "look.h"
+#include "look/look.h"
 
 namespace veltrane::form {
 
@@ -76,7 +76,7 @@ void draw(QPainter& painter, const Primitive& p)
     case Primitive::Kind::text: {
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setPen(colour(p.fill));
-        painter.setFont(font_for(FontRole::body_text));
+        painter.setFont(look::font(look::FontRole::body_text));
         const QRect area(p.x1, p.y1, painter.device()->width(), painter.device()->height());
         painter.drawText(area, Qt::AlignLeft | Qt::AlignTop, QString::fromUtf8(p.text));
         break;
@@ -92,7 +92,7 @@ PictureCanvas::PictureCanvas(std::span<const Primitive> primitives, int width, i
 {
     setFixedSize(width, height);
     setFocusPolicy(Qt::NoFocus);
-    paint_background(this);
+    look::style_background(*this);
 }
 
 void PictureCanvas::paintEvent(QPaintEvent*)

@@ -5,7 +5,7 @@
 
 #include <QLineEdit>
 
-#include "input_form/look.h"
+#include "input_form/placed_widgets.h"
 #include "input_form/range_error_box.h"
 #include "model/value_text.h"
 

@@ -6,6 +6,7 @@
 
 #include <qcustomplot.h>
 
+#include "look/look.h"
 #include "results/scaled_ticker.h"
 
 namespace veltrane::results {
@@ -25,7 +26,7 @@ constexpr QColor legend_face{255, 255, 255, 204};  // the curves show faintly th
 // axes in one place whatever the tick labels are.
 constexpr QMargins axes_margins{75, 60, 60, 55};
 
-constexpr const char* title_family = "Times New Roman";
+constexpr const char* title_family = look::font_family;  // axis titles, as the window's text
 constexpr const char* text_family = "DejaVu Sans";  // tick labels, legend, power of ten
 
 // Sizes in points.

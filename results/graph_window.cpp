@@ -6,12 +6,12 @@
 #include <QStyleOptionButton>
 #include <qcustomplot.h>
 
+#include "look/look.h"
 #include "model/energy_table.h"
 #include "model/handler_boundary.h"
 #include "model/parameter_set.h"
 #include "results/energy_plot.h"
 #include "results/layout.h"
-#include "results/look.h"
 #include "results/prompts.h"
 #include "results/save_actions.h"
 #include "results/summary_labels.h"
@@ -21,15 +21,14 @@ namespace veltrane {
 namespace {
 
 using results::layout::Spot;
-using results::look::FontRole;
 
 void add_label(QWidget& window, const results::SummaryLabel& summary)
 {
     auto* label = new QLabel(summary.text, &window);
     label->setObjectName(summary.name);
-    results::look::style_label(*label, summary.font);
+    look::style_label(*label, summary.font);
     // Fixed width in characters of the label's own font; longer text is cut at the right.
-    const int width = label->fontMetrics().averageCharWidth() * summary.spot.width_chars;
+    const int width = look::char_width(label->font(), summary.spot.width_chars);
     label->setGeometry(summary.spot.x, summary.spot.y, width, label->sizeHint().height());
 }
 
@@ -37,14 +36,14 @@ QPushButton* add_button(QWidget& window, const char* name, const QString& text, 
 {
     auto* button = new QPushButton(text, &window);
     button->setObjectName(name);
-    results::look::style_button(*button);
+    look::style_button(*button);
     // The text area is `width_chars` characters wide; the style adds its frame and margin.
     QStyleOptionButton option;
     option.initFrom(button);
     const QStyle& style = *button->style();
     const int chrome = style.pixelMetric(QStyle::PM_ButtonMargin, &option, button) +
                        2 * style.pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button);
-    const int width = button->fontMetrics().averageCharWidth() * spot.width_chars + chrome;
+    const int width = look::char_width(button->font(), spot.width_chars) + chrome;
     button->setGeometry(spot.x, spot.y, width, button->sizeHint().height());
     return button;
 }
@@ -69,7 +68,7 @@ QWidget* build_output_window(const ParameterSet& parameters, const EnergyTable& 
     window->setWindowTitle(layout::window_title);
     window->resize(layout::window_size);
     window->move(layout::window_position);
-    results::look::style_window(*window);
+    look::style_background(*window);
 
     // Created in stacking order: a later widget lies above an earlier one.
     for (const results::SummaryLabel& label : results::summary_labels(parameters)) {

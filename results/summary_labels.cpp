@@ -25,18 +25,18 @@ void add_size_row(std::vector<SummaryLabel>& labels, const ParameterSet& p)
     const QString length = "Length = " + shown(p.length) + " (nm)";
     switch (p.particle_No) {
     case 1:  // two spheres
-        labels.push_back({"radius1_out", radius1, layout::size_column1, FontRole::body});
-        labels.push_back({"radius2_out", radius2, layout::size_column2, FontRole::body});
+        labels.push_back({"radius1_out", radius1, layout::size_column1, FontRole::body_text});
+        labels.push_back({"radius2_out", radius2, layout::size_column2, FontRole::body_text});
         break;
     case 2:  // two cylinders side by side
-        labels.push_back({"radius1_out", radius1, layout::size_column1, FontRole::body});
-        labels.push_back({"radius2_out", radius2, layout::size_column2, FontRole::body});
-        labels.push_back({"length_out", length, layout::size_column3, FontRole::body});
+        labels.push_back({"radius1_out", radius1, layout::size_column1, FontRole::body_text});
+        labels.push_back({"radius2_out", radius2, layout::size_column2, FontRole::body_text});
+        labels.push_back({"length_out", length, layout::size_column3, FontRole::body_text});
         break;
     case 3:  // two plates end to end: one radius for both faces
         labels.push_back({"radius1_out", "Radius = " + shown(p.radius1) + " (nm)",
-                          layout::size_column1, FontRole::body});
-        labels.push_back({"length_out", length, layout::size_column2, FontRole::body});
+                          layout::size_column1, FontRole::body_text});
+        labels.push_back({"length_out", length, layout::size_column2, FontRole::body_text});
         break;
     default:
         break;
@@ -47,27 +47,27 @@ void add_repulsion_rows(std::vector<SummaryLabel>& labels, const ParameterSet& p
 {
     if (p.interaction_No == 1) {
         labels.push_back({"ion_conc_out", "Ion Conc. = " + shown(p.ion_conc) + " (M)",
-                          layout::ion_conc, FontRole::body});
+                          layout::ion_conc, FontRole::body_text});
         labels.push_back({"cation_out", "Cation Valence = " + shown(p.cation_valence),
-                          layout::cation, FontRole::body});
+                          layout::cation, FontRole::body_text});
         labels.push_back({"anion_out", "Anion Valence = " + shown(p.anion_valence),
-                          layout::anion, FontRole::body});
+                          layout::anion, FontRole::body_text});
         labels.push_back({"dielectric_out", "Dielectric Const. = " + shown(p.dielectric),
-                          layout::dielectric, FontRole::body});
+                          layout::dielectric, FontRole::body_text});
         labels.push_back({"zeta_out", QString::fromUtf8("\u03B6-Potential = ") + shown(p.zeta) +
                                           " (mV)",
-                          layout::zeta, FontRole::body});
+                          layout::zeta, FontRole::body_text});
     } else if (p.interaction_No == 2) {
         labels.push_back({"solvent_out", "Solvent MW = " + shown(p.solvent_MW), layout::solvent,
-                          FontRole::body});
+                          FontRole::body_text});
         labels.push_back({"dispersant_out", "Dispersant MW = " + shown(p.dispersant_MW),
-                          layout::dispersant, FontRole::body});
+                          layout::dispersant, FontRole::body_text});
         labels.push_back({"ad_thickness_out", "Ad-Layer Thick. = " + shown(p.adl_thickness),
-                          layout::ad_thickness, FontRole::body});
+                          layout::ad_thickness, FontRole::body_text});
         labels.push_back({"ad_conc_out", "Ad-Layer Conc. = " + shown(p.adl_conc),
-                          layout::ad_conc, FontRole::body});
+                          layout::ad_conc, FontRole::body_text});
         labels.push_back({"interaction_out", "Interaction Coeff. = " + shown(p.interaction),
-                          layout::interaction, FontRole::body});
+                          layout::interaction, FontRole::body_text});
     }
 }
 
@@ -79,18 +79,19 @@ std::vector<SummaryLabel> summary_labels(const ParameterSet& p)
     labels.push_back({"type_out",
                       "Particle Type : " + name(p.particle_type) + "  -  " +
                           name(p.interaction_type) + " Interaction",
-                      layout::headline, FontRole::headline});
+                      layout::headline, FontRole::result_headline});
     add_size_row(labels, p);
     add_repulsion_rows(labels, p);
     // Seven spaces after "× 10" leave room for the raised "-13" that follows.
     labels.push_back({"hamaker_out",
                       "Hamaker Const. = " + shown(p.Hamaker) +
                           QString::fromUtf8(" \u00D7 10       (erg)"),
-                      layout::hamaker, FontRole::body});
-    labels.push_back({"hamaker_unit_out", "-13", layout::hamaker_exponent, FontRole::exponent});
+                      layout::hamaker, FontRole::body_text});
+    labels.push_back(
+        {"hamaker_unit_out", "-13", layout::hamaker_exponent, FontRole::raised_exponent});
     labels.push_back({"temperature_out",
                       "Temperature = " + shown(p.temperature_c) + QString::fromUtf8(" (\u2103)"),
-                      layout::temperature, FontRole::body});
+                      layout::temperature, FontRole::body_text});
     return labels;
 }
 

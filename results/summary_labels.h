@@ -4,9 +4,9 @@
 
 #include <QString>
 
+#include "look/look.h"
 #include "model/parameter_set.h"
 #include "results/layout.h"
-#include "results/look.h"
 
 namespace veltrane::results {
 

@@ -1,0 +1,88 @@
+#include "input_form/placed_widgets.h"
+
+#include <QButtonGroup>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace veltrane::form {
+
+namespace {
+
+using look::FontRole;
+
+// Room for the frame of an entry field and for the bevel of a push button, on each side, on
+// top of the width in characters: the characters themselves stay fully visible.
+constexpr int entry_frame = 2;
+constexpr int button_padding = 6;
+
+void place(QWidget* widget, const char* name, Spot spot, int width, int height)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(spot.x, spot.y, width, height);
+    widget->show();
+    widget->raise();
+}
+
+}  // namespace
+
+QLabel* make_label(QWidget* window, const char* name, const QString& text, Spot spot,
+                   FontRole role)
+{
+    auto* label = new QLabel(text, window);
+    look::style_label(*label, role);
+    const QSize own = label->sizeHint();
+    const int width = spot.chars > 0 ? look::char_width(label->font(), spot.chars) : own.width();
+    place(label, name, spot, width, own.height());
+    return label;
+}
+
+QLineEdit* make_entry(QWidget* window, const char* name, const QString& text, Spot spot)
+{
+    auto* entry = new QLineEdit(text, window);
+    look::style_entry(*entry);
+    entry->setTextMargins(0, 0, 0, 0);
+    const int width = look::char_width(entry->font(), spot.chars) + 2 * entry_frame;
+    // One line of text and the frame, as tall as a label's line plus the frame.
+    const int height = QFontMetrics(entry->font()).height() + 2 * entry_frame + 2;
+    place(entry, name, spot, width, height);
+    entry->setCursorPosition(0);
+    return entry;
+}
+
+QRadioButton* make_radio(QWidget* window, const char* name, const QString& text, Spot spot,
+                         QButtonGroup* selection, int value, int chosen)
+{
+    auto* radio = new QRadioButton(text, window);
+    look::style_radio(*radio);
+    // The group, not the parent, makes the buttons exclusive: every stage build puts its own
+    // group among the same siblings.
+    selection->addButton(radio, value);
+    radio->setChecked(value == chosen);
+    place(radio, name, spot, radio->sizeHint().width(), radio->sizeHint().height());
+    return radio;
+}
+
+QPushButton* make_button(QWidget* window, const char* name, const QString& text, Spot spot)
+{
+    auto* button = new QPushButton(text, window);
+    look::style_button(*button);
+    const int width = look::char_width(button->font(), spot.chars) + 2 * button_padding;
+    place(button, name, spot, width, button->sizeHint().height());
+    return button;
+}
+
+QLabel* make_cover_label(QWidget* window, int x, int y)
+{
+    auto* cover = new QLabel(window);
+    const QFont font = look::font(FontRole::cover);
+    cover->setFont(font);
+    look::style_background(*cover);
+    place(cover, "blank_label", Spot{x, y}, look::char_width(font, 60),
+          QFontMetrics(font).height());
+    return cover;
+}
+
+}  // namespace veltrane::form
