@@ -6,9 +6,9 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libqcustomplot-dev qt6-image-formats-plugins qt6-qpa-plugins
-  fonts-liberation fontconfig
+  fonts-liberation fonts-dejavu-core fontconfig
   libgtest-dev libbenchmark-dev
-  xvfb xdotool x11-apps imagemagick
+  xvfb xauth xdotool imagemagick
 )
 if [ "$#" -gt 0 ]; then
   packages+=("$@")
