@@ -16,7 +16,8 @@ enum Column : int {
 
 // A table of `rows` rows by 4 columns of doubles, held column by column in one block. A new
 // table is not cleared: the computation writes every cell exactly once, so clearing would only
-// touch 32 MB twice for the largest grid. Large blocks ask the kernel for huge pages.
+// touch 32 MB twice for the largest grid. Large blocks ask the kernel for huge pages and are
+// kept, when freed, for the next table of the same size.
 class Table {
 public:
     static constexpr int columns = 4;
@@ -37,7 +38,10 @@ public:
 
 private:
     struct FreeCells {
+        FreeCells() noexcept : large_bytes(0) {}
+        explicit FreeCells(std::size_t bytes) noexcept : large_bytes(bytes) {}
         void operator()(double* cells) const;
+        std::size_t large_bytes;  // size of a large block, 0 for a small one
     };
     std::size_t rows_ = 0;
     std::unique_ptr<double[], FreeCells> cells_;
