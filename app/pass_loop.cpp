@@ -90,20 +90,18 @@ void PassLoop::run_pass()
 bool PassLoop::compute(EnergyTable& data)
 {
     // RUN lets through only sets the model computes; a window-manager close hands on whatever
-    // is stored, and that is checked here before any arithmetic.
-    std::vector<DomainProblem> problems = check_domain(parameters_);
-    if (problems.empty()) {
-        try {
-            data = compute_energy_table(parameters_);
-            return true;
-        } catch (const DomainError& error) {
-            problems = error.problems();
-        } catch (const std::exception& failure) {
-            // Such as memory running out for a large grid: the pass is given up, the run goes on.
-            std::cerr << "veltrane: compute_energy_table: " << failure.what() << std::endl;
-            problems.push_back({nullptr, std::string("The energies could not be computed: ") +
-                                             failure.what()});
-        }
+    // is stored. The model checks the set before any arithmetic and names what it refuses.
+    std::vector<DomainProblem> problems;
+    try {
+        data = compute_energy_table(parameters_);
+        return true;
+    } catch (const DomainError& error) {
+        problems = error.problems();
+    } catch (const std::exception& failure) {
+        // Such as memory running out for a large grid: the pass is given up, the run goes on.
+        std::cerr << "veltrane: compute_energy_table: " << failure.what() << std::endl;
+        problems.push_back(
+            {nullptr, std::string("The energies could not be computed: ") + failure.what()});
     }
     box_.show(nullptr, reasons_of(problems));
     return false;
