@@ -1,5 +1,7 @@
 // Veltrane: interaction energy of two spheres, cylinders or plates against their separation.
 
+#include <cstdlib>
+
 #include <QApplication>
 
 #include "app/pass_loop.h"
@@ -11,7 +13,8 @@ int main(int argc, char* argv[])
     // Between the two windows of a pass no window exists; only QUIT ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    veltrane::MessageRangeErrorBox box;
-    veltrane::PassLoop passes(box, veltrane::program_windows());
-    return passes.run();
+    veltrane::input_form::MessageRangeErrorBox box;
+    veltrane::app::PassLoop passes(box, veltrane::app::program_windows());
+    passes.run();
+    return EXIT_SUCCESS;
 }

@@ -14,7 +14,7 @@
 #include "model/compute_energy_table.h"
 #include "model/domain_check.h"
 
-namespace veltrane {
+namespace veltrane::app {
 
 namespace {
 
@@ -33,22 +33,13 @@ void run_until_destroyed(QWidget* window, QEventLoop& loop)
     delete alive.data();
 }
 
-std::vector<std::string> reasons_of(const std::vector<DomainProblem>& problems)
-{
-    std::vector<std::string> reasons;
-    for (const DomainProblem& problem : problems) {
-        reasons.push_back(problem.reason);
-    }
-    return reasons;
-}
-
 }  // namespace
 
 PassWindows program_windows()
 {
-    return {build_start_window,
+    return {input_form::build_start_window,
             [](const ParameterSet& parameters, const EnergyTable& data, PassActions actions) {
-                return build_output_window(parameters, data, std::move(actions));
+                return results::build_output_window(parameters, data, std::move(actions));
             }};
 }
 
@@ -57,13 +48,12 @@ PassLoop::PassLoop(RangeErrorBox& box, PassWindows windows)
 {
 }
 
-int PassLoop::run()
+void PassLoop::run()
 {
     RetryFlag = 1;
     while (RetryFlag == 1) {
         run_pass();
     }
-    return 0;
 }
 
 void PassLoop::run_pass()
@@ -91,19 +81,18 @@ bool PassLoop::compute(EnergyTable& data)
 {
     // RUN lets through only sets the model computes; a window-manager close hands on whatever
     // is stored. The model checks the set before any arithmetic and names what it refuses.
-    std::vector<DomainProblem> problems;
+    std::vector<std::string> reasons;
     try {
-        data = compute_energy_table(parameters_);
+        data = model::compute_energy_table(parameters_);
         return true;
-    } catch (const DomainError& error) {
-        problems = error.problems();
+    } catch (const model::DomainError& error) {
+        reasons = model::reasons(error.problems());
     } catch (const std::exception& failure) {
         // Such as memory running out for a large grid: the pass is given up, the run goes on.
         std::cerr << "veltrane: compute_energy_table: " << failure.what() << std::endl;
-        problems.push_back(
-            {nullptr, std::string("The energies could not be computed: ") + failure.what()});
+        reasons.push_back(std::string("The energies could not be computed: ") + failure.what());
     }
-    box_.show(nullptr, reasons_of(problems));
+    box_.show(nullptr, reasons);
     return false;
 }
 
@@ -120,4 +109,4 @@ void PassLoop::end()
     }
 }
 
-}  // namespace veltrane
+}  // namespace veltrane::app

@@ -4,14 +4,18 @@
 
 #include "model/energy_table.h"
 #include "model/parameter_set.h"
+#include "input_form/range_error_box.h"
 #include "results/graph_window.h"
 
 class QEventLoop;
 class QWidget;
 
-namespace veltrane {
+namespace veltrane::app {
 
-class RangeErrorBox;
+using input_form::RangeErrorBox;
+using model::EnergyTable;
+using model::ParameterSet;
+using results::PassActions;
 
 // The two windows of a pass. The program builds the input form and the graph window; a test
 // wraps them to drive each window as it opens.
@@ -30,9 +34,8 @@ class PassLoop {
 public:
     PassLoop(RangeErrorBox& box, PassWindows windows);
 
-    // Runs one pass after another while RetryFlag is 1 and returns the program's exit status
-    // once QUIT has set it to 0.
-    int run();
+    // Runs one pass after another while RetryFlag is 1, that is until QUIT sets it to 0.
+    void run();
 
     const ParameterSet& parameters() const { return parameters_; }
     int passes() const { return passes_; }
@@ -53,4 +56,4 @@ private:
     QEventLoop* graph_loop_ = nullptr;  // the event loop of the graph window while it runs
 };
 
-}  // namespace veltrane
+}  // namespace veltrane::app

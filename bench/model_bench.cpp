@@ -3,8 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "model/compute_energy_table.h"
+#include "support/grids.h"
 
-namespace veltrane {
+namespace veltrane::model {
 namespace {
 
 ParameterSet case_of(int particle_No, int interaction_No, bool largest_grid)
@@ -13,8 +14,7 @@ ParameterSet case_of(int particle_No, int interaction_No, bool largest_grid)
     set_particle(p, particle_No);
     set_interaction(p, interaction_No);
     if (largest_grid) {
-        store(p, fields::max_d, 100.0);
-        store(p, fields::step, (100.0 - 0.1) / 1'000'000);
+        testing::use_largest_grid(p);
     }
     return p;
 }
@@ -40,6 +40,6 @@ BENCHMARK(compute)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
-}  // namespace veltrane
+}  // namespace veltrane::model
 
 BENCHMARK_MAIN();

@@ -12,17 +12,19 @@
 #include "results/data_export.h"
 #include "results/energy_plot.h"
 #include "results/figure_writer.h"
+#include "support/grids.h"
 
-namespace veltrane {
+namespace veltrane::results {
 namespace {
+
+using model::EnergyTable;
 
 const EnergyTable& largest_table()
 {
     static const EnergyTable data = [] {
-        ParameterSet p;
-        store(p, fields::max_d, 100.0);
-        store(p, fields::step, (100.0 - 0.1) / 1'000'000);
-        return compute_energy_table(p);
+        model::ParameterSet p;
+        testing::use_largest_grid(p);
+        return model::compute_energy_table(p);
     }();
     return data;
 }
@@ -33,7 +35,7 @@ void export_csv(benchmark::State& state)
     QTemporaryDir folder;
     const QString path = folder.filePath("table.csv");
     for (auto _ : state) {
-        results::export_table(path, data, 1, 1);
+        export_table(path, data, 1, 1);
     }
     state.counters["rows"] = static_cast<double>(data.rows());
     state.counters["bytes"] = static_cast<double>(QFileInfo(path).size());
@@ -49,9 +51,9 @@ void figure_png(benchmark::State& state)
     const QString path = folder.filePath("figure.png");
     for (auto _ : state) {
         QCustomPlot plot;
-        plot.resize(results::figure_size);
-        results::setup_energy_plot(plot, data, "Electrostatic", "erg", 100.0);
-        results::save_figure(plot, path);
+        plot.resize(figure_size);
+        setup_energy_plot(plot, data, "Electrostatic", "erg", 100.0);
+        save_figure(plot, path);
     }
     state.counters["bytes"] = static_cast<double>(QFileInfo(path).size());
 }
@@ -63,8 +65,8 @@ void plot_setup(benchmark::State& state)
     const EnergyTable& data = largest_table();
     for (auto _ : state) {
         QCustomPlot plot;
-        plot.resize(results::figure_size);
-        results::setup_energy_plot(plot, data, "Electrostatic", "erg", 100.0);
+        plot.resize(figure_size);
+        setup_energy_plot(plot, data, "Electrostatic", "erg", 100.0);
     }
 }
 BENCHMARK(plot_setup)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -72,17 +74,17 @@ BENCHMARK(plot_setup)->Unit(benchmark::kMillisecond)->UseRealTime();
 void figure_render(benchmark::State& state)
 {
     QCustomPlot plot;
-    plot.resize(results::figure_size);
-    results::setup_energy_plot(plot, largest_table(), "Electrostatic", "erg", 100.0);
+    plot.resize(figure_size);
+    setup_energy_plot(plot, largest_table(), "Electrostatic", "erg", 100.0);
     for (auto _ : state) {
-        QImage image = results::render_figure(plot);
+        QImage image = render_figure(plot);
         benchmark::DoNotOptimize(image.constBits());
     }
 }
 BENCHMARK(figure_render)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-}  // namespace veltrane
+}  // namespace veltrane::results
 
 int main(int argc, char** argv)
 {

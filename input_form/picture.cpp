@@ -8,7 +8,7 @@
 
 #include "look/look.h"
 
-namespace veltrane::form {
+namespace veltrane::input_form {
 
 namespace {
 
@@ -114,4 +114,4 @@ PictureCanvas* make_canvas(QWidget* window, const char* name, std::span<const Pr
     return canvas;
 }
 
-}  // namespace veltrane::form
+}  // namespace veltrane::input_form

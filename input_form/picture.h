@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-namespace veltrane::form {
+namespace veltrane::input_form {
 
 // One drawing step of a canvas, in canvas pixels. An oval is given by the corners of its
 // bounding box, a rectangle by two opposite corners, a line by its two ends, a text by its
@@ -39,4 +39,4 @@ private:
 PictureCanvas* make_canvas(QWidget* window, const char* name, std::span<const Primitive> picture,
                            int x, int y, int width, int height);
 
-}  // namespace veltrane::form
+}  // namespace veltrane::input_form

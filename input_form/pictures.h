@@ -6,7 +6,7 @@
 
 // The particle icons of the particle stage and the dimension sketch of the geometry stage,
 // primitive by primitive in drawing order.
-namespace veltrane::form::pictures {
+namespace veltrane::input_form::pictures {
 
 using K = Primitive::Kind;
 
@@ -67,4 +67,4 @@ inline constexpr std::array<Primitive, 9> dimension_sketch{{
     {K::text, 90, 45, 0, 0, red, nullptr, 0, "Length"},
 }};
 
-}  // namespace veltrane::form::pictures
+}  // namespace veltrane::input_form::pictures

@@ -3,7 +3,7 @@
 #include <QMessageBox>
 #include <QStringList>
 
-namespace veltrane {
+namespace veltrane::input_form {
 
 void MessageRangeErrorBox::show(QWidget* parent, const std::vector<std::string>& reasons)
 {
@@ -18,4 +18,4 @@ void MessageRangeErrorBox::show(QWidget* parent, const std::vector<std::string>&
     box.exec();
 }
 
-}  // namespace veltrane
+}  // namespace veltrane::input_form

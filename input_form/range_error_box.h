@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace veltrane {
+namespace veltrane::input_form {
 
 // The range error box: modal, titled "Error", message "Out of Range", the error icon and one
 // button. Its informative text names what failed, one reason a line, so that a joint test
@@ -26,4 +26,4 @@ public:
     void show(QWidget* parent, const std::vector<std::string>& reasons) override;
 };
 
-}  // namespace veltrane
+}  // namespace veltrane::input_form

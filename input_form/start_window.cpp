@@ -5,11 +5,10 @@
 
 #include <QLineEdit>
 
-#include "input_form/placed_widgets.h"
 #include "input_form/range_error_box.h"
 #include "model/value_text.h"
 
-namespace veltrane {
+namespace veltrane::input_form {
 
 QWidget* build_start_window(ParameterSet& parameters, RangeErrorBox& box)
 {
@@ -30,10 +29,10 @@ QLineEdit* StartWindow::Entries::at(const FieldSpec& field) const
 
 void StartWindow::read(const Entries& build, const FieldSpec& field)
 {
-    read_field(parameters_, field, build.at(field)->text().toStdString());
+    model::read_field(parameters_, field, build.at(field)->text().toStdString());
 }
 
-bool StartWindow::refused(const form::Reasons& reasons)
+bool StartWindow::refused(const Reasons& reasons)
 {
     if (reasons.empty()) {
         return false;
@@ -43,12 +42,13 @@ bool StartWindow::refused(const form::Reasons& reasons)
 }
 
 QLineEdit* StartWindow::make_field_entry(Entries& build, const FieldSpec& field, const char* name,
-                                         int x, int y, int chars)
+                                         look::Spot spot)
 {
-    const std::string text = value_text(parameters_.*field.twin, Place::entry_field);
-    QLineEdit* entry = form::make_entry(this, name, QString::fromStdString(text), {x, y, chars});
+    const std::string text =
+        model::value_text(parameters_.*field.twin, model::Place::entry_field);
+    QLineEdit* entry = look::make_entry(this, name, QString::fromStdString(text), spot);
     build.add(field, entry);
     return entry;
 }
 
-}  // namespace veltrane
+}  // namespace veltrane::input_form

@@ -6,12 +6,16 @@
 #include <QWidget>
 
 #include "input_form/range_tests.h"
+#include "look/placed_widgets.h"
 #include "model/parameter_set.h"
 
 class QButtonGroup;
 class QLineEdit;
 
-namespace veltrane {
+namespace veltrane::input_form {
+
+using model::FieldSpec;
+using model::ParameterSet;
 
 class RangeErrorBox;
 
@@ -60,14 +64,15 @@ private:
     void read(const Entries& build, const FieldSpec& field);
 
     // Shows the range error box when there are reasons; true when the handler is to end.
-    bool refused(const form::Reasons& reasons);
+    bool refused(const Reasons& reasons);
 
+    // An entry pre-filled with the value text of the field's twin, read by `build`'s button.
     QLineEdit* make_field_entry(Entries& build, const FieldSpec& field, const char* name,
-                                int x, int y, int chars);
+                                look::Spot spot);
 
     ParameterSet& parameters_;
     RangeErrorBox& box_;
     QButtonGroup* selectionPT_ = nullptr;
 };
 
-}  // namespace veltrane
+}  // namespace veltrane::input_form

@@ -7,12 +7,11 @@
 #include "derived_quantities.h"
 #include "domain_check.h"
 #include "electrostatic.h"
-#include "energy_computation.h"
 #include "separation_grid.h"
 #include "steric.h"
 #include "van_der_waals.h"
 
-namespace veltrane {
+namespace veltrane::model {
 
 namespace {
 
@@ -33,17 +32,17 @@ void fill_attraction(const ParameterSet& p, const DerivedQuantities& q, double S
     const double radius1 = as_real(p.radius1);
     const double radius2 = as_real(p.radius2);
     const double length = as_real(p.length);
-    switch (p.particle_No) {
-    case 1:
+    switch (particle(p)) {
+    case Particle::sphere:
         fill_energy(d, out, divisor,
                     [&](double di) { return sphere_attraction(di, H, radius1, radius2); });
         break;
-    case 2:
+    case Particle::cylinder:
         fill_energy(d, out, divisor, [&](double di) {
             return cylinder_attraction(di, H, radius1, radius2, length);
         });
         break;
-    default:
+    case Particle::plate:
         fill_energy(d, out, divisor,
                     [&](double di) { return plate_attraction(di, H, S, length); });
         break;
@@ -58,8 +57,8 @@ void fill_electrostatic(const ParameterSet& p, const DerivedQuantities& q, doubl
     const double radius2 = as_real(p.radius2);
     const double length = as_real(p.length);
     const double kappa = q.kappa;
-    switch (p.particle_No) {
-    case 1: {
+    switch (particle(p)) {
+    case Particle::sphere: {
         const double factor1 = sphere_factor1(q.gamma1, q.gamma2, ion_conc, q.kT, kappa);
         const double factor2 = sphere_factor2(radius1, radius2);
         fill_energy(d, out, divisor, [&](double di) {
@@ -67,7 +66,7 @@ void fill_electrostatic(const ParameterSet& p, const DerivedQuantities& q, doubl
         });
         break;
     }
-    case 2: {
+    case Particle::cylinder: {
         const double factor1 = cylinder_factor1(q.gamma1, q.gamma2, ion_conc, q.kT, kappa);
         const double factor2 = cylinder_factor2(radius1, radius2);
         fill_energy(d, out, divisor, [&](double di) {
@@ -75,7 +74,7 @@ void fill_electrostatic(const ParameterSet& p, const DerivedQuantities& q, doubl
         });
         break;
     }
-    default: {
+    case Particle::plate: {
         const double factor1 = plate_factor1(q.gamma1, q.gamma2, ion_conc, q.kT, kappa);
         fill_energy(d, out, divisor,
                     [&](double di) { return plate_electrostatic(di, S, factor1, kappa); });
@@ -95,30 +94,31 @@ void fill_steric(const ParameterSet& p, const DerivedQuantities& q, double S,
     const double adl_thickness = as_real(p.adl_thickness);
     const double R1 = q.R1;
     const double R2 = q.R2;
-    const std::span<double> column0 = v_d.column(0);
-    const std::span<double> column1 = v_d.column(1);
-    const std::span<double> column2 = v_d.column(2);
-    const std::span<double> volume = v_d.column(3);
-    if (p.particle_No == 3) {
+    const std::span<double> column_h1 = v_d.column(h1);
+    const std::span<double> column_h2 = v_d.column(h2);
+    const std::span<double> volume = v_d.column(overlap_volume);
+    if (particle(p) == Particle::plate) {
+        const std::span<double> thickness = v_d.column(overlap_thickness);
         for (std::size_t i = 0; i < d.size(); ++i) {
             const double t = plate_overlap_thickness(d[i], adl_thickness);
-            column0[i] = t;
-            column1[i] = 0.0;
-            column2[i] = 0.0;
+            thickness[i] = t;
+            column_h1[i] = 0.0;
+            column_h2[i] = 0.0;
             volume[i] = plate_overlap_volume(t, S);
         }
     } else {
+        const std::span<double> column_D = v_d.column(centre_distance);
         // Geometry first, in a loop of its own that the compiler can vectorise; the volumes
         // then need the costly functions only where the layers overlap.
         for (std::size_t i = 0; i < d.size(); ++i) {
             const LensGeometry g = lens_geometry(d[i], radius1, radius2, R1, R2);
-            column0[i] = g.D;
-            column1[i] = g.h1;
-            column2[i] = g.h2;
+            column_D[i] = g.D;
+            column_h1[i] = g.h1;
+            column_h2[i] = g.h2;
         }
-        const bool spheres = p.particle_No == 1;
+        const bool spheres = particle(p) == Particle::sphere;
         for (std::size_t i = 0; i < d.size(); ++i) {
-            const LensGeometry g{column0[i], column1[i], column2[i]};
+            const LensGeometry g{column_D[i], column_h1[i], column_h2[i]};
             if (!layers_overlap(d[i], adl_thickness)) {
                 volume[i] = 0.0;
             } else if (spheres) {
@@ -135,21 +135,24 @@ void fill_steric(const ParameterSet& p, const DerivedQuantities& q, double S,
     }
 }
 
-}  // namespace
-
+// Fills columns 1 to 3 of `data` from its separation column (and, in a steric pass, the work
+// table). Returns whether every energy lies within max_energy_magnitude.
 bool fill_energy_columns(const ParameterSet& p, EnergyTable& data, WorkTable* v_d)
 {
     const DerivedQuantities q = derive_quantities(p);
-    const double divisor = p.unit_No == 2 ? q.kT : 1.0;
+    const double divisor = unit(p) == Unit::kT ? q.kT : 1.0;
     // The plate face area is computed once and shared by the attraction and both repulsions.
-    const double S = p.particle_No == 3 ? plate_face_area(as_real(p.radius1)) : 0.0;
+    const double S = particle(p) == Particle::plate ? plate_face_area(as_real(p.radius1)) : 0.0;
 
     const std::span<const double> d = data.column(separation);
     fill_attraction(p, q, S, d, data.column(van_der_waals), divisor);
-    if (p.interaction_No == 1) {
+    switch (interaction(p)) {
+    case Interaction::electrostatic:
         fill_electrostatic(p, q, S, d, data.column(repulsion), divisor);
-    } else {
+        break;
+    case Interaction::steric:
         fill_steric(p, q, S, d, *v_d, data.column(repulsion), divisor);
+        break;
     }
 
     // Every energy must lie within max_energy_magnitude; a NaN fails the comparison too.
@@ -165,25 +168,62 @@ bool fill_energy_columns(const ParameterSet& p, EnergyTable& data, WorkTable* v_
     return in_range;
 }
 
+std::int64_t rows_of(const ParameterSet& p)
+{
+    return grid_divisions(as_real(p.min_d), as_real(p.max_d), as_real(p.step)) + 1;
+}
+
+// What is said of a set whose fields pass but whose energies leave the range the model hands
+// on.
+std::vector<DomainProblem> beyond_magnitude(const ParameterSet& p)
+{
+    return {{nullptr,
+             "The energies of this case are beyond 1e250, more than the program handles: check "
+             "the sizes, Hamaker Const. and the " +
+                 std::string(interaction(p) == Interaction::electrostatic ? "electrostatic"
+                                                                           : "steric") +
+                 " parameters for values of extreme magnitude"}};
+}
+
+// The energies at the two ends of the grid, where each term is largest in magnitude.
+std::vector<DomainProblem> magnitude_problems(const ParameterSet& p)
+{
+    const double min_d = as_real(p.min_d);
+    const double step = as_real(p.step);
+    EnergyTable ends(2);
+    ends.at(0, separation) = min_d;
+    ends.at(1, separation) = min_d + step * static_cast<double>(rows_of(p) - 1);
+    WorkTable v_d(2);
+    return fill_energy_columns(p, ends, &v_d) ? std::vector<DomainProblem>{} : beyond_magnitude(p);
+}
+
+}  // namespace
+
+std::vector<DomainProblem> check_computable(const ParameterSet& parameters)
+{
+    std::vector<DomainProblem> problems = check_domain(parameters);
+    if (problems.empty()) {
+        problems = magnitude_problems(parameters);
+    }
+    return problems;
+}
+
 EnergyComputation compute_energy(const ParameterSet& parameters)
 {
     if (std::vector<DomainProblem> problems = check_domain(parameters); !problems.empty()) {
         throw DomainError(std::move(problems));
     }
-    const double min_d = as_real(parameters.min_d);
-    const double step = as_real(parameters.step);
-    const auto rows = static_cast<std::size_t>(
-        grid_divisions(min_d, as_real(parameters.max_d), step) + 1);
-
+    const auto rows = static_cast<std::size_t>(rows_of(parameters));
     EnergyComputation result;
-    if (parameters.interaction_No == 2) {
+    if (interaction(parameters) == Interaction::steric) {
         result.v_d = WorkTable(rows);
     }
     result.data = EnergyTable(rows);
-    fill_separation_grid(min_d, step, result.data.column(separation));
+    fill_separation_grid(as_real(parameters.min_d), as_real(parameters.step),
+                         result.data.column(separation));
     if (!fill_energy_columns(parameters, result.data,
                              result.v_d.empty() ? nullptr : &result.v_d)) {
-        throw DomainError(overflow_problems(parameters));
+        throw DomainError(beyond_magnitude(parameters));
     }
     return result;
 }
@@ -193,4 +233,4 @@ EnergyTable compute_energy_table(const ParameterSet& parameters)
     return compute_energy(parameters).data;
 }
 
-}  // namespace veltrane
+}  // namespace veltrane::model

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace veltrane::constants {
+namespace veltrane::model::constants {
 
 // Physical constants, used exactly as written: the tables and plots users compare against
 // were computed with these rounded values, so no further digits are added.
@@ -18,4 +18,4 @@ inline constexpr double cm2_per_nm2 = 1e-14;
 inline constexpr double cm3_per_nm3 = 1e-21;
 inline constexpr double m_per_nm = 1e-09;
 
-}  // namespace veltrane::constants
+}  // namespace veltrane::model::constants

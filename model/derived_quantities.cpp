@@ -4,7 +4,7 @@
 #include "electrostatic.h"
 #include "steric.h"
 
-namespace veltrane {
+namespace veltrane::model {
 
 DerivedQuantities derive_quantities(const ParameterSet& p)
 {
@@ -30,4 +30,4 @@ DerivedQuantities derive_quantities(const ParameterSet& p)
     return q;
 }
 
-}  // namespace veltrane
+}  // namespace veltrane::model

@@ -2,7 +2,7 @@
 
 #include "parameter_set.h"
 
-namespace veltrane {
+namespace veltrane::model {
 
 // Quantities derived from the parameter set once per pass, before the shape is looked at.
 // Those of the repulsion not chosen are computed too but enter no column.
@@ -24,4 +24,4 @@ struct DerivedQuantities {
 
 DerivedQuantities derive_quantities(const ParameterSet& parameters);
 
-}  // namespace veltrane
+}  // namespace veltrane::model

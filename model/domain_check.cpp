@@ -2,112 +2,131 @@
 
 #include <cmath>
 
-#include "energy_computation.h"
 #include "separation_grid.h"
 
-namespace veltrane {
+namespace veltrane::model {
 
 namespace {
 
-void require(std::vector<DomainProblem>& problems, bool holds, const FieldSpec& field,
-             std::string_view rule, std::string_view caption = {})
+void add(std::vector<DomainProblem>& problems, std::optional<DomainProblem> problem)
 {
-    if (!holds) {
-        problems.push_back({&field, std::string(caption.empty() ? field.caption : caption) +
-                                        " " + std::string(rule)});
+    if (problem) {
+        problems.push_back(std::move(*problem));
     }
 }
 
-void check_sizes(const ParameterSet& p, std::vector<DomainProblem>& problems)
+std::string code_problem(std::string_view selection, int code)
 {
-    constexpr std::string_view positive = "must be greater than 0";
-    // A plate has one radius field, labelled "Radius".
-    require(problems, real_value(p, fields::radius1) > 0, fields::radius1, positive,
-            p.particle_No == 3 ? "Radius" : "");
-    if (p.particle_No != 3) {
-        require(problems, real_value(p, fields::radius2) > 0, fields::radius2, positive);
-    }
-    if (p.particle_No != 1) {
-        require(problems, real_value(p, fields::length) > 0, fields::length, positive);
-    }
-}
-
-void check_grid(const ParameterSet& p, std::vector<DomainProblem>& problems)
-{
-    const double min_d = real_value(p, fields::min_d);
-    const double max_d = real_value(p, fields::max_d);
-    const double step = real_value(p, fields::step);
-    require(problems, min_d > 0, fields::min_d, "must be greater than 0");
-    if (!(step > 0)) {
-        require(problems, false, fields::step, "must be greater than 0");
-        return;
-    }
-    const double q = grid_divisions_exact(min_d, max_d, step);
-    if (!(q > -0.5)) {  // rounds to no rows at all
-        require(problems, false, fields::max_d, "must not lie below the start of the range");
-    } else if (!(q < max_grid_rows - 0.5)) {
-        require(problems, false, fields::step, "is too small: the range would need more than "
-                                               "1,000,001 separations");
-    }
+    return "no " + std::string(selection) + " has the code " + std::to_string(code);
 }
 
 }  // namespace
 
-std::vector<DomainProblem> check_domain(const ParameterSet& p)
+std::optional<DomainProblem> check_field(const ParameterSet& p, const FieldSpec& field)
+{
+    const double value = real_value(p, field);
+    const std::string name(caption(field, p.particle_No));
+    if (!std::isfinite(value)) {
+        return DomainProblem{&field, name + " must be a finite number"};
+    }
+    if (!accepts(field.domain, value)) {
+        return DomainProblem{&field, name + " " + requirement(field.domain)};
+    }
+    return std::nullopt;
+}
+
+std::vector<DomainProblem> check_fields(const ParameterSet& p,
+                                        std::initializer_list<const FieldSpec*> fields)
 {
     std::vector<DomainProblem> problems;
-    check_sizes(p, problems);
-    require(problems, real_value(p, fields::temperature_c) >= -273, fields::temperature_c,
-            "must be -273 or above");
-    if (p.interaction_No == 1) {
-        require(problems, real_value(p, fields::ion_conc) > 0, fields::ion_conc,
-                "must be greater than 0");
-        require(problems, real_value(p, fields::cation_valence) >= 1, fields::cation_valence,
-                "must be 1 or above");
-        require(problems, real_value(p, fields::anion_valence) >= 1, fields::anion_valence,
-                "must be 1 or above");
-        require(problems, real_value(p, fields::dielectric) >= 1, fields::dielectric,
-                "must be 1 or above");
-    } else {
-        require(problems, real_value(p, fields::solvent_MW) > 0, fields::solvent_MW,
-                "must be greater than 0");
-        require(problems, real_value(p, fields::dispersant_MW) > 0, fields::dispersant_MW,
-                "must be greater than 0");
-        require(problems, real_value(p, fields::adl_thickness) > 0, fields::adl_thickness,
-                "must be greater than 0");
-        const double adl_conc = real_value(p, fields::adl_conc);
-        require(problems, adl_conc > 0 && adl_conc < 50, fields::adl_conc,
-                "must be above 0 and below 50 (%)");
-    }
-    check_grid(p, problems);
-    if (!problems.empty()) {
-        return problems;
-    }
-
-    // Every field is in its domain; what is left is magnitude. Each term is largest at the
-    // smallest separation and all are monotonic in it, so the first and last grid points show
-    // whether any energy of the table would lie beyond max_energy_magnitude.
-    const double min_d = real_value(p, fields::min_d);
-    const double step = real_value(p, fields::step);
-    const auto divisions =
-        grid_divisions(min_d, real_value(p, fields::max_d), step);
-    EnergyTable probe(2);
-    probe.at(0, separation) = min_d;
-    probe.at(1, separation) = min_d + step * static_cast<double>(divisions);
-    WorkTable v_d(2);
-    if (!fill_energy_columns(p, probe, &v_d)) {
-        return overflow_problems(p);
+    for (const FieldSpec* field : fields) {
+        add(problems, check_field(p, *field));
     }
     return problems;
 }
 
-std::vector<DomainProblem> overflow_problems(const ParameterSet& p)
+std::vector<DomainProblem> check_grid(const ParameterSet& p)
 {
-    return {{nullptr,
-             "The energies of this case are beyond 1e250, more than the program handles: check "
-             "the sizes, Hamaker Const. and the " +
-                 std::string(p.interaction_No == 1 ? "electrostatic" : "steric") +
-                 " parameters for values of extreme magnitude"}};
+    std::vector<DomainProblem> problems = check_fields(p, {&fields::min_d, &fields::max_d});
+    if (problems.empty() && !(real_value(p, fields::max_d) > real_value(p, fields::min_d))) {
+        problems.push_back({&fields::max_d, "Data Range must end above its start"});
+    }
+    if (std::optional<DomainProblem> step = check_field(p, fields::step)) {
+        problems.push_back(std::move(*step));
+    }
+    if (!problems.empty()) {
+        return problems;
+    }
+    const double min_d = real_value(p, fields::min_d);
+    const double max_d = real_value(p, fields::max_d);
+    const double step = real_value(p, fields::step);
+    // The row count is the rounded quotient plus one; a quotient too large for that count to
+    // be taken is refused before it is rounded.
+    const double q = grid_divisions_exact(min_d, max_d, step);
+    if (!(q < 2.0 * static_cast<double>(max_grid_rows)) ||
+        grid_divisions(min_d, max_d, step) + 1 > max_grid_rows) {
+        problems.push_back(
+            {&fields::step, "Step is too small: the grid would have more than 1,000,001 rows"});
+    } else if (!std::isfinite(min_d + step * static_cast<double>(
+                                          grid_divisions(min_d, max_d, step)))) {
+        problems.push_back({&fields::max_d, "Data Range must end below the largest real number"});
+    }
+    return problems;
+}
+
+std::vector<DomainProblem> check_domain(const ParameterSet& p)
+{
+    std::vector<DomainProblem> problems;
+    if (!is_particle_code(p.particle_No)) {
+        problems.push_back({nullptr, code_problem("particle shape", p.particle_No)});
+    } else {
+        switch (particle(p)) {
+        case Particle::sphere:
+            problems = check_fields(p, {&fields::radius1, &fields::radius2});
+            break;
+        case Particle::cylinder:
+            problems = check_fields(p, {&fields::radius1, &fields::radius2, &fields::length});
+            break;
+        case Particle::plate:
+            problems = check_fields(p, {&fields::radius1, &fields::length});
+            break;
+        }
+    }
+    add(problems, check_field(p, fields::Hamaker));
+    add(problems, check_field(p, fields::temperature_c));
+    if (!is_interaction_code(p.interaction_No)) {
+        problems.push_back({nullptr, code_problem("interaction", p.interaction_No)});
+    } else {
+        std::vector<DomainProblem> repulsion;
+        switch (interaction(p)) {
+        case Interaction::electrostatic:
+            repulsion = check_fields(p, {&fields::ion_conc, &fields::cation_valence,
+                                         &fields::anion_valence, &fields::dielectric,
+                                         &fields::zeta});
+            break;
+        case Interaction::steric:
+            repulsion = check_fields(p, {&fields::solvent_MW, &fields::dispersant_MW,
+                                         &fields::adl_thickness, &fields::adl_conc,
+                                         &fields::interaction});
+            break;
+        }
+        problems.insert(problems.end(), repulsion.begin(), repulsion.end());
+    }
+    if (!is_unit_code(p.unit_No)) {
+        problems.push_back({nullptr, code_problem("unit", p.unit_No)});
+    }
+    std::vector<DomainProblem> grid = check_grid(p);
+    problems.insert(problems.end(), grid.begin(), grid.end());
+    return problems;
+}
+
+std::vector<std::string> reasons(const std::vector<DomainProblem>& problems)
+{
+    std::vector<std::string> text;
+    for (const DomainProblem& problem : problems) {
+        text.push_back(problem.reason);
+    }
+    return text;
 }
 
 namespace {
@@ -129,4 +148,4 @@ DomainError::DomainError(std::vector<DomainProblem> problems)
 {
 }
 
-}  // namespace veltrane
+}  // namespace veltrane::model

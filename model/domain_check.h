@@ -1,36 +1,47 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "parameter_set.h"
 
-namespace veltrane {
+namespace veltrane::model {
 
 // The largest grid the model computes: 1,000,001 rows, 32 MB of table.
 inline constexpr std::int64_t max_grid_rows = 1'000'001;
 
-// The largest magnitude of an energy the model hands on, in erg or kT. Physical cases lie
-// hundreds of orders of magnitude below it; it keeps every total finite (the sum of two such
-// terms cannot overflow) and within the range a plot axis can show.
-inline constexpr double max_energy_magnitude = 1e250;
-
-// A field whose stored value keeps the chosen case from being computed, with the reason in
-// words for the user: "Step must be greater than 0".
+// A stored value that keeps the chosen case from being computed, with the reason in words
+// for the user: "Step must be greater than 0".
 struct DomainProblem {
-    const FieldSpec* field;  // null when no single field is to blame (energies out of range)
+    const FieldSpec* field;  // null where no single number is to blame (a selection code)
     std::string reason;
 };
 
-// Which fields keep the chosen case (shape, repulsion) from being computed. Only the fields
-// the case uses are looked at: a stale dielectric constant of 0 does not stop a steric pass.
-// Values that the form refuses but the model computes soundly (a Hamaker constant of 200)
-// pass. An empty list means the case can be computed.
+// One field by the model's rule for it: a finite number within the field's domain. The reason
+// uses the field's caption for the shape stored ("Radius" for a plate pair).
+std::optional<DomainProblem> check_field(const ParameterSet& parameters, const FieldSpec& field);
+std::vector<DomainProblem> check_fields(const ParameterSet& parameters,
+                                        std::initializer_list<const FieldSpec*> fields);
+
+// The separation grid: min_d and step by their rules, max_d above min_d, no more than
+// max_grid_rows rows as the grid rounds its division count, and every separation finite.
+std::vector<DomainProblem> check_grid(const ParameterSet& parameters);
+
+// Which values keep the chosen case (shape, repulsion, unit) from being computed: unknown
+// selection codes and the fields the case uses. Fields of the repulsion not chosen are not
+// looked at: a stale dielectric constant of 0 does not stop a steric pass. Values the form
+// refuses but the model computes soundly (a Hamaker constant of 200) pass. Only the fields
+// are checked here; the magnitude of the energies is the computation's own check.
 std::vector<DomainProblem> check_domain(const ParameterSet& parameters);
 
-// Thrown by compute_energy_table for a set that fails check_domain; what() lists the reasons.
+// The reasons of a list of problems, in its order.
+std::vector<std::string> reasons(const std::vector<DomainProblem>& problems);
+
+// Thrown for a set that cannot be computed; what() lists the reasons.
 class DomainError : public std::runtime_error {
 public:
     explicit DomainError(std::vector<DomainProblem> problems);
@@ -40,4 +51,4 @@ private:
     std::vector<DomainProblem> problems_;
 };
 
-}  // namespace veltrane
+}  // namespace veltrane::model

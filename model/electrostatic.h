@@ -9,7 +9,7 @@
 // spheres and cylinders by the Derjaguin approximation and to plates by the face area.
 // The reduced potentials and kappa are worked in SI units, the factors in CGS units; every
 // conversion factor stands where it is applied.
-namespace veltrane {
+namespace veltrane::model {
 
 namespace electrostatic_units {
 inline constexpr double nm_per_cm = 10000000.0;  // kappa in 1/nm times this is 1/cm
@@ -112,4 +112,4 @@ inline double plate_electrostatic(double d, double S, double factor1, double kap
     return S * constants::cm2_per_nm2 * factor1 * std::exp(-d * kappa);
 }
 
-}  // namespace veltrane
+}  // namespace veltrane::model

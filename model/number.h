@@ -4,7 +4,7 @@
 #include <optional>
 #include <variant>
 
-namespace veltrane {
+namespace veltrane::model {
 
 // A number of the parameter set is whole or real and keeps the kind it was stored with.
 // The kind decides how the value is shown; the computation uses every number as a real.
@@ -25,4 +25,4 @@ inline double as_real(const Number& number)
 
 inline bool is_whole(const Number& number) { return std::holds_alternative<Whole>(number); }
 
-}  // namespace veltrane
+}  // namespace veltrane::model

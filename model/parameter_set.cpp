@@ -5,7 +5,7 @@
 
 #include "readings.h"
 
-namespace veltrane {
+namespace veltrane::model {
 
 namespace {
 
@@ -20,6 +20,10 @@ std::string_view name_from(int code, std::initializer_list<std::string_view> nam
 }
 
 }  // namespace
+
+bool is_particle_code(int particle_No) { return particle_No >= 1 && particle_No <= 3; }
+bool is_interaction_code(int interaction_No) { return interaction_No == 1 || interaction_No == 2; }
+bool is_unit_code(int unit_No) { return unit_No == 1 || unit_No == 2; }
 
 std::string_view particle_name(int particle_No)
 {
@@ -72,6 +76,14 @@ void read_field(ParameterSet& parameters, const FieldSpec& field, std::string_vi
     store(parameters, field, value);
 }
 
+std::string_view caption(const FieldSpec& field, int particle_No)
+{
+    if (&field == &fields::radius1 && particle_No == static_cast<int>(Particle::plate)) {
+        return "Radius";
+    }
+    return field.caption;
+}
+
 void apply_plate_rule(ParameterSet& parameters) { parameters.radius2 = parameters.radius1; }
 
-}  // namespace veltrane
+}  // namespace veltrane::model

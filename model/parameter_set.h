@@ -4,9 +4,16 @@
 #include <string>
 #include <string_view>
 
+#include "field_rules.h"
 #include "number.h"
 
-namespace veltrane {
+namespace veltrane::model {
+
+// The codes of the three selections, as the radio buttons give them. The record holds the
+// codes as ints; these name them.
+enum class Particle : int { sphere = 1, cylinder = 2, plate = 3 };
+enum class Interaction : int { electrostatic = 1, steric = 2 };
+enum class Unit : int { erg = 1, kT = 2 };
 
 // The one record of everything the user chooses or enters. It lives for the whole run and is
 // never reset between passes. Each number has a twin (`_last`) that holds the value last
@@ -68,72 +75,100 @@ struct ParameterSet {
     Twin step_last = 0.1;
 };
 
-// Names stored with the selection codes; the codes are those of the radio buttons.
+// The stored selections by name. Only a set that passed check_domain is sure to hold one of
+// the listed codes; a switch over these names every case and has no default.
+inline Particle particle(const ParameterSet& p) { return static_cast<Particle>(p.particle_No); }
+inline Interaction interaction(const ParameterSet& p)
+{
+    return static_cast<Interaction>(p.interaction_No);
+}
+inline Unit unit(const ParameterSet& p) { return static_cast<Unit>(p.unit_No); }
+
+// Whether a code is one of a selection's.
+bool is_particle_code(int particle_No);
+bool is_interaction_code(int interaction_No);
+bool is_unit_code(int unit_No);
+
+// Names stored with the selection codes. A code outside the table throws std::invalid_argument.
 std::string_view particle_name(int particle_No);        // "Sphere", "Cylinder", "Plate"
 std::string_view interaction_name(int interaction_No);  // "Electrostatic", "Steric"
 std::string_view unit_name(int unit_No);                // "erg", "kT"
 
 // Set a selection's code and name together. A code outside the table throws
-// std::invalid_argument.
+// std::invalid_argument and changes nothing.
 void set_particle(ParameterSet& parameters, int particle_No);
 void set_interaction(ParameterSet& parameters, int interaction_No);
 void set_unit(ParameterSet& parameters, int unit_No);
+inline void set_particle(ParameterSet& p, Particle code) { set_particle(p, static_cast<int>(code)); }
+inline void set_interaction(ParameterSet& p, Interaction code)
+{
+    set_interaction(p, static_cast<int>(code));
+}
+inline void set_unit(ParameterSet& p, Unit code) { set_unit(p, static_cast<int>(code)); }
 
 enum class Reading { real, whole };
 
-// One number of the record with its twin, the rule that reads it and the caption it goes by
-// in messages.
+// One number of the record with its twin, the rule that reads it, the caption it goes by in
+// messages and the values the model can compute with (the input form may ask for less).
 struct FieldSpec {
     std::string_view name;     // as in the record: "radius1"
     std::string_view caption;  // as the user knows it: "Radius-1"
     Reading reading;
     Number ParameterSet::*number;
     Twin ParameterSet::*twin;
+    Range domain;  // open where the model takes any finite value
 };
+
+// The bounds the model needs. Below -273 degrees Celsius kT is no longer positive; from 50 %
+// dispersant on, the solvent fraction of the overlap region is no longer positive and the
+// steric mixing term has no value.
+inline constexpr Range positive{above(0), {}};
+inline constexpr Range temperature_domain{at_least(-273), {}};
+inline constexpr Range adl_conc_domain{above(0), below(50)};
 
 namespace fields {
 inline constexpr FieldSpec radius1{"radius1", "Radius-1", Reading::real, &ParameterSet::radius1,
-                                   &ParameterSet::radius1_last};
+                                   &ParameterSet::radius1_last, positive};
 inline constexpr FieldSpec radius2{"radius2", "Radius-2", Reading::real, &ParameterSet::radius2,
-                                   &ParameterSet::radius2_last};
+                                   &ParameterSet::radius2_last, positive};
 inline constexpr FieldSpec length{"length", "Length", Reading::real, &ParameterSet::length,
-                                  &ParameterSet::length_last};
+                                  &ParameterSet::length_last, positive};
 inline constexpr FieldSpec Hamaker{"Hamaker", "Hamaker Const.", Reading::real,
-                                   &ParameterSet::Hamaker, &ParameterSet::Hamaker_last};
+                                   &ParameterSet::Hamaker, &ParameterSet::Hamaker_last, {}};
 inline constexpr FieldSpec temperature_c{"temperature_c", "Temperature", Reading::real,
                                          &ParameterSet::temperature_c,
-                                         &ParameterSet::temperature_c_last};
+                                         &ParameterSet::temperature_c_last, temperature_domain};
 inline constexpr FieldSpec ion_conc{"ion_conc", "Electrolyte Conc.", Reading::real,
-                                    &ParameterSet::ion_conc, &ParameterSet::ion_conc_last};
+                                    &ParameterSet::ion_conc, &ParameterSet::ion_conc_last, positive};
 inline constexpr FieldSpec cation_valence{"cation_valence", "Cation Valence", Reading::whole,
                                           &ParameterSet::cation_valence,
-                                          &ParameterSet::cation_valence_last};
+                                          &ParameterSet::cation_valence_last, positive};
 inline constexpr FieldSpec anion_valence{"anion_valence", "Anion Valence", Reading::whole,
                                          &ParameterSet::anion_valence,
-                                         &ParameterSet::anion_valence_last};
+                                         &ParameterSet::anion_valence_last, positive};
 inline constexpr FieldSpec dielectric{"dielectric", "Dielectric Const.", Reading::whole,
-                                      &ParameterSet::dielectric, &ParameterSet::dielectric_last};
+                                      &ParameterSet::dielectric, &ParameterSet::dielectric_last, positive};
 inline constexpr FieldSpec zeta{"zeta", "\xCE\xB6-Potential", Reading::whole, &ParameterSet::zeta,
-                                &ParameterSet::zeta_last};
+                                &ParameterSet::zeta_last, {}};
 inline constexpr FieldSpec solvent_MW{"solvent_MW", "Solvent MW", Reading::real,
-                                      &ParameterSet::solvent_MW, &ParameterSet::solvent_MW_last};
+                                      &ParameterSet::solvent_MW, &ParameterSet::solvent_MW_last, positive};
 inline constexpr FieldSpec dispersant_MW{"dispersant_MW", "Dispersant MW", Reading::real,
                                          &ParameterSet::dispersant_MW,
-                                         &ParameterSet::dispersant_MW_last};
+                                         &ParameterSet::dispersant_MW_last, positive};
 inline constexpr FieldSpec adl_thickness{"adl_thickness", "Ad-Layer Thick.", Reading::real,
                                          &ParameterSet::adl_thickness,
-                                         &ParameterSet::adl_thickness_last};
+                                         &ParameterSet::adl_thickness_last, positive};
 inline constexpr FieldSpec adl_conc{"adl_conc", "Ad-Layer Conc.", Reading::real,
-                                    &ParameterSet::adl_conc, &ParameterSet::adl_conc_last};
+                                    &ParameterSet::adl_conc, &ParameterSet::adl_conc_last, adl_conc_domain};
 inline constexpr FieldSpec interaction{"interaction", "Interaction Coeff.", Reading::real,
                                        &ParameterSet::interaction,
-                                       &ParameterSet::interaction_last};
+                                       &ParameterSet::interaction_last, {}};
 inline constexpr FieldSpec min_d{"min_d", "Data Range (from)", Reading::real,
-                                 &ParameterSet::min_d, &ParameterSet::min_d_last};
+                                 &ParameterSet::min_d, &ParameterSet::min_d_last, positive};
 inline constexpr FieldSpec max_d{"max_d", "Data Range (to)", Reading::real, &ParameterSet::max_d,
-                                 &ParameterSet::max_d_last};
+                                 &ParameterSet::max_d_last, {}};
 inline constexpr FieldSpec step{"step", "Step", Reading::real, &ParameterSet::step,
-                                &ParameterSet::step_last};
+                                &ParameterSet::step_last, positive};
 
 inline constexpr std::array<const FieldSpec*, 18> all{
     &radius1,   &radius2,        &length,        &Hamaker,    &temperature_c, &ion_conc,
@@ -149,6 +184,9 @@ void store(ParameterSet& parameters, const FieldSpec& field, Number value);
 // not read throws ReadError naming the field, and leaves number and twin as they were.
 void read_field(ParameterSet& parameters, const FieldSpec& field, std::string_view text);
 
+// The caption of a field for the chosen shape: a plate pair has one radius field, "Radius".
+std::string_view caption(const FieldSpec& field, int particle_No);
+
 // Plate rule: radius2 takes the value of radius1; its twin stays as it was.
 void apply_plate_rule(ParameterSet& parameters);
 
@@ -158,4 +196,4 @@ inline double real_value(const ParameterSet& parameters, const FieldSpec& field)
     return as_real(parameters.*field.number);
 }
 
-}  // namespace veltrane
+}  // namespace veltrane::model

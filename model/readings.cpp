@@ -5,7 +5,7 @@
 #include <limits>
 #include <system_error>
 
-namespace veltrane {
+namespace veltrane::model {
 
 namespace {
 
@@ -164,4 +164,4 @@ Whole read_whole(std::string_view text)
     return value;
 }
 
-}  // namespace veltrane
+}  // namespace veltrane::model

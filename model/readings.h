@@ -6,7 +6,7 @@
 
 #include "number.h"
 
-namespace veltrane {
+namespace veltrane::model {
 
 // Text of an entry field that does not read as a number. The message names the text and the
 // reason, for example: cannot read "10 nm" as a real number: unexpected " nm" after "10".
@@ -26,4 +26,4 @@ double read_real(std::string_view text);
 // or more ASCII digits. A value beyond the 64-bit range fails.
 Whole read_whole(std::string_view text);
 
-}  // namespace veltrane
+}  // namespace veltrane::model

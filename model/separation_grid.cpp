@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
-namespace veltrane {
+namespace veltrane::model {
 
 double grid_divisions_exact(double min_d, double max_d, double step)
 {
@@ -24,4 +24,4 @@ void fill_separation_grid(double min_d, double step, std::span<double> d)
     }
 }
 
-}  // namespace veltrane
+}  // namespace veltrane::model

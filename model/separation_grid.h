@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-namespace veltrane {
+namespace veltrane::model {
 
 // The grid's division count: (max_d - min_d) / step in double precision, rounded to the
 // nearest whole number with halves going to the even one. The rounding applies to the quotient
@@ -15,4 +15,4 @@ std::int64_t grid_divisions(double min_d, double max_d, double step);
 // a running sum of steps, so the last point of the default grid is 20.000000000000004.
 void fill_separation_grid(double min_d, double step, std::span<double> d);
 
-}  // namespace veltrane
+}  // namespace veltrane::model

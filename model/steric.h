@@ -8,7 +8,7 @@
 // Steric repulsion of two overlapping adsorbed dispersant layers: the overlap volume of the
 // layers times a Flory-Huggins mixing free energy per unit volume. Lengths in nm; the factor
 // 1e-21 turns nm^3 into cm^3.
-namespace veltrane {
+namespace veltrane::model {
 
 // Mixing factor M, once per pass, from the layer composition (phi1 solvent, phi2 dispersant),
 // m1 = phi1 / solvent_MW, m2 = phi2 / dispersant_MW, n = dispersant_MW / solvent_MW and chi:
@@ -93,4 +93,4 @@ inline double steric_energy(double volume, double kT, double M)
     return volume * constants::N0 * kT * M;
 }
 
-}  // namespace veltrane
+}  // namespace veltrane::model

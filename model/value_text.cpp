@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-namespace veltrane {
+namespace veltrane::model {
 
 namespace {
 
@@ -89,4 +89,4 @@ std::string value_text(const Twin& value, Place place)
     return value ? value_text(*value, place) : std::string();
 }
 
-}  // namespace veltrane
+}  // namespace veltrane::model

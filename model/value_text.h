@@ -4,7 +4,7 @@
 
 #include "number.h"
 
-namespace veltrane {
+namespace veltrane::model {
 
 // Where a stored value is shown; the two places write very small and very large reals
 // differently.
@@ -19,4 +19,4 @@ enum class Place {
 std::string value_text(const Number& value, Place place);
 std::string value_text(const Twin& value, Place place);
 
-}  // namespace veltrane
+}  // namespace veltrane::model

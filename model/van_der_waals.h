@@ -7,7 +7,7 @@
 // Van der Waals attraction, one function per shape, each for one separation d in nm. The
 // lengths enter in nm and cancel, so each result carries the unit of H: erg. Each formula is
 // evaluated left to right as written; the printed digits of the tables depend on that order.
-namespace veltrane {
+namespace veltrane::model {
 
 // Two spheres, close-approach (Derjaguin) form with the effective radius r1 r2 / (r1 + r2):
 //   -H r1 r2 / (6 d (r1 + r2))
@@ -39,4 +39,4 @@ inline double plate_attraction(double d, double H, double S, double length)
            (1 / (d * d) + 1 / (d_2L * d_2L) - 2 / (d_L * d_L));
 }
 
-}  // namespace veltrane
+}  // namespace veltrane::model

@@ -100,11 +100,11 @@ QCPGraph* add_curve(QCustomPlot& plot, std::span<const double> x, std::span<cons
 
 // The energy range: every finite value of the three curves, and the zero line, widened by
 // a small margin on both sides.
-QCPRange energy_range(const EnergyTable& data)
+QCPRange energy_range(const model::EnergyTable& data)
 {
     double low = 0.0;
     double high = 0.0;
-    for (int c : {van_der_waals, repulsion, total}) {
+    for (int c : {model::van_der_waals, model::repulsion, model::total}) {
         for (double value : data.column(c)) {
             if (std::isfinite(value)) {
                 low = std::min(low, value);
@@ -191,7 +191,7 @@ void add_legend(QCustomPlot& plot, double device_dpi)
 
 }  // namespace
 
-void setup_energy_plot(QCustomPlot& plot, const EnergyTable& data,
+void setup_energy_plot(QCustomPlot& plot, const model::EnergyTable& data,
                        std::string_view interaction_type, std::string_view unit_type,
                        double max_d)
 {
@@ -209,13 +209,13 @@ void setup_energy_plot(QCustomPlot& plot, const EnergyTable& data,
     axes.setMargins(axes_margins);
 
     // The three curves in drawing order, then the zero line over them.
-    const auto d = data.column(separation);
+    const auto d = data.column(model::separation);
     const bool keys_sorted = std::is_sorted(d.begin(), d.end());
-    add_curve(plot, d, data.column(van_der_waals), keys_sorted, "vdW", green, curve_width_points);
-    add_curve(plot, d, data.column(repulsion), keys_sorted,
+    add_curve(plot, d, data.column(model::van_der_waals), keys_sorted, "vdW", green, curve_width_points);
+    add_curve(plot, d, data.column(model::repulsion), keys_sorted,
               QString::fromUtf8(interaction_type.data(), qsizetype(interaction_type.size())), red,
               curve_width_points);
-    add_curve(plot, d, data.column(total), keys_sorted, "Total", blue, total_width_points);
+    add_curve(plot, d, data.column(model::total), keys_sorted, "Total", blue, total_width_points);
     auto* zero_line = new QCPItemStraightLine(&plot);
     zero_line->setObjectName(zero_line_name);
     zero_line->point1->setCoords(0, 0);

@@ -27,7 +27,7 @@ inline constexpr const char* power_exponent_name = "power_of_ten_exponent";  // 
 // axis from 0 to `max_d`, the energy axis ranged to the curves with its labels in a common
 // power of ten, and the legend in the upper-right corner. The plot takes one copy of the three
 // curves; it reacts to no mouse or key. Call replot() to draw it.
-void setup_energy_plot(QCustomPlot& plot, const EnergyTable& data,
+void setup_energy_plot(QCustomPlot& plot, const model::EnergyTable& data,
                        std::string_view interaction_type, std::string_view unit_type,
                        double max_d);
 

@@ -3,17 +3,14 @@
 #include <functional>
 #include <memory>
 
+#include "model/energy_table.h"
+#include "model/parameter_set.h"
+
 class QWidget;
 
-namespace veltrane {
+namespace veltrane::results {
 
-struct ParameterSet;
-class Table;
-using EnergyTable = Table;
-
-namespace results {
 class Prompts;
-}
 
 // What the ReTry and QUIT buttons do besides destroying the window: the pass loop sets its
 // RetryFlag through them (and QUIT stops the event loop).
@@ -26,12 +23,13 @@ struct PassActions {
 // of the inputs, the energy plot and the four buttons. The window is returned unshown and
 // deletes itself when it is closed (ReTry, QUIT or the window manager); `parameters` and `data`
 // must outlive it.
-QWidget* build_output_window(const ParameterSet& parameters, const EnergyTable& data,
-                             PassActions actions);
+QWidget* build_output_window(const model::ParameterSet& parameters,
+                             const model::EnergyTable& data, PassActions actions);
 
 // The same window asking for file names and showing write failures through `prompts`
 // instead of QFileDialog and QMessageBox.
-QWidget* build_output_window(const ParameterSet& parameters, const EnergyTable& data,
-                             PassActions actions, std::shared_ptr<results::Prompts> prompts);
+QWidget* build_output_window(const model::ParameterSet& parameters,
+                             const model::EnergyTable& data, PassActions actions,
+                             std::shared_ptr<Prompts> prompts);
 
-}  // namespace veltrane
+}  // namespace veltrane::results

@@ -4,16 +4,13 @@
 #include <QRect>
 #include <QSize>
 
+#include "look/placed_widgets.h"
+
 namespace veltrane::results::layout {
 
-// Every pixel position of the graph window, in one place. A spot is the top-left corner of a
-// widget inside the window and its width in average characters of the widget's own font; the
-// height follows from the font.
-struct Spot {
-    int x;
-    int y;
-    int width_chars;
-};
+// Every pixel position of the graph window, in one place: top-left corners inside the window
+// and widths in average characters of each widget's own font.
+using look::Spot;
 
 inline constexpr const char* window_title = "Graph";
 inline constexpr QPoint window_position{60, 30};  // on the screen

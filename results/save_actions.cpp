@@ -22,13 +22,13 @@ void report(QWidget& window, Prompts& prompts, const char* handler, const WriteE
 
 }  // namespace
 
-QString suggested_file_name(const ParameterSet& p)
+QString suggested_file_name(const model::ParameterSet& p)
 {
     return QString::fromStdString(p.particle_type + "-" + p.interaction_type + "(" + p.unit_type +
                                   ")");
 }
 
-SaveRequest figure_request(const ParameterSet& parameters)
+SaveRequest figure_request(const model::ParameterSet& parameters)
 {
     return {"Save Fig",
             suggested_file_name(parameters),
@@ -36,12 +36,12 @@ SaveRequest figure_request(const ParameterSet& parameters)
             {"PNG files (*.png)", "JPEG files (*.jpg)", "TIFF files (*.tif)", "All files (*.*)"}};
 }
 
-SaveRequest data_request(const ParameterSet& parameters)
+SaveRequest data_request(const model::ParameterSet& parameters)
 {
     return {"Export Data", suggested_file_name(parameters), "csv", {"CSV files (*.csv)"}};
 }
 
-void save(QWidget& window, QCustomPlot& plot, const ParameterSet& parameters, Prompts& prompts)
+void save(QWidget& window, QCustomPlot& plot, const model::ParameterSet& parameters, Prompts& prompts)
 {
     const QString filename = prompts.ask_save_path(&window, figure_request(parameters));
     if (filename.isEmpty()) {
@@ -54,7 +54,7 @@ void save(QWidget& window, QCustomPlot& plot, const ParameterSet& parameters, Pr
     }
 }
 
-void export_data(QWidget& window, const EnergyTable& data, const ParameterSet& parameters,
+void export_data(QWidget& window, const model::EnergyTable& data, const model::ParameterSet& parameters,
                  Prompts& prompts)
 {
     const QString filepath = prompts.ask_save_path(&window, data_request(parameters));

@@ -8,9 +8,9 @@ namespace {
 
 using look::FontRole;
 
-QString shown(const Number& value)
+QString shown(const model::Number& value)
 {
-    return QString::fromStdString(value_text(value, Place::summary_label));
+    return QString::fromStdString(model::value_text(value, model::Place::summary_label));
 }
 
 QString name(const std::string& stored)
@@ -18,34 +18,33 @@ QString name(const std::string& stored)
     return QString::fromStdString(stored);
 }
 
-void add_size_row(std::vector<SummaryLabel>& labels, const ParameterSet& p)
+void add_size_row(std::vector<SummaryLabel>& labels, const model::ParameterSet& p)
 {
     const QString radius1 = "Radius-1 = " + shown(p.radius1) + " (nm)";
     const QString radius2 = "Radius-2 = " + shown(p.radius2) + " (nm)";
     const QString length = "Length = " + shown(p.length) + " (nm)";
-    switch (p.particle_No) {
-    case 1:  // two spheres
+    switch (model::particle(p)) {
+    case model::Particle::sphere:
         labels.push_back({"radius1_out", radius1, layout::size_column1, FontRole::body_text});
         labels.push_back({"radius2_out", radius2, layout::size_column2, FontRole::body_text});
         break;
-    case 2:  // two cylinders side by side
+    case model::Particle::cylinder:
         labels.push_back({"radius1_out", radius1, layout::size_column1, FontRole::body_text});
         labels.push_back({"radius2_out", radius2, layout::size_column2, FontRole::body_text});
         labels.push_back({"length_out", length, layout::size_column3, FontRole::body_text});
         break;
-    case 3:  // two plates end to end: one radius for both faces
+    case model::Particle::plate:  // one radius for both faces
         labels.push_back({"radius1_out", "Radius = " + shown(p.radius1) + " (nm)",
                           layout::size_column1, FontRole::body_text});
         labels.push_back({"length_out", length, layout::size_column2, FontRole::body_text});
         break;
-    default:
-        break;
     }
 }
 
-void add_repulsion_rows(std::vector<SummaryLabel>& labels, const ParameterSet& p)
+void add_repulsion_rows(std::vector<SummaryLabel>& labels, const model::ParameterSet& p)
 {
-    if (p.interaction_No == 1) {
+    switch (model::interaction(p)) {
+    case model::Interaction::electrostatic:
         labels.push_back({"ion_conc_out", "Ion Conc. = " + shown(p.ion_conc) + " (M)",
                           layout::ion_conc, FontRole::body_text});
         labels.push_back({"cation_out", "Cation Valence = " + shown(p.cation_valence),
@@ -57,7 +56,8 @@ void add_repulsion_rows(std::vector<SummaryLabel>& labels, const ParameterSet& p
         labels.push_back({"zeta_out", QString::fromUtf8("\u03B6-Potential = ") + shown(p.zeta) +
                                           " (mV)",
                           layout::zeta, FontRole::body_text});
-    } else if (p.interaction_No == 2) {
+        break;
+    case model::Interaction::steric:
         labels.push_back({"solvent_out", "Solvent MW = " + shown(p.solvent_MW), layout::solvent,
                           FontRole::body_text});
         labels.push_back({"dispersant_out", "Dispersant MW = " + shown(p.dispersant_MW),
@@ -68,12 +68,13 @@ void add_repulsion_rows(std::vector<SummaryLabel>& labels, const ParameterSet& p
                           layout::ad_conc, FontRole::body_text});
         labels.push_back({"interaction_out", "Interaction Coeff. = " + shown(p.interaction),
                           layout::interaction, FontRole::body_text});
+        break;
     }
 }
 
 }  // namespace
 
-std::vector<SummaryLabel> summary_labels(const ParameterSet& p)
+std::vector<SummaryLabel> summary_labels(const model::ParameterSet& p)
 {
     std::vector<SummaryLabel> labels;
     labels.push_back({"type_out",

@@ -22,6 +22,6 @@ struct SummaryLabel {
 // stacking order: headline, size row, repulsion rows, Hamaker label, its raised exponent,
 // temperature. Only the size fields of the shape and the parameters of the repulsion are
 // listed; values appear in their summary-label text ("10.0", "80", "1e-05").
-std::vector<SummaryLabel> summary_labels(const ParameterSet& parameters);
+std::vector<SummaryLabel> summary_labels(const model::ParameterSet& parameters);
 
 }  // namespace veltrane::results

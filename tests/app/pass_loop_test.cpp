@@ -10,6 +10,8 @@
 namespace veltrane::testing {
 namespace {
 
+using namespace model;
+
 QString label_text(const QWidget* window, const char* name)
 {
     const QLabel* label = newest<QLabel>(window, name);
@@ -40,13 +42,13 @@ TEST(PassLoop, the_typical_run_computes_shows_exports_and_quits)
             quit(graph);
         },
     });
-    passes.prompts.path = folder.filePath("Cylinder-Steric(kT).csv");
-    EXPECT_EQ(passes.run(), 0);
+    passes.prompts.answer = folder.filePath("Cylinder-Steric(kT).csv");
+    passes.run();
     EXPECT_EQ(passes.opened, (Strings{"input", "graph"}));
     EXPECT_EQ(passes.graph_rows, std::vector<std::size_t>{200});
     ASSERT_EQ(passes.prompts.requests.size(), 1u);
     EXPECT_EQ(passes.prompts.requests[0].suggested_name, "Cylinder-Steric(kT)");
-    EXPECT_TRUE(QFile::exists(passes.prompts.path));
+    EXPECT_TRUE(QFile::exists(passes.prompts.answer));
     EXPECT_TRUE(passes.box.calls.empty());
     EXPECT_TRUE(passes.prompts.errors.empty());
 }
@@ -89,7 +91,7 @@ TEST(PassLoop, retry_opens_a_new_input_window_filled_with_the_last_entries)
         },
         quit,
     });
-    EXPECT_EQ(passes.run(), 0);
+    passes.run();
     EXPECT_EQ(passes.passes, 2);
     EXPECT_EQ(passes.opened, (Strings{"input", "graph", "input", "graph"}));
 }
@@ -107,7 +109,7 @@ TEST(PassLoop, a_first_pass_closed_before_ok_computes_the_starting_case)
             quit(graph);
         },
     });
-    EXPECT_EQ(passes.run(), 0);
+    passes.run();
     EXPECT_EQ(passes.graph_rows, std::vector<std::size_t>{200});
 }
 
@@ -130,7 +132,7 @@ TEST(PassLoop, a_hamaker_constant_refused_by_run_is_computed_after_a_close)
             quit(graph);
         },
     });
-    EXPECT_EQ(passes.run(), 0);
+    passes.run();
     ASSERT_EQ(passes.box.calls.size(), 1u);
     EXPECT_EQ(passes.box.calls[0].reasons, Strings{"Hamaker Const. must be from 0.1 to 100"});
 }
@@ -156,7 +158,7 @@ TEST(PassLoop, a_set_that_cannot_be_computed_is_named_and_the_next_pass_begins)
         },
         [](QWidget* graph) { quit(graph); },
     });
-    EXPECT_EQ(passes.run(), 0);
+    passes.run();
     EXPECT_EQ(passes.opened, (Strings{"input", "input", "graph"}));
     EXPECT_EQ(passes.graph_rows, std::vector<std::size_t>{41});
     ASSERT_EQ(passes.box.calls.size(), 2u);
@@ -178,7 +180,7 @@ TEST(PassLoop, closing_the_graph_window_starts_the_next_pass_as_retry_does)
             quit(graph);
         },
     });
-    EXPECT_EQ(passes.run(), 0);
+    passes.run();
     EXPECT_EQ(passes.passes, 2);
     EXPECT_EQ(passes.opened, (Strings{"input", "graph", "input", "graph"}));
 }
@@ -186,7 +188,7 @@ TEST(PassLoop, closing_the_graph_window_starts_the_next_pass_as_retry_does)
 TEST(PassLoop, quit_ends_the_run_without_another_window)
 {
     ScriptedPasses passes({close_by_window_manager, quit});
-    EXPECT_EQ(passes.run(), 0);
+    passes.run();
     EXPECT_EQ(passes.passes, 1);
     EXPECT_EQ(passes.opened, (Strings{"input", "graph"}));
     EXPECT_TRUE(passes.prompts.requests.empty());

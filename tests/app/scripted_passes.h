@@ -16,27 +16,9 @@
 #include "input_form/start_window.h"
 #include "results/graph_window.h"
 #include "results/prompts.h"
-#include "../input_form/form_driver.h"
+#include "support/widget_driver.h"
 
 namespace veltrane::testing {
-
-// Answers the save dialogs with a fixed path and remembers what they asked.
-class RecordingPrompts final : public results::Prompts {
-public:
-    QString ask_save_path(QWidget*, const results::SaveRequest& request) override
-    {
-        requests.push_back(request);
-        return path;
-    }
-    void show_error(QWidget*, const QString& title, const QString& message) override
-    {
-        errors.push_back(title + ": " + message);
-    }
-
-    QString path;
-    std::vector<results::SaveRequest> requests;
-    std::vector<QString> errors;
-};
 
 class ScriptedPasses {
 public:
@@ -45,18 +27,18 @@ public:
     // Steps are taken in order, one per window: input, graph, input, graph...
     explicit ScriptedPasses(std::vector<Step> steps) : steps_(steps.begin(), steps.end()) {}
 
-    int run()
+    void run()
     {
-        PassWindows windows;
-        windows.input = [this](ParameterSet& parameters, RangeErrorBox& box) {
-            QWidget* window = build_start_window(parameters, box);
+        app::PassWindows windows;
+        windows.input = [this](model::ParameterSet& parameters, input_form::RangeErrorBox& box) {
+            QWidget* window = input_form::build_start_window(parameters, box);
             opened.emplace_back("input");
             schedule(window, false);
             return window;
         };
-        windows.graph = [this](const ParameterSet& parameters, const EnergyTable& data,
-                               PassActions actions) {
-            QWidget* window = build_output_window(parameters, data, std::move(actions),
+        windows.graph = [this](const model::ParameterSet& parameters,
+                               const model::EnergyTable& data, results::PassActions actions) {
+            QWidget* window = results::build_output_window(parameters, data, std::move(actions),
                                                   std::shared_ptr<results::Prompts>(
                                                       &prompts, [](results::Prompts*) {}));
             opened.emplace_back("graph");
@@ -64,11 +46,10 @@ public:
             schedule(window, true);
             return window;
         };
-        PassLoop loop(box, std::move(windows));
-        const int status = loop.run();
+        app::PassLoop loop(box, std::move(windows));
+        loop.run();
         passes = loop.passes();
         EXPECT_TRUE(steps_.empty()) << steps_.size() << " steps not taken";
-        return status;
     }
 
     RecordingRangeErrorBox box;

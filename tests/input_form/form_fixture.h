@@ -6,11 +6,13 @@
 #include <QCoreApplication>
 #include <QPointer>
 
-#include "form_driver.h"
+#include "support/widget_driver.h"
 #include "input_form/start_window.h"
 #include "model/parameter_set.h"
 
 namespace veltrane::testing {
+
+using namespace model;
 
 // One input window over its own parameter set, shown on the offscreen platform.
 class InputFormTest : public ::testing::Test {
@@ -21,7 +23,7 @@ protected:
     void open()
     {
         delete window_.data();
-        window_ = build_start_window(parameters, box);
+        window_ = input_form::build_start_window(parameters, box);
         window_->show();
     }
 

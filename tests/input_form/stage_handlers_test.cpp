@@ -18,7 +18,7 @@ using GeometryStageTest = InputFormTest;
 TEST_F(GeometryStageTest, empty_size_field_ends_the_handler_without_a_box)
 {
     choose_particle(1);
-    StderrCapture errors;
+    CapturedStderr errors;
     click(window(), "ok_button2");
     EXPECT_TRUE(box.calls.empty());
     EXPECT_EQ(errors.lines(), 1);
@@ -160,11 +160,11 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"hamaker_too_high", 1, {{"Hamaker_in", "100.5"}}, {hamaker_range}},
         RunCase{"coldest", 1, {{"temperature_c_in", "-273"}}, pass},
         RunCase{"too_cold", 1, {{"temperature_c_in", "-273.5"}}, {"Temperature must be -273 or above"}},
-        RunCase{"range_from_zero", 1, {{"min_d_in", "0"}}, {"Data Range must start above 0"}},
+        RunCase{"range_from_zero", 1, {{"min_d_in", "0"}}, {"Data Range (from) must be greater than 0"}},
         RunCase{"empty_range", 1, {{"min_d_in", "5"}, {"max_d_in", "5"}},
                 {"Data Range must end above its start"}},
         RunCase{"range_to_100", 1, {{"max_d_in", "100"}}, pass},
-        RunCase{"range_beyond_100", 1, {{"max_d_in", "100.1"}}, {"Data Range must end at 100 or below"}},
+        RunCase{"range_beyond_100", 1, {{"max_d_in", "100.1"}}, {"Data Range (to) must be 100 or below"}},
         RunCase{"step_as_wide_as_the_range", 1, {{"min_d_in", "1"}, {"max_d_in", "3"}, {"step_in", "2"}}, pass},
         // 0.3 - 0.1 is slightly below 0.2 in double precision.
         RunCase{"step_beyond_the_range_by_rounding", 1,
@@ -215,7 +215,7 @@ TEST_F(ParameterStageTest, text_that_does_not_read_ends_the_handler_with_one_lin
     reach_parameter_stage(1, 1);
     type({{"ion_conc_in", "0"}, {"cation_valence_in", "2"}, {"dielectric_in", "80.0"},
           {"zeta_in", "7"}});
-    StderrCapture errors;
+    CapturedStderr errors;
     click(window(), "run_button");
     EXPECT_TRUE(box.calls.empty());  // the failed read hides the bad ion concentration
     EXPECT_EQ(errors.lines(), 1);

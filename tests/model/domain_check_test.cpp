@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "model/compute_energy_table.h"
+#include "support/expect_throw.h"
+#include "support/grids.h"
 
-namespace veltrane {
+namespace veltrane::model {
 namespace {
 
 std::string fields_of(const std::vector<DomainProblem>& problems)
@@ -36,15 +38,34 @@ const Case cases[] = {
     {"zero step", [](ParameterSet& p) { store(p, fields::step, 0.0); }, "step"},
     {"negative step", [](ParameterSet& p) { store(p, fields::step, -0.1); }, "step"},
     {"tiny step", [](ParameterSet& p) { store(p, fields::step, 1e-300); }, "step"},
-    {"1,000,001 rows", [](ParameterSet& p) {
-         store(p, fields::max_d, 100.0);
-         store(p, fields::step, (100.0 - 0.1) / 1'000'000);
-     }, ""},
+    {"1,000,001 rows", testing::use_largest_grid, ""},
     {"1,000,002 rows", [](ParameterSet& p) {
          store(p, fields::max_d, 100.0);
          store(p, fields::step, (100.0 - 0.1) / 1'000'001);
      }, "step"},
     {"range running backwards", [](ParameterSet& p) { store(p, fields::min_d, 30.0); }, "max_d"},
+    {"range of no width", [](ParameterSet& p) { store(p, fields::min_d, 20.0); }, "max_d"},
+    {"end below the start by less than half a step", [](ParameterSet& p) {
+         store(p, fields::min_d, 20.04);
+     }, "max_d"},
+    {"1,000,001 rows from a quotient halfway, rounded to even", [](ParameterSet& p) {
+         store(p, fields::min_d, 1.0);
+         store(p, fields::max_d, 1000001.5);
+         store(p, fields::step, 1.0);
+     }, ""},
+    {"1,000,002 rows from a quotient halfway, rounded to even", [](ParameterSet& p) {
+         store(p, fields::min_d, 1.0);
+         store(p, fields::max_d, 1000002.5);
+         store(p, fields::step, 1.0);
+     }, "step"},
+    {"separations beyond the largest double", [](ParameterSet& p) {
+         store(p, fields::min_d, 1.0);
+         store(p, fields::max_d, 1.7976931348623157e308);
+         store(p, fields::step, 1e308);
+     }, "max_d"},
+    {"unknown shape code", [](ParameterSet& p) { p.particle_No = 4; }, "(none)"},
+    {"unknown repulsion code", [](ParameterSet& p) { p.interaction_No = 0; }, "(none)"},
+    {"unknown unit code", [](ParameterSet& p) { p.unit_No = 3; }, "(none)"},
     {"zero start of range", [](ParameterSet& p) { store(p, fields::min_d, 0.0); }, "min_d"},
     {"zero radius", [](ParameterSet& p) { store(p, fields::radius1, 0.0); }, "radius1"},
     {"radii summing to zero", [](ParameterSet& p) {
@@ -104,8 +125,18 @@ TEST(DomainCheck, names_the_fields_that_keep_the_case_from_being_computed)
     for (const Case& c : cases) {
         ParameterSet p;
         c.setup(p);
-        EXPECT_EQ(fields_of(check_domain(p)), c.refused) << c.name;
+        EXPECT_EQ(fields_of(check_computable(p)), c.refused) << c.name;
     }
+}
+
+// The domain check looks at the fields alone; energies of extreme magnitude are the
+// computation's own check.
+TEST(DomainCheck, leaves_the_magnitude_of_the_energies_to_the_computation)
+{
+    ParameterSet p;
+    store(p, fields::Hamaker, 1e264);
+    EXPECT_TRUE(check_domain(p).empty());
+    EXPECT_EQ(check_computable(p).size(), 1u);
 }
 
 TEST(DomainCheck, computation_refuses_what_the_check_refuses_and_is_finite_otherwise)
@@ -113,8 +144,8 @@ TEST(DomainCheck, computation_refuses_what_the_check_refuses_and_is_finite_other
     for (const Case& c : cases) {
         for (const int unit : {1, 2}) {
             ParameterSet p;
-            c.setup(p);
             set_unit(p, unit);
+            c.setup(p);
             if (*c.refused != '\0') {
                 EXPECT_THROW(compute_energy_table(p), DomainError) << c.name;
                 continue;
@@ -135,15 +166,12 @@ TEST(DomainCheck, error_message_lists_every_reason)
     ParameterSet p;
     store(p, fields::step, 0.0);
     store(p, fields::temperature_c, -300.0);
-    try {
-        compute_energy_table(p);
-        FAIL() << "no error";
-    } catch (const DomainError& error) {
-        EXPECT_STREQ(error.what(), "cannot compute this case: Temperature must be -273 or "
-                                   "above; Step must be greater than 0");
-        ASSERT_EQ(error.problems().size(), 2u);
-        EXPECT_EQ(error.problems()[1].field, &fields::step);
-    }
+    EXPECT_THROW_MSG(compute_energy_table(p), DomainError,
+                     "cannot compute this case: Temperature must be -273 or above; Step must be "
+                     "greater than 0");
+    const std::vector<DomainProblem> problems = check_domain(p);
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[1].field, &fields::step);
 }
 
 TEST(DomainCheck, plate_radius_goes_by_its_own_caption)
@@ -161,10 +189,9 @@ TEST(DomainCheck, plate_radius_goes_by_its_own_caption)
 TEST(DomainCheck, largest_grid_has_1000001_rows)
 {
     ParameterSet p;
-    store(p, fields::max_d, 100.0);
-    store(p, fields::step, (100.0 - 0.1) / 1'000'000);
+    testing::use_largest_grid(p);
     EXPECT_EQ(compute_energy_table(p).rows(), 1'000'001u);
 }
 
 }  // namespace
-}  // namespace veltrane
+}  // namespace veltrane::model

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
-namespace veltrane {
+#include "model/large_blocks.h"
+
+namespace veltrane::model {
 namespace {
 
 constexpr std::size_t large_rows = 1'000'001;  // 32 MB: a block of huge pages
@@ -14,15 +16,18 @@ TEST(Table, columns_are_separate_runs_of_one_block)
 {
     Table table(3);
     ASSERT_EQ(table.rows(), 3u);
-    table.clear();
-    table.at(2, 1) = 7.0;
-    EXPECT_EQ(table.column(1)[2], 7.0);
+    for (int c = 0; c < Table::columns; ++c) {
+        for (std::size_t r = 0; r < 3; ++r) {
+            table.at(r, c) = 10.0 * c + static_cast<double>(r);
+        }
+    }
+    EXPECT_EQ(table.column(1)[2], 12.0);
     EXPECT_EQ(table.column(1).data() + 3, table.column(2).data());
-    EXPECT_EQ(table.at(0, 2), 0.0);
+    EXPECT_EQ(table.column(total)[0], 30.0);
     EXPECT_TRUE(Table().empty());
 }
 
-TEST(Table, kept_blocks_go_to_one_live_table_at_a_time)
+TEST(LargeBlocks, kept_blocks_go_to_one_live_table_at_a_time)
 {
     std::set<const double*> live;
     std::vector<Table> tables;
@@ -42,7 +47,7 @@ TEST(Table, kept_blocks_go_to_one_live_table_at_a_time)
     }
 }
 
-TEST(Table, a_kept_block_serves_only_a_table_of_its_own_size)
+TEST(LargeBlocks, a_kept_block_serves_only_a_table_of_its_own_size)
 {
     const double* first = nullptr;
     {
@@ -55,5 +60,12 @@ TEST(Table, a_kept_block_serves_only_a_table_of_its_own_size)
     EXPECT_EQ(same.column(0).data(), first);  // reused: no fresh pages to fault in
 }
 
+TEST(LargeBlocks, large_blocks_are_aligned_to_a_huge_page)
+{
+    void* block = large_blocks::allocate(large_blocks::threshold + 1);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % large_blocks::threshold, 0u);
+    large_blocks::release(block, large_blocks::threshold + 1);
+}
+
 }  // namespace
-}  // namespace veltrane
+}  // namespace veltrane::model

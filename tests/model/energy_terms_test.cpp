@@ -14,7 +14,7 @@
 #include "model/steric.h"
 #include "reference.h"
 
-namespace veltrane {
+namespace veltrane::model {
 namespace {
 
 using testing::matches_reference;
@@ -508,4 +508,4 @@ TEST(EnergyTable, parameters_of_the_repulsion_not_chosen_change_nothing)
 }
 
 }  // namespace
-}  // namespace veltrane
+}  // namespace veltrane::model

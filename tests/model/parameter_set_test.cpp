@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/expect_throw.h"
+
 #include "model/readings.h"
 #include "model/value_text.h"
 
-namespace veltrane {
+namespace veltrane::model {
 namespace {
 
 std::string entry_text(const ParameterSet& p, const FieldSpec& field)
@@ -96,19 +98,22 @@ TEST(ParameterSet, reading_stores_number_and_twin_as_the_real_or_whole_kind)
 TEST(ParameterSet, text_that_does_not_read_leaves_field_and_twin_and_names_the_field)
 {
     ParameterSet p;
-    try {
-        read_field(p, fields::dielectric, "80.0");
-        FAIL() << "no error";
-    } catch (const ReadError& error) {
-        EXPECT_STREQ(error.what(), "Dielectric Const.: cannot read \"80.0\" as a whole number: "
-                                   "only digits may follow the sign");
-    }
+    EXPECT_THROW_MSG(read_field(p, fields::dielectric, "80.0"), ReadError,
+                     "Dielectric Const.: cannot read \"80.0\" as a whole number: only digits may "
+                     "follow the sign");
     EXPECT_EQ(std::get<Whole>(p.dielectric), 80);
     EXPECT_EQ(entry_text(p, fields::dielectric), "80");
 
     EXPECT_THROW(read_field(p, fields::radius1, ""), ReadError);
     EXPECT_FALSE(p.radius1_last.has_value());
     EXPECT_EQ(std::get<Whole>(p.radius1), 10);
+}
+
+TEST(ParameterSet, a_plate_radius_goes_by_its_own_caption)
+{
+    EXPECT_EQ(caption(fields::radius1, static_cast<int>(Particle::plate)), "Radius");
+    EXPECT_EQ(caption(fields::radius1, static_cast<int>(Particle::sphere)), "Radius-1");
+    EXPECT_EQ(caption(fields::length, static_cast<int>(Particle::plate)), "Length");
 }
 
 TEST(ParameterSet, plate_rule_copies_radius1_and_keeps_radius2_twin)
@@ -128,4 +133,4 @@ TEST(ParameterSet, plate_rule_copies_radius1_and_keeps_radius2_twin)
 }
 
 }  // namespace
-}  // namespace veltrane
+}  // namespace veltrane::model

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
-namespace veltrane {
+#include "support/expect_throw.h"
+
+namespace veltrane::model {
 namespace {
 
 TEST(RealReading, reads_decimal_texts)
@@ -53,19 +55,10 @@ TEST(RealReading, fails_beyond_the_largest_real_and_reads_tiny_values_as_zero)
 
 TEST(RealReading, error_names_the_text_and_the_reason)
 {
-    try {
-        read_real("10 nm");
-        FAIL() << "no error";
-    } catch (const ReadError& error) {
-        EXPECT_STREQ(error.what(),
+    EXPECT_THROW_MSG(read_real("10 nm"), ReadError,
                      "cannot read \"10 nm\" as a real number: it is not a decimal number");
-    }
-    try {
-        read_real("");
-        FAIL() << "no error";
-    } catch (const ReadError& error) {
-        EXPECT_STREQ(error.what(), "cannot read \"\" as a real number: the text is empty");
-    }
+    EXPECT_THROW_MSG(read_real(""), ReadError,
+                     "cannot read \"\" as a real number: the text is empty");
 }
 
 TEST(WholeReading, reads_signed_digit_strings)
@@ -89,13 +82,10 @@ TEST(WholeReading, rejects_decimals_exponents_and_values_beyond_64_bits)
                              "9223372036854775808", "-9223372036854775809"}) {
         EXPECT_THROW(read_whole(text), ReadError) << '"' << text << '"';
     }
-    try {
-        read_whole("9223372036854775808");
-    } catch (const ReadError& error) {
-        EXPECT_STREQ(error.what(), "cannot read \"9223372036854775808\" as a whole number: it is "
-                                   "beyond the range of whole numbers");
-    }
+    EXPECT_THROW_MSG(read_whole("9223372036854775808"), ReadError,
+                     "cannot read \"9223372036854775808\" as a whole number: it is beyond the "
+                     "range of whole numbers");
 }
 
 }  // namespace
-}  // namespace veltrane
+}  // namespace veltrane::model

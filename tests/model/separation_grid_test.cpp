@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace veltrane {
+namespace veltrane::model {
 namespace {
 
 TEST(SeparationGrid, rounds_the_quotient_as_computed_half_to_even)
@@ -46,4 +46,4 @@ TEST(SeparationGrid, each_point_is_computed_from_its_own_index)
 }
 
 }  // namespace
-}  // namespace veltrane
+}  // namespace veltrane::model

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace veltrane {
+namespace veltrane::model {
 namespace {
 
 TEST(ValueText, shows_reals_in_both_places)
@@ -62,4 +62,4 @@ TEST(ValueText, empty_twin_gives_empty_text)
 }
 
 }  // namespace
-}  // namespace veltrane
+}  // namespace veltrane::model

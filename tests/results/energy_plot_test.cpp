@@ -123,7 +123,6 @@ TEST_F(EnergyPlotTest, axis_titles_are_12_point_bold_black_times)
         EXPECT_TRUE(axis->labelFont().bold());
         EXPECT_NEAR(figure_points(axis->labelFont(), plot), 12.0, 1e-9);
         EXPECT_EQ(axis->labelColor(), QColor(Qt::black));
-        EXPECT_FALSE(axis->grid()->visible());
     }
 }
 

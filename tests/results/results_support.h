@@ -2,8 +2,6 @@
 
 #include <csignal>
 #include <initializer_list>
-#include <iostream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,27 +16,12 @@
 #include <QStringList>
 
 #include "model/parameter_set.h"
-#include "results/prompts.h"
+#include "support/captured_stderr.h"
+#include "support/recording_doubles.h"
 
 namespace veltrane::testing {
 
-// Answers the graph window's dialogs with a scripted path and records what was asked and shown.
-class RecordingPrompts final : public results::Prompts {
-public:
-    QString answer;  // empty: the user cancels
-    std::vector<results::SaveRequest> requests;
-    std::vector<std::pair<QString, QString>> errors;  // title, message
-
-    QString ask_save_path(QWidget*, const results::SaveRequest& request) override
-    {
-        requests.push_back(request);
-        return answer;
-    }
-    void show_error(QWidget*, const QString& title, const QString& message) override
-    {
-        errors.emplace_back(title, message);
-    }
-};
+using namespace model;
 
 // The parameter set after a pass in which the form was confirmed with the shown values: every
 // field that the stages read holds what its entry text reads as, so reals show a decimal point
@@ -151,21 +134,6 @@ public:
 private:
     rlimit previous_{};
     void (*previous_signal_)(int) = SIG_DFL;
-};
-
-// Collects what is written to the standard error stream while it lives.
-class CapturedStderr {
-public:
-    CapturedStderr() : previous_(std::cerr.rdbuf(captured_.rdbuf())) {}
-    ~CapturedStderr() { std::cerr.rdbuf(previous_); }
-    CapturedStderr(const CapturedStderr&) = delete;
-    CapturedStderr& operator=(const CapturedStderr&) = delete;
-
-    std::string text() const { return captured_.str(); }
-
-private:
-    std::ostringstream captured_;
-    std::streambuf* previous_;
 };
 
 }  // namespace veltrane::testing

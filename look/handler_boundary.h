@@ -4,7 +4,7 @@
 #include <iostream>
 #include <string_view>
 
-namespace veltrane {
+namespace veltrane::look {
 
 // Runs a button's handler. A failure the handler does not catch itself (text that does not
 // read, for one) ends that handler only: it is reported on the standard error stream and the
@@ -24,4 +24,4 @@ bool run_handler(std::string_view name, Handler&& handler) noexcept
     return false;
 }
 
-}  // namespace veltrane
+}  // namespace veltrane::look

@@ -1,11 +1,9 @@
 #pragma once
 
 // Drives real widgets the way a user does: typing into entry fields, clicking buttons, and
-// finding the widget a click at a point reaches. Shared by the input-form and pass-loop tests.
+// finding the widget a click at a point reaches.
 
 #include <algorithm>
-#include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,25 +13,10 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "input_form/range_error_box.h"
+#include "support/captured_stderr.h"
+#include "support/recording_doubles.h"
 
 namespace veltrane::testing {
-
-// Records each range error box instead of showing it.
-class RecordingRangeErrorBox final : public RangeErrorBox {
-public:
-    struct Call {
-        QWidget* parent;
-        std::vector<std::string> reasons;
-    };
-
-    void show(QWidget* parent, const std::vector<std::string>& reasons) override
-    {
-        calls.push_back({parent, reasons});
-    }
-
-    std::vector<Call> calls;
-};
 
 // The newest widget of that name: the one of the latest build of its stage.
 template <typename T>
@@ -86,25 +69,5 @@ inline QString text_of(const QWidget* window, const char* entry_name)
     const QLineEdit* entry = newest<QLineEdit>(window, entry_name);
     return entry ? entry->text() : QString();
 }
-
-// Collects what is written to the standard error stream while it lives.
-class StderrCapture {
-public:
-    StderrCapture() : previous_(std::cerr.rdbuf(captured_.rdbuf())) {}
-    ~StderrCapture() { std::cerr.rdbuf(previous_); }
-    StderrCapture(const StderrCapture&) = delete;
-    StderrCapture& operator=(const StderrCapture&) = delete;
-
-    std::string text() const { return captured_.str(); }
-    int lines() const
-    {
-        const std::string all = captured_.str();
-        return static_cast<int>(std::count(all.begin(), all.end(), '\n'));
-    }
-
-private:
-    std::ostringstream captured_;
-    std::streambuf* previous_;
-};
 
 }  // namespace veltrane::testing

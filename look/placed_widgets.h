@@ -11,21 +11,24 @@ class QPushButton;
 class QRadioButton;
 class QWidget;
 
-namespace veltrane::form {
+namespace veltrane::look {
 
 // Where a widget goes: the top-left corner inside the window and, for labels, entries and push
-// buttons, the width in characters of the widget's own font (0: the size of its text).
+// buttons, the width in average characters of the widget's own font (0: the size of its
+// text). The height follows from the font.
 struct Spot {
     int x;
     int y;
     int chars = 0;
 };
 
-// The widgets of the input window in the shared look, each placed and shown at its spot over
-// every widget made before it (a later widget lies over an earlier one). A radio button is
-// `value` of its selection and starts checked when that is the selection's `chosen` value.
+// The widgets of both windows in the shared look, each placed and shown at its spot over every
+// widget made before it (a later widget lies over an earlier one). A label's text is cut at its
+// width; a push button's text area is its width, and the style's frame and margin come on top.
+// A radio button is `value` of its selection and starts checked when that is the selection's
+// `chosen` value.
 QLabel* make_label(QWidget* window, const char* name, const QString& text, Spot spot,
-                   look::FontRole role);
+                   FontRole role);
 QLineEdit* make_entry(QWidget* window, const char* name, const QString& text, Spot spot);
 QRadioButton* make_radio(QWidget* window, const char* name, const QString& text, Spot spot,
                          QButtonGroup* selection, int value, int chosen);
@@ -36,4 +39,4 @@ QPushButton* make_button(QWidget* window, const char* name, const QString& text,
 // later sibling, it also takes the mouse clicks aimed at the widgets beneath it.
 QLabel* make_cover_label(QWidget* window, int x, int y);
 
-}  // namespace veltrane::form
+}  // namespace veltrane::look

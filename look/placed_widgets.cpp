@@ -1,4 +1,4 @@
-#include "input_form/placed_widgets.h"
+#include "look/placed_widgets.h"
 
 #include <QButtonGroup>
 #include <QFontMetrics>
@@ -6,17 +6,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
-namespace veltrane::form {
+namespace veltrane::look {
 
 namespace {
 
-using look::FontRole;
-
-// Room for the frame of an entry field and for the bevel of a push button, on each side, on
-// top of the width in characters: the characters themselves stay fully visible.
+// Room for the frame of an entry field on each side, on top of the width in characters: the
+// characters themselves stay fully visible.
 constexpr int entry_frame = 2;
-constexpr int button_padding = 6;
 
 void place(QWidget* widget, const char* name, Spot spot, int width, int height)
 {
@@ -32,9 +31,9 @@ QLabel* make_label(QWidget* window, const char* name, const QString& text, Spot 
                    FontRole role)
 {
     auto* label = new QLabel(text, window);
-    look::style_label(*label, role);
+    style_label(*label, role);
     const QSize own = label->sizeHint();
-    const int width = spot.chars > 0 ? look::char_width(label->font(), spot.chars) : own.width();
+    const int width = spot.chars > 0 ? char_width(label->font(), spot.chars) : own.width();
     place(label, name, spot, width, own.height());
     return label;
 }
@@ -42,9 +41,9 @@ QLabel* make_label(QWidget* window, const char* name, const QString& text, Spot 
 QLineEdit* make_entry(QWidget* window, const char* name, const QString& text, Spot spot)
 {
     auto* entry = new QLineEdit(text, window);
-    look::style_entry(*entry);
+    style_entry(*entry);
     entry->setTextMargins(0, 0, 0, 0);
-    const int width = look::char_width(entry->font(), spot.chars) + 2 * entry_frame;
+    const int width = char_width(entry->font(), spot.chars) + 2 * entry_frame;
     // One line of text and the frame, as tall as a label's line plus the frame.
     const int height = QFontMetrics(entry->font()).height() + 2 * entry_frame + 2;
     place(entry, name, spot, width, height);
@@ -56,7 +55,7 @@ QRadioButton* make_radio(QWidget* window, const char* name, const QString& text,
                          QButtonGroup* selection, int value, int chosen)
 {
     auto* radio = new QRadioButton(text, window);
-    look::style_radio(*radio);
+    style_radio(*radio);
     // The group, not the parent, makes the buttons exclusive: every stage build puts its own
     // group among the same siblings.
     selection->addButton(radio, value);
@@ -68,8 +67,13 @@ QRadioButton* make_radio(QWidget* window, const char* name, const QString& text,
 QPushButton* make_button(QWidget* window, const char* name, const QString& text, Spot spot)
 {
     auto* button = new QPushButton(text, window);
-    look::style_button(*button);
-    const int width = look::char_width(button->font(), spot.chars) + 2 * button_padding;
+    style_button(*button);
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const QStyle& style = *button->style();
+    const int chrome = style.pixelMetric(QStyle::PM_ButtonMargin, &option, button) +
+                       2 * style.pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button);
+    const int width = char_width(button->font(), spot.chars) + chrome;
     place(button, name, spot, width, button->sizeHint().height());
     return button;
 }
@@ -77,12 +81,12 @@ QPushButton* make_button(QWidget* window, const char* name, const QString& text,
 QLabel* make_cover_label(QWidget* window, int x, int y)
 {
     auto* cover = new QLabel(window);
-    const QFont font = look::font(FontRole::cover);
-    cover->setFont(font);
-    look::style_background(*cover);
-    place(cover, "blank_label", Spot{x, y}, look::char_width(font, 60),
-          QFontMetrics(font).height());
+    const QFont cover_font = font(FontRole::cover);
+    cover->setFont(cover_font);
+    style_background(*cover);
+    place(cover, "blank_label", Spot{x, y}, char_width(cover_font, 60),
+          QFontMetrics(cover_font).height());
     return cover;
 }
 
-}  // namespace veltrane::form
+}  // namespace veltrane::look

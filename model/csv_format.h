@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "energy_table.h"
+
+// The data file of an energy table: the UTF-8 byte-order mark, a header line, then one line
+// per row, four numbers joined by "," with no spaces or quoting, every line ending in a line
+// feed. All text after the mark is ASCII.
+namespace veltrane::model::csv {
+
+inline constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+
+// How the numbers are written: as C's "%.4e" prints them, or in the shortest form that reads
+// back as the same double ("0.1", "-4.1666666666666665e-12").
+enum class Digits { five, full };
+
+// The longest number either form gives: "-2.2250738585072014e-308".
+inline constexpr int max_number_chars = 24;
+
+// Writes `value` as C's "%.4e" prints it: one digit, ".", four digits rounded to nearest,
+// "e", the exponent's sign and at least two exponent digits ("1.0000e-100" in full,
+// "-0.0000e+00" for a negative zero). Needs max_number_chars of room; returns the end.
+char* write_scientific(char* out, double value);
+
+// Writes `value` in the chosen form; needs max_number_chars of room; returns the end.
+char* write_number(char* out, double value, Digits digits);
+
+// The header line without its line feed, chosen by the repulsion and unit codes:
+// "d(nm),vdW(erg),Electrostatic(erg),Total(erg)".
+std::string header_text(int interaction_No, int unit_No);
+
+// Hands the whole file to `sink` in chunks of about a megabyte, in order, so that a
+// million-row table costs a few dozen writes rather than one per row.
+void write_table(const EnergyTable& data, int interaction_No, int unit_No, Digits digits,
+                 const std::function<void(std::string_view chunk)>& sink);
+
+}  // namespace veltrane::model::csv
