@@ -38,8 +38,10 @@ void run_until_destroyed(QWidget* window, QEventLoop& loop)
 PassWindows program_windows()
 {
     return {input_form::build_start_window,
-            [](const ParameterSet& parameters, const EnergyTable& data, PassActions actions) {
-                return results::build_output_window(parameters, data, std::move(actions));
+            [](const ParameterSet& parameters, const EnergyTable& data,
+               const model::Characteristics& characteristics, PassActions actions) {
+                return results::build_output_window(parameters, data, characteristics,
+                                                    std::move(actions));
             }};
 }
 
@@ -64,26 +66,31 @@ void PassLoop::run_pass()
         run_until_destroyed(windows_.input(parameters_, box_), input_loop);
     }
 
-    EnergyTable data;
-    if (!compute(data)) {
+    model::EnergyComputation computed;
+    model::Characteristics characteristics{};
+    if (!compute(computed, characteristics)) {
         return;  // RetryFlag is still 1: the next pass opens a new input window
     }
+    const EnergyTable& data = computed.data;
 
     QEventLoop graph_loop;
     graph_loop_ = &graph_loop;
-    QWidget* output_window = windows_.graph(parameters_, data,
-                                            PassActions{[this] { retry(); }, [this] { end(); }});
+    QWidget* output_window =
+        windows_.graph(parameters_, data, characteristics,
+                       PassActions{[this] { retry(); }, [this] { end(); }});
     run_until_destroyed(output_window, graph_loop);
     graph_loop_ = nullptr;
 }
 
-bool PassLoop::compute(EnergyTable& data)
+bool PassLoop::compute(model::EnergyComputation& computed,
+                       model::Characteristics& characteristics)
 {
     // RUN lets through only sets the model computes; a window-manager close hands on whatever
     // is stored. The model checks the set before any arithmetic and names what it refuses.
     std::vector<std::string> reasons;
     try {
-        data = model::compute_energy_table(parameters_);
+        computed = model::compute_energy(parameters_);
+        characteristics = model::characterise(parameters_, computed);
         return true;
     } catch (const model::DomainError& error) {
         reasons = model::reasons(error.problems());

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "model/characteristics.h"
+#include "model/compute_energy_table.h"
 #include "model/energy_table.h"
 #include "model/parameter_set.h"
 #include "input_form/range_error_box.h"
@@ -21,7 +23,9 @@ using results::PassActions;
 // wraps them to drive each window as it opens.
 struct PassWindows {
     std::function<QWidget*(ParameterSet&, RangeErrorBox&)> input;
-    std::function<QWidget*(const ParameterSet&, const EnergyTable&, PassActions)> graph;
+    std::function<QWidget*(const ParameterSet&, const EnergyTable&, const model::Characteristics&,
+                           PassActions)>
+        graph;
 };
 
 // The builders the program uses.
@@ -42,9 +46,9 @@ public:
 
 private:
     void run_pass();
-    // The energy table of the stored set, or none after the range error box has named the
-    // fields that keep it from being computed.
-    bool compute(EnergyTable& data);
+    // The energy table of the stored set with its characteristics, or none after the range
+    // error box has named the fields that keep it from being computed.
+    bool compute(model::EnergyComputation& computed, model::Characteristics& characteristics);
     void retry();
     void end();
 

@@ -1,5 +1,6 @@
 #include "compute_energy_table.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <span>
@@ -137,9 +138,9 @@ void fill_steric(const ParameterSet& p, const DerivedQuantities& q, double S,
 
 // Fills columns 1 to 3 of `data` from its separation column (and, in a steric pass, the work
 // table). Returns whether every energy lies within max_energy_magnitude.
-bool fill_energy_columns(const ParameterSet& p, EnergyTable& data, WorkTable* v_d)
+bool fill_energy_columns(const ParameterSet& p, const DerivedQuantities& q, EnergyTable& data,
+                         WorkTable* v_d, Turns* turns = nullptr)
 {
-    const DerivedQuantities q = derive_quantities(p);
     const double divisor = unit(p) == Unit::kT ? q.kT : 1.0;
     // The plate face area is computed once and shared by the attraction and both repulsions.
     const double S = particle(p) == Particle::plate ? plate_face_area(as_real(p.radius1)) : 0.0;
@@ -159,11 +160,20 @@ bool fill_energy_columns(const ParameterSet& p, EnergyTable& data, WorkTable* v_
     const std::span<const double> attraction = data.column(van_der_waals);
     const std::span<const double> repulsive = data.column(repulsion);
     const std::span<double> sum = data.column(total);
+    // Block by block, so that the turns of the total are found while its rows are cached.
+    constexpr std::size_t block = 4096;
     bool in_range = true;
-    for (std::size_t i = 0; i < d.size(); ++i) {
-        sum[i] = attraction[i] + repulsive[i];
-        in_range &= std::fabs(attraction[i]) <= max_energy_magnitude &&
-                    std::fabs(repulsive[i]) <= max_energy_magnitude;
+    for (std::size_t begin = 0; begin < d.size(); begin += block) {
+        const std::size_t end = std::min(begin + block, d.size());
+        for (std::size_t i = begin; i < end; ++i) {
+            sum[i] = attraction[i] + repulsive[i];
+            in_range &= std::fabs(attraction[i]) <= max_energy_magnitude &&
+                        std::fabs(repulsive[i]) <= max_energy_magnitude;
+        }
+        // Each row needs the next, so a block's last row is looked at with the next block.
+        if (turns != nullptr && end >= 2) {
+            find_turns(sum, std::max<std::size_t>(begin, 2) - 1, end - 1, *turns);
+        }
     }
     return in_range;
 }
@@ -194,10 +204,48 @@ std::vector<DomainProblem> magnitude_problems(const ParameterSet& p)
     ends.at(0, separation) = min_d;
     ends.at(1, separation) = min_d + step * static_cast<double>(rows_of(p) - 1);
     WorkTable v_d(2);
-    return fill_energy_columns(p, ends, &v_d) ? std::vector<DomainProblem>{} : beyond_magnitude(p);
+    return fill_energy_columns(p, derive_quantities(p), ends, &v_d) ? std::vector<DomainProblem>{}
+                                                                    : beyond_magnitude(p);
 }
 
 }  // namespace
+
+void find_turns(std::span<const double> total, std::size_t begin, std::size_t end,
+                Turns& turns)
+{
+    // A list longer than this is no curve of the model's but noise; it is given up, and who
+    // needs the turns scans the table.
+    constexpr std::size_t most = 4096;
+    if (!turns.complete) {
+        return;
+    }
+    // Nearly every stretch of a table holds no turn: one pass of comparisons that the compiler
+    // vectorises tells, before any row is looked at one by one.
+    constexpr std::size_t stretch = 256;
+    for (std::size_t first = begin; first < end; first += stretch) {
+        const std::size_t last = std::min(first + stretch, end);
+        // The two steps around a turn differ in sign or one is zero; a product that underflows
+        // only lets a stretch be looked at for nothing.
+        long turning = 0;
+        for (std::size_t i = first; i < last; ++i) {
+            turning |= (total[i] - total[i - 1]) * (total[i + 1] - total[i]) <= 0.0;
+        }
+        if (turning == 0) {
+            continue;
+        }
+        for (std::size_t i = first; i < last; ++i) {
+            if ((total[i - 1] < total[i]) != (total[i] < total[i + 1]) ||
+                total[i] == total[i + 1]) {
+                turns.rows.push_back(i);
+            }
+        }
+        if (turns.rows.size() > most) {
+            turns.rows.clear();
+            turns.complete = false;
+            return;
+        }
+    }
+}
 
 std::vector<DomainProblem> check_computable(const ParameterSet& parameters)
 {
@@ -208,7 +256,9 @@ std::vector<DomainProblem> check_computable(const ParameterSet& parameters)
     return problems;
 }
 
-EnergyComputation compute_energy(const ParameterSet& parameters)
+namespace {
+
+EnergyComputation compute(const ParameterSet& parameters, bool with_turns)
 {
     if (std::vector<DomainProblem> problems = check_domain(parameters); !problems.empty()) {
         throw DomainError(std::move(problems));
@@ -221,16 +271,43 @@ EnergyComputation compute_energy(const ParameterSet& parameters)
     result.data = EnergyTable(rows);
     fill_separation_grid(as_real(parameters.min_d), as_real(parameters.step),
                          result.data.column(separation));
-    if (!fill_energy_columns(parameters, result.data,
-                             result.v_d.empty() ? nullptr : &result.v_d)) {
+    if (!fill_energy_columns(parameters, derive_quantities(parameters), result.data,
+                             result.v_d.empty() ? nullptr : &result.v_d,
+                             with_turns ? &result.turns : nullptr)) {
         throw DomainError(beyond_magnitude(parameters));
     }
     return result;
 }
 
+}  // namespace
+
+EnergyComputation compute_energy(const ParameterSet& parameters)
+{
+    return compute(parameters, true);
+}
+
 EnergyTable compute_energy_table(const ParameterSet& parameters)
 {
-    return compute_energy(parameters).data;
+    return compute(parameters, false).data;
 }
+
+EnergyFunction::EnergyFunction(const ParameterSet& parameters)
+    : parameters_(parameters), derived_(derive_quantities(parameters)), row_(1), v_d_(1)
+{
+    if (std::vector<DomainProblem> problems = check_domain(parameters); !problems.empty()) {
+        throw DomainError(std::move(problems));
+    }
+}
+
+EnergyFunction::Energies EnergyFunction::operator()(double d)
+{
+    row_.at(0, separation) = d;
+    fill_energy_columns(parameters_, derived_, row_, &v_d_);
+    return {row_.at(0, van_der_waals), row_.at(0, repulsion), row_.at(0, total)};
+}
+
+double EnergyFunction::kT() const { return derived_.kT; }
+
+double EnergyFunction::kappa() const { return derived_.kappa; }
 
 }  // namespace veltrane::model

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
+#include "derived_quantities.h"
 #include "domain_check.h"
 #include "energy_table.h"
 #include "parameter_set.h"
@@ -13,12 +15,28 @@ namespace veltrane::model {
 // terms cannot overflow) and within the range a plot axis can show.
 inline constexpr double max_energy_magnitude = 1e250;
 
-// The energy table of a pass with the work table that a steric pass fills. An electrostatic
-// pass leaves `v_d` empty (no rows): it would be all zeros, so it is never allocated.
+// Where the total of a table turns: the rows i, 0 < i < rows - 1, at which it stops rising or
+// stops falling (or is level with the next row). Found while the table is filled, when its rows
+// are still in the cache: reading a million rows again would cost as long again as the
+// turns are worth. Empty in `complete` when the total turns too often to list.
+struct Turns {
+    std::vector<std::size_t> rows;
+    bool complete = true;
+};
+
+// The energy table of a pass with the work table that a steric pass fills, and the turns of its
+// total. An electrostatic pass leaves `v_d` empty (no rows): it would be all zeros, so it is
+// never allocated.
 struct EnergyComputation {
     EnergyTable data;
     WorkTable v_d;
+    Turns turns;
 };
+
+// Adds to `turns` the rows i in [begin, end) at which `total` turns (see Turns); each needs
+// total[i - 1] and total[i + 1].
+void find_turns(std::span<const double> total, std::size_t begin, std::size_t end,
+                Turns& turns);
 
 // Everything that keeps the set from being computed: the problems check_domain finds and,
 // where there are none, energies that would lie beyond max_energy_magnitude. Each energy term
@@ -30,5 +48,33 @@ std::vector<DomainProblem> check_computable(const ParameterSet& parameters);
 // finite, every energy at most max_energy_magnitude; a result beyond it throws DomainError too.
 EnergyTable compute_energy_table(const ParameterSet& parameters);
 EnergyComputation compute_energy(const ParameterSet& parameters);
+
+// The energies of a pass at any separation, by the same arithmetic as the rows of its table:
+// the curve between the grid points. Keeps a one-row table of its own, so one object serves
+// one thread.
+class EnergyFunction {
+public:
+    struct Energies {
+        double van_der_waals;  // erg or kT, as the pass's unit
+        double repulsion;
+        double total;
+    };
+
+    // Throws DomainError for a set that fails check_domain.
+    explicit EnergyFunction(const ParameterSet& parameters);
+
+    // The energies at separation `d` (nm) in the pass's unit. Beyond the magnitudes the table
+    // refuses they may be infinite (towards d = 0, say): they are not checked here.
+    Energies operator()(double d);
+
+    double kT() const;     // erg
+    double kappa() const;  // Debye parameter, 1/nm
+
+private:
+    ParameterSet parameters_;
+    DerivedQuantities derived_;
+    EnergyTable row_;
+    WorkTable v_d_;
+};
 
 }  // namespace veltrane::model

@@ -14,14 +14,16 @@
 namespace veltrane::results {
 
 QWidget* build_output_window(const model::ParameterSet& parameters,
-                             const model::EnergyTable& data, PassActions actions)
+                             const model::EnergyTable& data,
+                             const model::Characteristics& characteristics, PassActions actions)
 {
-    return build_output_window(parameters, data, std::move(actions),
+    return build_output_window(parameters, data, characteristics, std::move(actions),
                                std::make_shared<DialogPrompts>());
 }
 
 QWidget* build_output_window(const model::ParameterSet& parameters,
-                             const model::EnergyTable& data, PassActions actions,
+                             const model::EnergyTable& data,
+                             const model::Characteristics& characteristics, PassActions actions,
                              std::shared_ptr<Prompts> prompts)
 {
     auto* window = new QWidget;
@@ -33,7 +35,7 @@ QWidget* build_output_window(const model::ParameterSet& parameters,
     look::style_background(*window);
 
     // Created in stacking order: a later widget lies above an earlier one.
-    for (const SummaryLabel& label : summary_labels(parameters)) {
+    for (const SummaryLabel& label : summary_labels(parameters, characteristics)) {
         look::make_label(window, label.name, label.text, label.spot, label.font);
     }
 

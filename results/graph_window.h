@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "model/characteristics.h"
 #include "model/energy_table.h"
 #include "model/parameter_set.h"
 
@@ -20,16 +21,18 @@ struct PassActions {
 };
 
 // Builds the graph window of a pass: "Graph", 700 x 740 at (60, 30) on the screen, the summary
-// of the inputs, the energy plot and the four buttons. The window is returned unshown and
-// deletes itself when it is closed (ReTry, QUIT or the window manager); `parameters` and `data`
-// must outlive it.
+// of the inputs with what the curves say, the energy plot and the four buttons. The window is
+// returned unshown and deletes itself when it is closed (ReTry, QUIT or the window manager);
+// `parameters` and `data` must outlive it.
 QWidget* build_output_window(const model::ParameterSet& parameters,
-                             const model::EnergyTable& data, PassActions actions);
+                             const model::EnergyTable& data,
+                             const model::Characteristics& characteristics, PassActions actions);
 
 // The same window asking for file names and showing write failures through `prompts`
 // instead of QFileDialog and QMessageBox.
 QWidget* build_output_window(const model::ParameterSet& parameters,
-                             const model::EnergyTable& data, PassActions actions,
+                             const model::EnergyTable& data,
+                             const model::Characteristics& characteristics, PassActions actions,
                              std::shared_ptr<Prompts> prompts);
 
 }  // namespace veltrane::results

@@ -44,6 +44,11 @@ inline constexpr Spot hamaker{60, 120, 30};
 inline constexpr Spot hamaker_exponent{200, 115, 3};
 inline constexpr Spot temperature{280, 120, 21};
 
+// What the curves say, between the summary and the plot, as wide as its text: one line in the
+// middle of the band from 140 to 170, or two lines filling it.
+inline constexpr Spot characteristics_line{60, 148};
+inline constexpr Spot characteristics_lines{60, 141};
+
 // The figure's drawing area: 6 x 5 inches at 100 dots per inch.
 inline constexpr QRect plot_area{50, 170, 600, 500};
 

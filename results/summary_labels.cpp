@@ -1,5 +1,9 @@
 #include "results/summary_labels.h"
 
+#include <QFontMetrics>
+#include <QStringList>
+
+#include "model/characteristics_text.h"
 #include "model/value_text.h"
 
 namespace veltrane::results {
@@ -72,9 +76,35 @@ void add_repulsion_rows(std::vector<SummaryLabel>& labels, const model::Paramete
     }
 }
 
+// What the curves say, between the summary and the plot: one line where it fits the window,
+// as it does in kT; energies in erg with kT beside them run longer, and the phrases then go on
+// in a second line, which the band above the plot still holds.
+SummaryLabel characteristics_label(const model::Characteristics& characteristics)
+{
+    const QFontMetrics metrics(look::font(FontRole::body_text));
+    const int room = layout::window_size.width() - layout::characteristics_line.x;
+    const QString separator = QString::fromUtf8(model::summary_separator);
+    QStringList lines{QString()};
+    for (const std::string& part : model::summary_parts(characteristics)) {
+        const QString phrase = QString::fromStdString(part);
+        QString& line = lines.back();
+        if (line.isEmpty()) {
+            line = phrase;
+        } else if (metrics.horizontalAdvance(line + separator + phrase) <= room) {
+            line += separator + phrase;
+        } else {
+            lines.push_back(phrase);
+        }
+    }
+    const layout::Spot spot =
+        lines.size() == 1 ? layout::characteristics_line : layout::characteristics_lines;
+    return {"characteristics_out", lines.join(QLatin1Char('\n')), spot, FontRole::body_text};
+}
+
 }  // namespace
 
-std::vector<SummaryLabel> summary_labels(const model::ParameterSet& p)
+std::vector<SummaryLabel> summary_labels(const model::ParameterSet& p,
+                                         const model::Characteristics& characteristics)
 {
     std::vector<SummaryLabel> labels;
     labels.push_back({"type_out",
@@ -93,6 +123,7 @@ std::vector<SummaryLabel> summary_labels(const model::ParameterSet& p)
     labels.push_back({"temperature_out",
                       "Temperature = " + shown(p.temperature_c) + QString::fromUtf8(" (\u2103)"),
                       layout::temperature, FontRole::body_text});
+    labels.push_back(characteristics_label(characteristics));
     return labels;
 }
 

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config libboost-dev
   qt6-base-dev libqcustomplot-dev qt6-image-formats-plugins qt6-qpa-plugins
   fonts-liberation fonts-dejavu-core fontconfig
   libgtest-dev libbenchmark-dev

@@ -37,10 +37,12 @@ public:
             return window;
         };
         windows.graph = [this](const model::ParameterSet& parameters,
-                               const model::EnergyTable& data, results::PassActions actions) {
-            QWidget* window = results::build_output_window(parameters, data, std::move(actions),
-                                                  std::shared_ptr<results::Prompts>(
-                                                      &prompts, [](results::Prompts*) {}));
+                               const model::EnergyTable& data,
+                               const model::Characteristics& characteristics,
+                               results::PassActions actions) {
+            QWidget* window = results::build_output_window(
+                parameters, data, characteristics, std::move(actions),
+                std::shared_ptr<results::Prompts>(&prompts, [](results::Prompts*) {}));
             opened.emplace_back("graph");
             graph_rows.push_back(data.rows());
             schedule(window, true);

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <qcustomplot.h>
 
+#include "model/characteristics.h"
+#include "model/characteristics_text.h"
 #include "model/compute_energy_table.h"
 #include "results/graph_window.h"
 #include "results/save_actions.h"
@@ -41,7 +43,7 @@ protected:
     void open()
     {
         data = compute_energy_table(parameters);
-        window = build_output_window(parameters, data,
+        window = build_output_window(parameters, data, characterise(parameters, data),
                                      {[this] { ++retries; }, [this] { ++ends; }}, prompts);
         window->show();
     }
@@ -133,9 +135,27 @@ TEST_P(SummaryTest, shows_the_labels_of_its_shape_and_repulsion_and_no_others)
     expected.push_back({"hamaker_unit_out", "-13", 200, 115, 3, 9});
     expected.push_back({"temperature_out", "Temperature = 25.0 (\u2103)", 280, 120, 21, 12});
 
-    // Exactly these labels, in this order of creation, which is their stacking order.
+    // Exactly these labels, in this order of creation, which is their stacking order, and last
+    // the line of what the curves say.
     const QList<QLabel*> labels = window->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
-    ASSERT_EQ(labels.size(), qsizetype(expected.size()));
+    ASSERT_EQ(labels.size(), qsizetype(expected.size() + 1));
+    const QLabel& line = *labels.back();
+    EXPECT_EQ(line.objectName(), "characteristics_out");
+    // One line where it fits (in kT), else two: the phrases in order either way.
+    QString joined = line.text();
+    joined.replace(QLatin1Char('\n'), QString::fromUtf8(model::summary_separator));
+    EXPECT_EQ(joined.toStdString(), model::summary_line(model::characterise(parameters, data)));
+    EXPECT_EQ(line.x(), 60);
+    EXPECT_GT(line.y(), 140);
+    EXPECT_EQ(line.font(), labels[1]->font());  // the summary's own font and colours
+    EXPECT_EQ(line.palette(), labels[1]->palette());
+    // Whole, between the summary and the plot, within the window.
+    for (const QString& text : line.text().split(QLatin1Char('\n'))) {
+        EXPECT_GE(line.width(), line.fontMetrics().horizontalAdvance(text));
+    }
+    EXPECT_LE(line.geometry().right(), window->width());
+    EXPECT_GT(line.geometry().top(), labels[qsizetype(expected.size()) - 1]->geometry().bottom());
+    EXPECT_LT(line.geometry().bottom(), 170);
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const Expected& e = expected[i];
         const QLabel& label = *labels[qsizetype(i)];
@@ -173,6 +193,19 @@ INSTANTIATE_TEST_SUITE_P(
         SummaryCase{2, 2, "Particle Type : Cylinder  -  Steric Interaction"},
         SummaryCase{3, 2, "Particle Type : Plate  -  Steric Interaction"}),
     case_name);
+
+// In kT every phrase is short enough for one line in the middle of the band above the plot.
+TEST_F(GraphWindowTest, characteristics_in_kT_fit_one_line)
+{
+    parameters = confirmed_case(1, 1, 2);
+    open();
+    const QLabel* line = find<QLabel>("characteristics_out");
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->text().contains(QLatin1Char('\n')));
+    EXPECT_TRUE(line->text().startsWith("Barrier 7.55 kT at 1.47 nm")) << line->text().toStdString();
+    EXPECT_EQ(line->pos(), QPoint(60, 148));
+    EXPECT_LE(line->geometry().bottom(), 170);
+}
 
 TEST_F(GraphWindowTest, opens_as_graph_at_its_size_and_place)
 {

@@ -1,0 +1,75 @@
+// Speed of the characteristics of a pass (barrier, secondary minimum, Debye length, stability
+// ratio) beside the table they are read from: the default 200-row pass and the largest grid
+// (1,000,001 separations), spheres in both repulsions and the electrostatic cylinders.
+#include <benchmark/benchmark.h>
+
+#include "model/characteristics.h"
+#include "model/compute_energy_table.h"
+#include "support/grids.h"
+
+namespace veltrane::model {
+namespace {
+
+ParameterSet case_of(const benchmark::State& state)
+{
+    ParameterSet p;
+    set_particle(p, static_cast<int>(state.range(0)));
+    set_interaction(p, static_cast<int>(state.range(1)));
+    if (state.range(2) != 0) {
+        testing::use_largest_grid(p);
+    }
+    return p;
+}
+
+// The characteristics alone, from a table computed once with the turns of its total.
+void characteristics(benchmark::State& state)
+{
+    const ParameterSet p = case_of(state);
+    const EnergyComputation computed = compute_energy(p);
+    for (auto _ : state) {
+        const Characteristics c = characterise(p, computed);
+        benchmark::DoNotOptimize(c.barrier);
+    }
+    state.counters["rows"] = static_cast<double>(computed.data.rows());
+}
+
+// The table alone, as compute_energy_table gives it ...
+void table(benchmark::State& state)
+{
+    const ParameterSet p = case_of(state);
+    for (auto _ : state) {
+        const EnergyTable data = compute_energy_table(p);
+        benchmark::DoNotOptimize(data.column(total).data());
+    }
+}
+
+// ... and the table with its turns and characteristics, as a pass computes them.
+void table_and_characteristics(benchmark::State& state)
+{
+    const ParameterSet p = case_of(state);
+    for (auto _ : state) {
+        const EnergyComputation computed = compute_energy(p);
+        const Characteristics c = characterise(p, computed);
+        benchmark::DoNotOptimize(c.barrier);
+    }
+}
+
+// Arguments: particle_No (1 sphere, 2 cylinder), interaction_No (1 electrostatic, 2 steric),
+// largest grid (0 or 1).
+BENCHMARK(characteristics)
+    ->ArgsProduct({{1, 2}, {1, 2}, {0, 1}})
+    ->ArgNames({"shape", "repulsion", "largest"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(table)
+    ->ArgsProduct({{1, 2}, {1, 2}, {1}})
+    ->ArgNames({"shape", "repulsion", "largest"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(table_and_characteristics)
+    ->ArgsProduct({{1, 2}, {1, 2}, {1}})
+    ->ArgNames({"shape", "repulsion", "largest"})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace veltrane::model
+
+BENCHMARK_MAIN();

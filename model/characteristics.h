@@ -1,0 +1,56 @@
+#pragma once
+
+#include <optional>
+
+#include "compute_energy_table.h"
+#include "energy_table.h"
+#include "parameter_set.h"
+
+// What the curves of a pass say about the stability of the dispersion: the energy barrier,
+// the secondary minimum beyond it, the decay length of the repulsion and, for spheres, Fuchs'
+// stability ratio.
+namespace veltrane::model {
+
+// A local extremum of the total energy: its energy in the pass's unit and its separation, nm.
+struct Extremum {
+    double energy;
+    double separation;
+};
+
+struct Characteristics {
+    int unit_No;  // the unit of every energy below, as the pass's
+    double kT;    // erg, the pass's thermal energy, to give energies in kT as well
+
+    // The highest local maximum of the total strictly inside min_d..max_d; a maximum at an end
+    // of the range is none.
+    std::optional<Extremum> barrier;
+    // The deepest local minimum beyond the barrier; none without a barrier, or where the total
+    // only rises or only falls beyond it.
+    std::optional<Extremum> secondary_minimum;
+    // With no barrier: whether the total rises at every separation of the range, that is, the
+    // pair attracts throughout.
+    bool attracts_throughout;
+
+    std::optional<double> debye_length;   // 1 / kappa, nm; electrostatic passes
+    std::optional<double> overlap_onset;  // 2 adl_thickness, nm; steric passes
+
+    // Spheres: W = (r1 + r2) integral from r1 + r2 to infinity of exp(V(r) / kT) / r^2 dr over
+    // the centre distance r, V the total at separation r - r1 - r2, over the whole half-line.
+    // stability_ratio is empty where W lies beyond the range of doubles; its logarithm is then
+    // still given.
+    std::optional<double> stability_ratio;
+    std::optional<double> log10_stability_ratio;
+};
+
+// The characteristics of the pass whose parameters are `parameters` and whose table is
+// `computed`. Extrema are bracketed on the table's rows and located on the closed-form curve to
+// about 1e-9 nm. Throws DomainError for a set that fails check_domain.
+Characteristics characterise(const ParameterSet& parameters, const EnergyComputation& computed);
+
+// The same from the energy table alone, whose rows are then read once more for the turns.
+Characteristics characterise(const ParameterSet& parameters, const EnergyTable& data);
+
+// The same, computing the table first.
+Characteristics characterise(const ParameterSet& parameters);
+
+}  // namespace veltrane::model

@@ -1,0 +1,73 @@
+#include "characteristics_text.h"
+
+#include <array>
+#include <charconv>
+
+namespace veltrane::model {
+
+namespace {
+
+// The shortest of plain and exponent form with `figures` significant figures, as "%g" writes
+// it: "2.11", "16.3", "1.05e-13".
+std::string figures(double value, int count = 3)
+{
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::general, count);
+    return std::string(buffer.data(), result.ptr);
+}
+
+std::string energy(const Characteristics& c, double value)
+{
+    if (c.unit_No == static_cast<int>(Unit::kT)) {
+        return figures(value) + " kT";
+    }
+    return figures(value) + " erg (" + figures(value / c.kT) + " kT)";
+}
+
+std::string extremum(const Characteristics& c, const char* name, const Extremum& e)
+{
+    return std::string(name) + " " + energy(c, e.energy) + " at " + figures(e.separation) + " nm";
+}
+
+}  // namespace
+
+std::vector<std::string> summary_parts(const Characteristics& c)
+{
+    std::vector<std::string> parts;
+    if (c.barrier) {
+        parts.push_back(extremum(c, "Barrier", *c.barrier));
+        parts.push_back(c.secondary_minimum
+                            ? extremum(c, "Secondary minimum", *c.secondary_minimum)
+                            : std::string("No secondary minimum"));
+    } else {
+        parts.push_back(c.attracts_throughout ? "No barrier: attraction at every separation"
+                                              : "No barrier");
+    }
+    if (c.debye_length) {
+        parts.push_back("Debye length " + figures(*c.debye_length) + " nm");
+    }
+    if (c.overlap_onset) {
+        parts.push_back("Layers overlap below " + figures(*c.overlap_onset) + " nm");
+    }
+    if (c.stability_ratio) {
+        parts.push_back("W = " + figures(*c.stability_ratio));
+    } else if (c.log10_stability_ratio) {
+        parts.push_back("log\u2081\u2080 W = " + figures(*c.log10_stability_ratio, 4));
+    }
+    return parts;
+}
+
+std::string summary_line(const Characteristics& c)
+{
+    std::string line;
+    for (const std::string& part : summary_parts(c)) {
+        if (!line.empty()) {
+            line += summary_separator;
+        }
+        line += part;
+    }
+    return line;
+}
+
+}  // namespace veltrane::model
