@@ -10,6 +10,8 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    // The desktop matches the windows to the menu entry and its icon by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(VELTRANE_APP_ID));
     // Between the two windows of a pass no window exists; only QUIT ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
