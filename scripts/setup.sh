@@ -1,15 +1,32 @@
 #!/usr/bin/env bash
 # Installs, only where missing, every Debian package that building, running and testing
 # Veltrane needs. Works as root or through sudo.
+#   setup.sh [PACKAGE...]            everything, and the packages named
+#   setup.sh --package [PACKAGE...]  only what building the Debian package needs
 set -euo pipefail
 
-packages=(
+# Building the program and its Debian package (dpkg-dev and file find the shared libraries
+# the package depends on).
+build=(
   g++ cmake ninja-build pkg-config libboost-dev
-  qt6-base-dev libqcustomplot-dev qt6-image-formats-plugins qt6-qpa-plugins
-  fonts-liberation fonts-dejavu-core fontconfig
+  qt6-base-dev libqcustomplot-dev
+  dpkg-dev file
+)
+# What the program loads at run time; the Debian package brings these in by itself.
+run=(qt6-image-formats-plugins qt6-qpa-plugins fonts-liberation fonts-dejavu-core fontconfig)
+# The tests, benchmarks and the checks of the desktop entry and metainfo.
+test=(
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick
+  desktop-file-utils appstream
 )
+
+if [ "${1:-}" = --package ]; then
+  shift
+  packages=("${build[@]}")
+else
+  packages=("${build[@]}" "${run[@]}" "${test[@]}")
+fi
 if [ "$#" -gt 0 ]; then
   packages+=("$@")
 fi
