@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -286,11 +287,20 @@ Characteristics characterise(const ParameterSet& p, const EnergyTable& data,
         // The total in units of kT, whatever the pass's unit.
         const double per_kT = unit(p) == Unit::kT ? 1.0 : 1.0 / result.kT;
         const auto u = [&](double separation) { return total(separation) * per_kT; };
-        const double log_W =
-            log_stability_ratio(u, as_real(p.radius1) + as_real(p.radius2), kink);
-        result.log10_stability_ratio = log_W / std::numbers::ln10;
-        if (const double W = std::exp(log_W); std::isfinite(W)) {
-            result.stability_ratio = W;
+        double log_W = std::numeric_limits<double>::quiet_NaN();
+        try {
+            log_W = log_stability_ratio(u, as_real(p.radius1) + as_real(p.radius2), kink);
+        } catch (const std::exception&) {
+            // The quadrature met values it cannot sum: energies of extreme magnitude, as at
+            // -273 degrees, where kT is nearly 0. W is then left out.
+        }
+        // A ratio that could not be summed (energies near the largest the model hands on) is
+        // left out rather than shown as infinite or NaN.
+        if (std::isfinite(log_W)) {
+            result.log10_stability_ratio = log_W / std::numbers::ln10;
+            if (const double W = std::exp(log_W); std::isfinite(W)) {
+                result.stability_ratio = W;
+            }
         }
     }
     return result;

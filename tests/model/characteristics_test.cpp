@@ -264,3 +264,55 @@ TEST(Characteristics, a_barrier_of_thousands_of_kT_gives_the_logarithm_of_W)
 
 }  // namespace
 }  // namespace veltrane::model
+
+namespace veltrane::model {
+namespace {
+
+// Extreme sets the model still computes: whatever is present is a finite number.
+TEST(Characteristics, every_number_given_is_finite_for_extreme_sets)
+{
+    const struct {
+        const char* name;
+        void (*setup)(ParameterSet&);
+    } cases[] = {
+        {"-273 degrees", [](ParameterSet& p) { store(p, fields::temperature_c, -273.0); }},
+        {"a huge potential", [](ParameterSet& p) { store(p, fields::zeta, Whole{36600}); }},
+        {"a huge Hamaker constant", [](ParameterSet& p) { store(p, fields::Hamaker, 1e200); }},
+        {"a tiny first separation", [](ParameterSet& p) { store(p, fields::min_d, 1e-200); }},
+        {"huge spheres", [](ParameterSet& p) {
+             store(p, fields::radius1, 1e100);
+             store(p, fields::radius2, 1e100);
+         }},
+        {"steric at -273 degrees", [](ParameterSet& p) {
+             set_interaction(p, Interaction::steric);
+             store(p, fields::temperature_c, -273.0);
+         }},
+    };
+    for (const auto& c : cases) {
+        for (const Unit u : {Unit::erg, Unit::kT}) {
+            ParameterSet p;
+            set_unit(p, u);
+            c.setup(p);
+            if (!check_computable(p).empty()) {
+                continue;  // refused before any characteristic is asked for
+            }
+            const Characteristics ch = characterise(p);
+            SCOPED_TRACE(c.name);
+            for (const std::optional<Extremum>& e : {ch.barrier, ch.secondary_minimum}) {
+                if (e) {
+                    EXPECT_TRUE(std::isfinite(e->energy) && std::isfinite(e->separation));
+                }
+            }
+            for (const std::optional<double>& v :
+                 {ch.debye_length, ch.overlap_onset, ch.stability_ratio,
+                  ch.log10_stability_ratio}) {
+                if (v) {
+                    EXPECT_TRUE(std::isfinite(*v));
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace veltrane::model
