@@ -15,6 +15,16 @@ void add(std::vector<DomainProblem>& problems, std::optional<DomainProblem> prob
     }
 }
 
+// A count with its thousands grouped, as people write it: "1,000,001".
+std::string grouped(std::int64_t count)
+{
+    std::string digits = std::to_string(count);
+    for (auto i = static_cast<std::ptrdiff_t>(digits.size()) - 3; i > 0; i -= 3) {
+        digits.insert(static_cast<std::size_t>(i), 1, ',');
+    }
+    return digits;
+}
+
 std::string code_problem(std::string_view selection, int code)
 {
     return "no " + std::string(selection) + " has the code " + std::to_string(code);
@@ -65,8 +75,8 @@ std::vector<DomainProblem> check_grid(const ParameterSet& p)
     const double q = grid_divisions_exact(min_d, max_d, step);
     if (!(q < 2.0 * static_cast<double>(max_grid_rows)) ||
         grid_divisions(min_d, max_d, step) + 1 > max_grid_rows) {
-        problems.push_back(
-            {&fields::step, "Step is too small: the grid would have more than 1,000,001 rows"});
+        problems.push_back({&fields::step, "Step is too small: the grid would have more than " +
+                                               grouped(max_grid_rows) + " rows"});
     } else if (!std::isfinite(min_d + step * static_cast<double>(
                                           grid_divisions(min_d, max_d, step)))) {
         problems.push_back({&fields::max_d, "Data Range must end below the largest real number"});
