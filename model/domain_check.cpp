@@ -79,7 +79,11 @@ std::vector<DomainProblem> check_grid(const ParameterSet& p)
                                                grouped(max_grid_rows) + " rows"});
     } else if (!std::isfinite(min_d + step * static_cast<double>(
                                           grid_divisions(min_d, max_d, step)))) {
-        problems.push_back({&fields::max_d, "Data Range must end below the largest real number"});
+        // The points rise from min_d, so the last one is the largest; rounded up, it can lie
+        // half a step beyond max_d and so beyond the largest double although max_d is not.
+        problems.push_back({&fields::max_d, "Data Range (to) is too large for this Step: the "
+                                            "last separation would be beyond the largest real "
+                                            "number"});
     }
     return problems;
 }

@@ -166,6 +166,45 @@ TEST(PassLoop, a_set_that_cannot_be_computed_is_named_and_the_next_pass_begins)
     EXPECT_EQ(passes.box.calls[1].reasons, Strings{"Step must be greater than 0"});
 }
 
+// A grid whose last point, rounded half a step beyond max_d, lies beyond the largest double
+// would give a table with an infinite separation: an empty plot, an "inf" line in the export.
+TEST(PassLoop, a_grid_reaching_beyond_the_largest_real_opens_no_graph_window)
+{
+    const Strings reason{"Data Range (to) is too large for this Step: the last separation would "
+                         "be beyond the largest real number"};
+    ScriptedPasses passes({
+        [](QWidget* input) {
+            click(input, "ok_button");
+            fill(input, {{"radius1_in", "10"}, {"radius2_in", "10"}});
+            click(input, "ok_button2");
+            fill(input, {{"min_d_in", "1"}, {"max_d_in", "1.7976931348623157e308"},
+                         {"step_in", "1e308"}});
+            click(input, "run_button");  // refused; all three stay stored
+            close_by_window_manager(input);
+        },
+        [](QWidget* input) {
+            if (count_named<QWidget>(input, "quit_button") != 0) {
+                ADD_FAILURE() << "a graph window opened for the infinite separation";
+                quit(input);  // ends the run instead of waiting in the graph window
+                return;
+            }
+            click(input, "ok_button");
+            click(input, "ok_button2");
+            fill(input, {{"max_d_in", "20"}, {"step_in", "1"}});
+            click(input, "run_button");
+        },
+        [](QWidget* graph) { quit(graph); },
+    });
+    passes.run();
+    EXPECT_EQ(passes.opened, (Strings{"input", "input", "graph"}));
+    EXPECT_EQ(passes.graph_rows, std::vector<std::size_t>{20});
+    ASSERT_EQ(passes.box.calls.size(), 2u);
+    EXPECT_EQ(passes.box.calls[0].reasons,
+              (Strings{reason[0], "Data Range (to) must be 100 or below"}));
+    EXPECT_EQ(passes.box.calls[1].parent, nullptr);
+    EXPECT_EQ(passes.box.calls[1].reasons, reason);
+}
+
 TEST(PassLoop, closing_the_graph_window_starts_the_next_pass_as_retry_does)
 {
     ScriptedPasses passes({
