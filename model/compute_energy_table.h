@@ -41,6 +41,9 @@ void find_turns(std::span<const double> total, std::size_t begin, std::size_t en
 // Everything that keeps the set from being computed: the problems check_domain finds and,
 // where there are none, energies that would lie beyond max_energy_magnitude. Each energy term
 // is largest in magnitude at one end of the grid, so the two ends tell without the table.
+// Energies beyond it name the field that drives them there where one does ("Data Range
+// (from) of 1e-270 drives the energies beyond 1e250, ..."): a field whose starting value, with
+// every other value kept, would bring them back within it.
 std::vector<DomainProblem> check_computable(const ParameterSet& parameters);
 
 // The interaction model: the parameter set in, the energy table out. A set that fails

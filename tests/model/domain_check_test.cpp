@@ -110,12 +110,24 @@ const Case cases[] = {
      }, ""},
     {"stale adl_conc of 80 in an electrostatic pass",
      [](ParameterSet& p) { store(p, fields::adl_conc, 80.0); }, ""},
+    // Energies beyond 1e250 name each field whose starting value would bring them back.
     {"energies beyond the range of doubles", [](ParameterSet& p) {
          store(p, fields::radius1, 1e300);
          store(p, fields::radius2, 1e300);
-     }, "(none)"},
+     }, "radius1 radius2"},
     {"energies beyond 1e250 erg", [](ParameterSet& p) { store(p, fields::Hamaker, 1e264); },
-     "(none)"},
+     "Hamaker"},
+    {"separations down to 1e-270 nm", [](ParameterSet& p) { store(p, fields::min_d, 1e-270); },
+     "min_d"},
+    {"separations down to 1e-270 nm, below the starting min_d's max_d", [](ParameterSet& p) {
+         store(p, fields::min_d, 1e-270);
+         store(p, fields::max_d, 0.05);
+         store(p, fields::step, 0.01);
+     }, "(none)"},
+    {"neither Hamaker nor min_d alone", [](ParameterSet& p) {
+         store(p, fields::Hamaker, 1e270);
+         store(p, fields::min_d, 1e-270);
+     }, "(none)"},
     {"energies within 1e250 in both units", [](ParameterSet& p) { store(p, fields::Hamaker, 1e245); },
      ""},
 };
@@ -159,6 +171,25 @@ TEST(DomainCheck, computation_refuses_what_the_check_refuses_and_is_finite_other
             }
         }
     }
+}
+
+TEST(DomainCheck, energies_beyond_range_name_the_field_with_its_value)
+{
+    ParameterSet p;
+    set_particle(p, 3);
+    store(p, fields::radius1, 1e300);
+    const std::vector<DomainProblem> named = check_computable(p);
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_EQ(named[0].reason,
+              "Radius of 1e+300 drives the energies beyond 1e250, more than the program handles");
+
+    store(p, fields::radius1, Whole{10});
+    store(p, fields::Hamaker, 1e270);
+    store(p, fields::min_d, 1e-270);
+    EXPECT_THROW_MSG(compute_energy_table(p), DomainError,
+                     "cannot compute this case: The energies of this case are beyond 1e250, more "
+                     "than the program handles: check the sizes, Hamaker Const., Temperature, "
+                     "Data Range (from) and the electrostatic parameters for extreme values");
 }
 
 TEST(DomainCheck, error_message_lists_every_reason)
