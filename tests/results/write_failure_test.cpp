@@ -1,8 +1,20 @@
 // A file that cannot be written (missing folder, read-only folder, full disk, unknown image
-// extension) gives a WriteError naming it, and leaves whatever it held untouched, with no
-// partial or temporary file behind.
+// extension, a device or FIFO in its place) gives a WriteError naming it, and leaves whatever
+// it held untouched, with no partial or temporary file behind. Links to regular files and
+// names as long as the folder takes are written.
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,8 +31,54 @@
 namespace veltrane::testing {
 namespace {
 
+namespace fs = std::filesystem;
+
 enum class Writer { data, figure };
 enum class Failure { missing_folder, read_only_folder, disk_full, unknown_extension };
+
+// The table of a pass, of `rows` rows (the starting case for 200), and its figure, ready to
+// be written: drawn before any failure is staged.
+class PassOutput {
+public:
+    explicit PassOutput(std::size_t rows = 200) : p_(confirmed_case(1, 1, 1)), data_(rows)
+    {
+        if (rows == 200) {
+            data_ = compute_energy_table(p_);
+        } else {
+            for (int col = 0; col < EnergyTable::columns; ++col) {
+                for (std::size_t r = 0; r < rows; ++r) {
+                    data_.at(r, col) = -1.25e-12 * double(r + 1);
+                }
+            }
+        }
+        plot_.resize(results::figure_size);
+        results::setup_energy_plot(plot_, data_, p_.interaction_type, p_.unit_type, 20.0);
+    }
+
+    void write(Writer writer, const QString& path)
+    {
+        if (writer == Writer::data) {
+            results::export_table(path, data_, p_.interaction_No, p_.unit_No);
+        } else {
+            results::save_figure(plot_, path);
+        }
+    }
+
+private:
+    ParameterSet p_;
+    EnergyTable data_;
+    QCustomPlot plot_;
+};
+
+// A name of `bytes` bytes in all, extension included.
+std::string name_of_length(std::size_t bytes, const std::string& extension)
+{
+    return std::string(bytes - extension.size(), 'n') + extension;
+}
+
+// 255 bytes, the longest name the usual file systems take: too long for a temporary name
+// made by appending to it.
+const std::string longest_csv_name = name_of_length(255, ".csv");
 
 struct FailureCase {
     const char* name;
@@ -43,6 +101,8 @@ const FailureCase cases[] = {
      "File too large"},
     {"data_disk_full_midway", Writer::data, Failure::disk_full, "data.csv", 60000, 1 << 20,
      "File too large"},
+    {"data_longest_name_disk_full_midway", Writer::data, Failure::disk_full,
+     longest_csv_name.c_str(), 60000, 1 << 20, "File too large"},
     {"figure_missing_folder", Writer::figure, Failure::missing_folder, "fig.png", 200, 0,
      "No such file or directory"},
     {"figure_read_only_folder", Writer::figure, Failure::read_only_folder, "fig.tif", 200, 0,
@@ -93,21 +153,7 @@ protected:
     void write()
     {
         const FailureCase& c = GetParam();
-        ParameterSet p = confirmed_case(1, 1, 1);
-        EnergyTable data(c.rows);
-        if (c.rows == 200) {
-            data = compute_energy_table(p);
-        } else {
-            for (int col = 0; col < EnergyTable::columns; ++col) {
-                for (std::size_t r = 0; r < c.rows; ++r) {
-                    data.at(r, col) = -1.25e-12 * double(r + 1);
-                }
-            }
-        }
-        QCustomPlot plot;
-        plot.resize(results::figure_size);
-        results::setup_energy_plot(plot, data, p.interaction_type, p.unit_type, 20.0);
-
+        PassOutput output(c.rows);
         std::optional<ActAsUnprivileged> unprivileged;
         std::optional<DiskFullAfter> disk_full;
         if (c.failure == Failure::read_only_folder) {
@@ -116,11 +162,7 @@ protected:
         if (c.failure == Failure::disk_full) {
             disk_full.emplace(c.disk_bytes);
         }
-        if (c.writer == Writer::data) {
-            results::export_table(target(), data, p.interaction_No, p.unit_No);
-        } else {
-            results::save_figure(plot, target());
-        }
+        output.write(c.writer, target());
     }
 };
 
@@ -147,6 +189,154 @@ TEST_P(WriteFailureTest, fails_naming_the_file_and_leaves_it_untouched)
 
 INSTANTIATE_TEST_SUITE_P(EveryWriter, WriteFailureTest, ::testing::ValuesIn(cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Targets that exist but are not regular files. The rename that completes a write would put a
+// regular file in their place (run as root, choosing /dev/null would delete the device), so
+// they are refused before anything is written, and stay what they were.
+enum class Node { fifo, null_device, socket, folder, link_to_null_device };
+
+struct SpecialCase {
+    const char* name;
+    Writer writer;
+    Node node;
+    const char* kind;  // as the message says it
+};
+
+const SpecialCase special_cases[] = {
+    {"data_fifo", Writer::data, Node::fifo, "a FIFO"},
+    {"figure_fifo", Writer::figure, Node::fifo, "a FIFO"},
+    {"data_device", Writer::data, Node::null_device, "a character device"},
+    {"figure_device", Writer::figure, Node::null_device, "a character device"},
+    {"data_socket", Writer::data, Node::socket, "a socket"},
+    {"data_folder", Writer::data, Node::folder, "a folder"},
+    {"data_link_to_device", Writer::data, Node::link_to_null_device, "a character device"},
+};
+
+class SpecialTargetTest : public ::testing::TestWithParam<SpecialCase> {
+protected:
+    QTemporaryDir folder;
+
+    QString target() const
+    {
+        return folder.filePath(GetParam().writer == Writer::data ? "target.csv" : "target.png");
+    }
+    fs::path native(const QString& path) const { return QFile::encodeName(path).toStdString(); }
+
+    // Makes the node; false where this system does not let it be made.
+    bool make(Node node)
+    {
+        const QByteArray path = QFile::encodeName(target());
+        switch (node) {
+        case Node::fifo:
+            return mkfifo(path.constData(), 0600) == 0;
+        case Node::null_device:
+            // The null device's own numbers, so that a stray write is discarded.
+            return mknod(path.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+        case Node::socket: {
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            if (path.size() >= qsizetype(sizeof address.sun_path)) {
+                return false;
+            }
+            std::copy(path.begin(), path.end(), address.sun_path);
+            const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+            const bool bound =
+                s >= 0 && bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+            if (s >= 0) {
+                close(s);
+            }
+            return bound;
+        }
+        case Node::folder:
+            return QDir().mkdir(target());
+        case Node::link_to_null_device: {
+            const QByteArray device = QFile::encodeName(folder.filePath("null"));
+            return mknod(device.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0 &&
+                   symlink("null", path.constData()) == 0;
+        }
+        }
+        return false;
+    }
+};
+
+TEST_P(SpecialTargetTest, is_refused_and_left_as_it_was)
+{
+    const SpecialCase& c = GetParam();
+    if (!make(c.node)) {
+        GTEST_SKIP() << "cannot make the node here: " << std::strerror(errno);
+    }
+    const fs::file_type type = fs::symlink_status(native(target())).type();
+    const QStringList before = folder_listing(folder.path());
+    PassOutput output;
+    try {
+        output.write(c.writer, target());
+        ADD_FAILURE() << "the write succeeded";
+    } catch (const results::WriteError& failure) {
+        EXPECT_EQ(failure.path(), target());
+        EXPECT_EQ(failure.reason().toStdString(),
+                  "it is " + std::string(c.kind) + ", not a regular file; choose another name");
+    }
+    EXPECT_EQ(fs::symlink_status(native(target())).type(), type);
+    EXPECT_EQ(folder_listing(folder.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, SpecialTargetTest, ::testing::ValuesIn(special_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Replacing a file goes through a temporary file beside it; neither a long name nor a
+// symbolic link may change what is written where, nor leave anything else behind.
+struct Replacement {
+    std::size_t name_bytes;  // of the file written, extension included
+    bool existing;           // whether a file of that name is there already
+    bool through_link;       // whether the chosen name is a link to it
+};
+
+TEST(Replacement, writes_names_up_to_the_longest_new_or_over_a_file_or_through_a_link)
+{
+    PassOutput output;
+    for (const Writer writer : {Writer::data, Writer::figure}) {
+        const std::string extension = writer == Writer::data ? ".csv" : ".png";
+        const QByteArray signature = writer == Writer::data ? QByteArray("\xEF\xBB\xBF" "d(nm),")
+                                                            : QByteArray("\x89PNG\r\n");
+        // The writers share the file; the figure, slow to draw, takes the longest name only.
+        std::vector<Replacement> replacements{{255, true, false}};
+        if (writer == Writer::data) {
+            replacements = {{248, true, false}, {249, true, false}, {255, true, false},
+                            {255, false, false}, {8, true, true},   {255, true, true}};
+        }
+        for (const Replacement r : replacements) {
+            const std::string name = name_of_length(r.name_bytes, extension);
+            SCOPED_TRACE(name.size());
+            SCOPED_TRACE(r.existing ? "over a file" : "new");
+            SCOPED_TRACE(r.through_link ? "through a link" : "");
+            QTemporaryDir folder;
+            const QString path = folder.filePath(QString::fromStdString(name));
+            QStringList expected{QString::fromStdString(name)};
+            const fs::perms kept = fs::perms::owner_read | fs::perms::owner_write |
+                                   fs::perms::group_read;
+            if (r.existing) {
+                write_file(path, "what the file held before\n");
+                fs::permissions(QFile::encodeName(path).toStdString(), kept);
+            }
+            QString chosen = path;
+            if (r.through_link) {
+                chosen = folder.filePath("link" + QString::fromStdString(extension));
+                ASSERT_TRUE(QFile::link(QString::fromStdString(name), chosen));
+                expected.prepend(QFileInfo(chosen).fileName());
+            }
+
+            ASSERT_NO_THROW(output.write(writer, chosen));
+            EXPECT_TRUE(file_bytes(path).startsWith(signature));
+            EXPECT_EQ(folder_listing(folder.path()), expected);
+            if (r.existing) {
+                EXPECT_EQ(fs::status(QFile::encodeName(path).toStdString()).permissions(), kept);
+            }
+            if (r.through_link) {
+                EXPECT_TRUE(QFileInfo(chosen).isSymLink());
+            }
+        }
+    }
+}
 
 }  // namespace
 }  // namespace veltrane::testing
