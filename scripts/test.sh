@@ -1,7 +1,53 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Veltrane and runs the whole test suite.
+# Installs what is missing, builds Veltrane and runs the whole test suite. Then builds the
+# model alone (it needs no Qt) with AddressSanitizer and UndefinedBehaviorSanitizer in
+# build-sanitize/ and runs under them the model's tests, the readings' among them, and the
+# replay of the committed corpus of reader inputs (tests/fuzz/corpus).
+#
+#   bash scripts/test.sh                  as above
+#   bash scripts/test.sh --sanitize-all   only the whole suite, windows and program included,
+#                                         built with the sanitizers in build-sanitize-all/
+#
+# A sanitizer finding fails its test. LeakSanitizer skips the third-party leaks listed in
+# tests/sanitizers/lsan.supp and nothing else.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+mode="${1:-}"
+case "$mode" in
+  "" | --sanitize-all) ;;
+  *)
+    echo "usage: bash scripts/test.sh [--sanitize-all]" >&2
+    exit 2
+    ;;
+esac
+
+# Runs ctest in build folder $1 under the sanitizers' settings.
+sanitized_ctest() {
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp" \
+    QT_QPA_PLATFORM=offscreen ctest --test-dir "$1" --output-on-failure
+}
+
+# Configures and builds folder $1 with the sanitizers and the further CMake options given.
+sanitized_build() {
+  local folder="$1"
+  shift
+  cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELTRANE_SANITIZERS=ON \
+    -DVELTRANE_BENCHMARKS=OFF "$@"
+  cmake --build "$folder"
+}
+
+if [ "$mode" = --sanitize-all ]; then
+  bash scripts/setup.sh
+  sanitized_build build-sanitize-all
+  sanitized_ctest build-sanitize-all
+  exit 0
+fi
+
 bash scripts/build.sh
-cd build
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure
+QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure
+
+echo "== The model under AddressSanitizer and UndefinedBehaviorSanitizer =="
+sanitized_build build-sanitize -DVELTRANE_WINDOWS=OFF
+sanitized_ctest build-sanitize
