@@ -338,5 +338,21 @@ TEST(Replacement, writes_names_up_to_the_longest_new_or_over_a_file_or_through_a
     }
 }
 
+// One byte beyond the longest name: the message says why, and nothing is left behind, not even
+// the file written under a short name to be renamed.
+TEST(Replacement, a_name_beyond_the_longest_fails_saying_so)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QString::fromStdString(name_of_length(256, ".csv")));
+    PassOutput output;
+    try {
+        output.write(Writer::data, path);
+        ADD_FAILURE() << "the write succeeded";
+    } catch (const results::WriteError& failure) {
+        EXPECT_EQ(failure.reason().toStdString(), "File name too long");
+    }
+    EXPECT_TRUE(folder_listing(folder.path()).isEmpty());
+}
+
 }  // namespace
 }  // namespace veltrane::testing
