@@ -223,18 +223,20 @@ std::vector<const FieldSpec*> driving_fields(const ParameterSet& p)
 // on: the fields that drive them there, or, where no one field does, where to look.
 std::vector<DomainProblem> beyond_magnitude(const ParameterSet& p)
 {
+    const std::string beyond = "beyond " +
+                               value_text(Number{max_energy_magnitude}, Place::entry_field) +
+                               ", more than the program handles";
     std::vector<DomainProblem> problems;
     for (const FieldSpec* field : driving_fields(p)) {
         problems.push_back({field, std::string(caption(*field, p.particle_No)) + " of " +
                                        value_text(p.*field->number, Place::entry_field) +
-                                       " drives the energies beyond 1e250, more than the "
-                                       "program handles"});
+                                       " drives the energies " + beyond});
     }
     if (problems.empty()) {
         problems.push_back(
             {nullptr,
-             "The energies of this case are beyond 1e250, more than the program handles: check "
-             "the sizes, Hamaker Const., Temperature, Data Range (from) and the " +
+             "The energies of this case are " + beyond +
+                 ": check the sizes, Hamaker Const., Temperature, Data Range (from) and the " +
                  std::string(interaction(p) == Interaction::electrostatic ? "electrostatic"
                                                                            : "steric") +
                  " parameters for extreme values"});

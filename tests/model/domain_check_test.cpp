@@ -181,13 +181,13 @@ TEST(DomainCheck, energies_beyond_range_name_the_field_with_its_value)
     const std::vector<DomainProblem> named = check_computable(p);
     ASSERT_EQ(named.size(), 1u);
     EXPECT_EQ(named[0].reason,
-              "Radius of 1e+300 drives the energies beyond 1e250, more than the program handles");
+              "Radius of 1e+300 drives the energies beyond 1e+250, more than the program handles");
 
     store(p, fields::radius1, Whole{10});
     store(p, fields::Hamaker, 1e270);
     store(p, fields::min_d, 1e-270);
     EXPECT_THROW_MSG(compute_energy_table(p), DomainError,
-                     "cannot compute this case: The energies of this case are beyond 1e250, more "
+                     "cannot compute this case: The energies of this case are beyond 1e+250, more "
                      "than the program handles: check the sizes, Hamaker Const., Temperature, "
                      "Data Range (from) and the electrostatic parameters for extreme values");
 }
