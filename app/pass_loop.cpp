@@ -99,7 +99,7 @@ bool PassLoop::compute(model::EnergyComputation& computed,
         std::cerr << "veltrane: compute_energy_table: " << failure.what() << std::endl;
         reasons.push_back(std::string("The energies could not be computed: ") + failure.what());
     }
-    box_.show(nullptr, reasons);
+    box_.show(nullptr, input_form::out_of_range, reasons);
     return false;
 }
 

@@ -92,6 +92,7 @@ void StartWindow::build_geometry_stage()
           unit_No);
 
     QPushButton* ok = look::make_button(this, "ok_button2", QStringLiteral("OK ?"), ok_button2);
+    build.entries.submit_with(ok);
     connect(ok, &QPushButton::clicked, this, [this, build = std::move(build)] {
         look::run_handler("get_basic_parameter", [&] { get_basic_parameter(build); });
     });

@@ -89,6 +89,7 @@ void StartWindow::build_parameter_stage()
     label("step_unit_label", "( nm )", step_unit_label);
 
     QPushButton* run = look::make_button(this, "run_button", QStringLiteral("RUN"), run_button);
+    build.submit_with(run);
     connect(run, &QPushButton::clicked, this, [this, build = std::move(build)] {
         look::run_handler("get_parameter", [&] { get_parameter(build); });
     });

@@ -1,5 +1,8 @@
 #include "range_tests.h"
 
+#include <array>
+#include <charconv>
+
 #include "model/compute_energy_table.h"
 #include "model/domain_check.h"
 
@@ -25,6 +28,14 @@ void test_bound(Reasons& reasons, const ParameterSet& p, const FieldSpec& field,
     }
 }
 
+// The shortest text that reads back as exactly `value`: "0.19999999999999998", "0.3".
+std::string exact_text(double value)
+{
+    std::array<char, 32> text{};
+    const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
+    return std::string(text.data(), result.ptr);
+}
+
 }  // namespace
 
 Reasons test_fields(const ParameterSet& parameters,
@@ -47,8 +58,13 @@ Reasons test_data_range(const ParameterSet& parameters)
     const double min_d = model::real_value(parameters, fields::min_d);
     const double max_d = model::real_value(parameters, fields::max_d);
     const double step = model::real_value(parameters, fields::step);
-    if (min_d < max_d && step > max_d - min_d) {
-        reasons.emplace_back("Step must not exceed the width of the Data Range");
+    const double width = max_d - min_d;
+    if (min_d < max_d && step > width) {
+        // The width may differ from the one the user works out (0.3 - 0.1 is held as
+        // 0.19999999999999998, below a step of 0.2), so the message shows the computer's.
+        reasons.push_back("Step must not exceed the width of the Data Range, which the computer "
+                          "holds as " + exact_text(width) + " (" + exact_text(max_d) + " - " +
+                          exact_text(min_d) + ")");
     }
     return reasons;
 }

@@ -3,9 +3,11 @@
 #include <stdexcept>
 #include <string>
 
+#include <QAbstractButton>
 #include <QLineEdit>
 
 #include "input_form/range_error_box.h"
+#include "model/readings.h"
 #include "model/value_text.h"
 
 namespace veltrane::input_form {
@@ -27,9 +29,28 @@ QLineEdit* StartWindow::Entries::at(const FieldSpec& field) const
     throw std::logic_error("no entry field for " + std::string(field.name) + " in this build");
 }
 
+void StartWindow::Entries::submit_with(QAbstractButton* button) const
+{
+    for (const auto& entry : entries_) {
+        QObject::connect(entry.second, &QLineEdit::returnPressed, button, &QAbstractButton::click);
+    }
+}
+
 void StartWindow::read(const Entries& build, const FieldSpec& field)
 {
-    model::read_field(parameters_, field, build.at(field)->text().toStdString());
+    QLineEdit* entry = build.at(field);
+    try {
+        model::read_field(parameters_, field, entry->text().toStdString());
+    } catch (const model::ReadError& failure) {
+        // Shown to the user, who does not read the standard error stream; the failure then
+        // goes on to end the handler and be reported there as before. The field is ready to
+        // be typed over.
+        const std::string where(model::caption(field, parameters_.particle_No));
+        box_.show(this, not_a_number, {where + ": " + failure.reason()});
+        entry->setFocus(Qt::OtherFocusReason);
+        entry->selectAll();
+        throw;
+    }
 }
 
 bool StartWindow::refused(const Reasons& reasons)
@@ -37,7 +58,7 @@ bool StartWindow::refused(const Reasons& reasons)
     if (reasons.empty()) {
         return false;
     }
-    box_.show(this, reasons);
+    box_.show(this, out_of_range, reasons);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "look/placed_widgets.h"
 #include "model/parameter_set.h"
 
+class QAbstractButton;
 class QButtonGroup;
 class QLineEdit;
 
@@ -39,6 +40,8 @@ private:
     public:
         void add(const FieldSpec& field, QLineEdit* entry) { entries_.emplace_back(&field, entry); }
         QLineEdit* at(const FieldSpec& field) const;
+        // Return in any of these entries presses `button`, the button of the same build.
+        void submit_with(QAbstractButton* button) const;
 
     private:
         std::vector<std::pair<const FieldSpec*, QLineEdit*>> entries_;
@@ -60,7 +63,8 @@ private:
     void get_parameter(const Entries& build);
 
     // Reading a field: the entry's text by the field's reading, stored with its twin at once.
-    // Text that does not read throws, which ends the handler at that field.
+    // Text that does not read shows the box "Not a Number" with the field's caption and the
+    // reason, selects the text in the field and throws, which ends the handler at that field.
     void read(const Entries& build, const FieldSpec& field);
 
     // Shows the range error box when there are reasons; true when the handler is to end.

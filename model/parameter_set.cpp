@@ -71,7 +71,7 @@ void read_field(ParameterSet& parameters, const FieldSpec& field, std::string_vi
             value = read_real(text);
         }
     } catch (const ReadError& failure) {
-        throw ReadError(std::string(field.caption) + ": " + failure.what());
+        throw ReadError(std::string(field.caption) + ": " + failure.what(), failure.reason());
     }
     store(parameters, field, value);
 }

@@ -181,7 +181,8 @@ void store(ParameterSet& parameters, const FieldSpec& field, Number value);
 
 // Reading a field, as every stage handler does: converts the entry's text by the field's
 // reading and stores the number with its twin at once, before any range test. Text that does
-// not read throws ReadError naming the field, and leaves number and twin as they were.
+// not read throws ReadError naming the field in what() (its reason() stays the reader's), and
+// leaves number and twin as they were.
 void read_field(ParameterSet& parameters, const FieldSpec& field, std::string_view text);
 
 // The caption of a field for the chosen shape: a plate pair has one radius field, "Radius".

@@ -27,10 +27,15 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-[[noreturn]] void fail(std::string_view text, std::string_view kind, std::string_view reason)
+// `predicate` says what is wrong with the text, which stands before it as "it" in what() and
+// as itself in the reason; an empty field is "the field".
+[[noreturn]] void fail(std::string_view text, std::string_view kind, std::string_view predicate)
 {
+    const std::string_view shown = trimmed(text);
+    const std::string subject = shown.empty() ? "the field" : std::string(shown);
     throw ReadError("cannot read \"" + std::string(text) + "\" as a " + std::string(kind) + ": " +
-                    std::string(reason));
+                        (shown.empty() ? subject : "it") + " " + std::string(predicate),
+                    subject + " " + std::string(predicate));
 }
 
 // The parts of a decimal number that passed the grammar, as positions in the trimmed text.
@@ -40,8 +45,8 @@ struct DecimalShape {
     long long decimal_exponent = 0;  // power of ten of the first nonzero digit, saturated
 };
 
-// Checks the grammar of the real reading; returns an empty string when it holds, else the
-// reason.
+// Checks the grammar of the real reading; returns an empty string when it holds, else what is
+// wrong with the text.
 std::string_view check_real_grammar(std::string_view s, DecimalShape& shape)
 {
     std::size_t i = 0;
@@ -73,7 +78,7 @@ std::string_view check_real_grammar(std::string_view s, DecimalShape& shape)
         }
     }
     if (digits == 0) {
-        return "expected digits";
+        return "is not a number";
     }
     long long exponent = 0;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
@@ -84,7 +89,7 @@ std::string_view check_real_grammar(std::string_view s, DecimalShape& shape)
             ++i;
         }
         if (i == s.size() || !is_digit(s[i])) {
-            return "the exponent has no digits";
+            return "has no digits in its exponent";
         }
         for (; i < s.size() && is_digit(s[i]); ++i) {
             exponent = std::min(exponent * 10 + (s[i] - '0'), 1'000'000'000LL);
@@ -94,7 +99,7 @@ std::string_view check_real_grammar(std::string_view s, DecimalShape& shape)
         }
     }
     if (i != s.size()) {
-        return "it is not a decimal number";
+        return "is not a decimal number";
     }
     shape.has_nonzero_digit = seen_nonzero;
     shape.decimal_exponent =
@@ -109,7 +114,7 @@ double read_real(std::string_view text)
     constexpr std::string_view kind = "real number";
     const std::string_view s = trimmed(text);
     if (s.empty()) {
-        fail(text, kind, "the text is empty");
+        fail(text, kind, "is empty");
     }
     DecimalShape shape{};
     if (const std::string_view reason = check_real_grammar(s, shape); !reason.empty()) {
@@ -123,14 +128,14 @@ double read_real(std::string_view text)
         std::from_chars(magnitude.data(), magnitude.data() + magnitude.size(), value);
     if (error == std::errc::result_out_of_range) {
         if (shape.decimal_exponent >= 0) {
-            fail(text, kind, "it is beyond the largest real number");
+            fail(text, kind, "is beyond the largest real number");
         }
         value = 0.0;  // below the smallest subnormal: the nearest real is a zero
     } else if (error != std::errc{} || end != magnitude.data() + magnitude.size()) {
-        fail(text, kind, "it is not a decimal number");
+        fail(text, kind, "is not a decimal number");
     }
     if (std::isinf(value)) {
-        fail(text, kind, "it is beyond the largest real number");
+        fail(text, kind, "is beyond the largest real number");
     }
     return negative ? -value : value;
 }
@@ -140,26 +145,26 @@ Whole read_whole(std::string_view text)
     constexpr std::string_view kind = "whole number";
     std::string_view s = trimmed(text);
     if (s.empty()) {
-        fail(text, kind, "the text is empty");
+        fail(text, kind, "is empty");
     }
     // std::from_chars takes a "-" but no "+".
     if (s.front() == '+') {
         s.remove_prefix(1);
         if (s.empty() || !is_digit(s.front())) {
-            fail(text, kind, "expected digits");
+            fail(text, kind, "is not a number");
         }
     } else if (s.front() == '-' && (s.size() == 1 || !is_digit(s[1]))) {
-        fail(text, kind, "expected digits");
+        fail(text, kind, "is not a number");
     } else if (s.front() != '-' && !is_digit(s.front())) {
-        fail(text, kind, "expected digits");
+        fail(text, kind, "is not a number");
     }
     Whole value = 0;
     const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
     if (error == std::errc::result_out_of_range) {
-        fail(text, kind, "it is beyond the range of whole numbers");
+        fail(text, kind, "is beyond the range of whole numbers");
     }
     if (error != std::errc{} || end != s.data() + s.size()) {
-        fail(text, kind, "only digits may follow the sign");
+        fail(text, kind, "is not a whole number");
     }
     return value;
 }

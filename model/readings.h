@@ -3,16 +3,28 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "number.h"
 
 namespace veltrane::model {
 
-// Text of an entry field that does not read as a number. The message names the text and the
-// reason, for example: cannot read "10 nm" as a real number: unexpected " nm" after "10".
+// Text of an entry field that does not read as a number. what() is the line for the standard
+// error stream, naming the text, the reading and the reason:
+//   cannot read "1e999" as a real number: it is beyond the largest real number
+// reason() is the same reason in words for the user, with the text itself as its subject:
+//   1e999 is beyond the largest real number
 class ReadError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    ReadError(const std::string& what, std::string reason)
+        : std::runtime_error(what), reason_(std::move(reason))
+    {
+    }
+
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string reason_;
 };
 
 // Real reading: white space at both ends is dropped; the rest must be an optional sign, digits

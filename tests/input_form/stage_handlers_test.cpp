@@ -15,18 +15,6 @@ std::string entry_text(const Twin& twin) { return value_text(twin, Place::entry_
 
 using GeometryStageTest = InputFormTest;
 
-TEST_F(GeometryStageTest, empty_size_field_ends_the_handler_without_a_box)
-{
-    choose_particle(1);
-    CapturedStderr errors;
-    click(window(), "ok_button2");
-    EXPECT_TRUE(box.calls.empty());
-    EXPECT_EQ(errors.lines(), 1);
-    EXPECT_NE(errors.text().find("get_basic_parameter"), std::string::npos) << errors.text();
-    EXPECT_FALSE(parameters.radius1_last.has_value());
-    EXPECT_EQ(count_named<QWidget>(window(), "run_button"), 0);
-}
-
 TEST_F(GeometryStageTest, cylinder_radius_of_zero_fails_before_the_length_is_read)
 {
     choose_particle(2);
@@ -147,7 +135,10 @@ TEST_P(RunTest, tests_what_it_reads)
 
 const Reasons pass{};
 const char* const hamaker_range = "Hamaker Const. must be from 0.1 to 100";
-const char* const step_width = "Step must not exceed the width of the Data Range";
+// The width as the computer holds it, which is what the test compares.
+const char* const step_width =
+    "Step must not exceed the width of the Data Range, which the computer holds as "
+    "0.19999999999999998 (0.3 - 0.1)";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunTest,
@@ -169,6 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
         // 0.3 - 0.1 is slightly below 0.2 in double precision.
         RunCase{"step_beyond_the_range_by_rounding", 1,
                 {{"min_d_in", "0.1"}, {"max_d_in", "0.3"}, {"step_in", "0.2"}}, {step_width}},
+        RunCase{"step_beyond_the_range", 1, {{"min_d_in", "1"}, {"max_d_in", "3"}, {"step_in", "5"}},
+                {"Step must not exceed the width of the Data Range, which the computer holds as 2 "
+                 "(3 - 1)"}},
         RunCase{"step_zero", 1, {{"step_in", "0"}}, {"Step must be greater than 0"}},
         RunCase{"step_negative", 1, {{"step_in", "-1"}}, {"Step must be greater than 0"}},
         RunCase{"grid_of_a_million_rows", 1, {{"max_d_in", "100"}, {"step_in", "0.0001"}}, pass},
@@ -192,6 +186,83 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"negative_interaction_coefficient", 2, {{"interaction_in", "-3"}}, pass}),
     [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
 
+struct UnreadableCase {
+    const char* name;
+    int shape;        // 1 sphere, 2 cylinder, 3 plate
+    bool geometry;    // the geometry stage's "OK ?", else RUN
+    const char* entry;
+    const char* text;
+    const char* reason;
+    const char* handler;
+};
+
+class UnreadableTest : public InputFormTest, public ::testing::WithParamInterface<UnreadableCase> {};
+
+// Text that does not read is shown in the box "Not a Number" with the field's caption and the
+// reader's reason, still reported in one line on the standard error stream; the field is then
+// focused with its text selected, ready to be typed over.
+TEST_P(UnreadableTest, shows_the_box_and_selects_the_field)
+{
+    const UnreadableCase& c = GetParam();
+    choose_particle(c.shape);
+    if (!c.geometry) {
+        confirm_geometry(1);
+    } else if (c.shape != 1) {
+        type({{"length_in", "10"}});  // read first for a plate, after the radii for a cylinder
+    }
+    ASSERT_TRUE(box.calls.empty());
+    type_into(window(), c.entry, QString::fromUtf8(c.text));
+    CapturedStderr errors;
+    click(window(), c.geometry ? "ok_button2" : "run_button");
+
+    ASSERT_EQ(box.calls.size(), 1u);
+    EXPECT_EQ(box.calls[0].message, "Not a Number");
+    EXPECT_EQ(box.calls[0].parent, window());
+    EXPECT_EQ(box.calls[0].reasons, Reasons{c.reason});
+    EXPECT_EQ(errors.lines(), 1);
+    EXPECT_EQ(errors.text().rfind(std::string("veltrane: ") + c.handler + ": ", 0), 0u)
+        << errors.text();
+    QLineEdit* entry = newest<QLineEdit>(window(), c.entry);
+    EXPECT_EQ(window()->focusWidget(), entry);
+    EXPECT_EQ(entry->selectedText(), entry->text());
+    EXPECT_EQ(entry->text(), QString::fromUtf8(c.text));
+    EXPECT_FALSE(window_destroyed());
+    EXPECT_EQ(count_named<QWidget>(window(), "run_button"), c.geometry ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreadableTest,
+    ::testing::Values(
+        UnreadableCase{"empty_radius", 1, true, "radius1_in", "", "Radius-1: the field is empty",
+                       "get_basic_parameter"},
+        UnreadableCase{"plate_radius_with_a_unit", 3, true, "radius1_in", "10 nm",
+                       "Radius: 10 nm is not a decimal number", "get_basic_parameter"},
+        UnreadableCase{"step_beyond_the_largest_real", 2, false, "step_in", "1e999",
+                       "Step: 1e999 is beyond the largest real number", "get_parameter"},
+        UnreadableCase{"decimal_comma", 2, false, "temperature_c_in", "1,5",
+                       "Temperature: 1,5 is not a decimal number", "get_parameter"},
+        UnreadableCase{"letters", 2, false, "Hamaker_in", "abc",
+                       "Hamaker Const.: abc is not a number", "get_parameter"},
+        UnreadableCase{"decimal_in_a_whole_field", 2, false, "dielectric_in", "80.0",
+                       "Dielectric Const.: 80.0 is not a whole number", "get_parameter"}),
+    [](const ::testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
+
+// Return in an entry presses the button of its stage.
+TEST_F(ParameterStageTest, return_in_an_entry_presses_its_stages_button)
+{
+    choose_particle(1);
+    type({{"radius1_in", "10"}, {"radius2_in", "10"}});
+    QTest::keyClick(newest<QLineEdit>(window(), "radius2_in"), Qt::Key_Return);
+    ASSERT_EQ(count_named<QWidget>(window(), "run_button"), 1);  // "OK ?" ran
+    EXPECT_EQ(parameters.radius2, Number{10.0});
+
+    type({{"Hamaker_in", "7"}});
+    QTest::keyClick(newest<QLineEdit>(window(), "step_in"), Qt::Key_Enter);
+    EXPECT_TRUE(box.calls.empty());
+    EXPECT_EQ(parameters.Hamaker, Number{7.0});
+    EXPECT_TRUE(window_destroyed());  // RUN ran
+}
+
 TEST_F(ParameterStageTest, values_read_before_a_failed_test_stay_stored)
 {
     reach_parameter_stage(1, 1);
@@ -210,14 +281,16 @@ TEST_F(ParameterStageTest, values_read_before_a_failed_test_stay_stored)
     EXPECT_EQ(text_of(window(), "temperature_c_in"), "25");
 }
 
-TEST_F(ParameterStageTest, text_that_does_not_read_ends_the_handler_with_one_line_and_no_box)
+TEST_F(ParameterStageTest, text_that_does_not_read_ends_the_handler_after_its_box)
 {
     reach_parameter_stage(1, 1);
     type({{"ion_conc_in", "0"}, {"cation_valence_in", "2"}, {"dielectric_in", "80.0"},
           {"zeta_in", "7"}});
     CapturedStderr errors;
     click(window(), "run_button");
-    EXPECT_TRUE(box.calls.empty());  // the failed read hides the bad ion concentration
+    // One box, for the text: the failed read hides the bad ion concentration.
+    ASSERT_EQ(box.calls.size(), 1u);
+    EXPECT_EQ(box.calls[0].message, "Not a Number");
     EXPECT_EQ(errors.lines(), 1);
     EXPECT_NE(errors.text().find("get_parameter"), std::string::npos) << errors.text();
     EXPECT_NE(errors.text().find("80.0"), std::string::npos) << errors.text();

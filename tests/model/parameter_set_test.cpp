@@ -99,8 +99,14 @@ TEST(ParameterSet, text_that_does_not_read_leaves_field_and_twin_and_names_the_f
 {
     ParameterSet p;
     EXPECT_THROW_MSG(read_field(p, fields::dielectric, "80.0"), ReadError,
-                     "Dielectric Const.: cannot read \"80.0\" as a whole number: only digits may "
-                     "follow the sign");
+                     "Dielectric Const.: cannot read \"80.0\" as a whole number: it is not a "
+                     "whole number");
+    try {
+        read_field(p, fields::step, "1e999");
+        ADD_FAILURE() << "1e999 read";
+    } catch (const ReadError& failure) {
+        EXPECT_EQ(failure.reason(), "1e999 is beyond the largest real number");  // no caption
+    }
     EXPECT_EQ(std::get<Whole>(p.dielectric), 80);
     EXPECT_EQ(entry_text(p, fields::dielectric), "80");
 

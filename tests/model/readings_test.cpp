@@ -58,7 +58,35 @@ TEST(RealReading, error_names_the_text_and_the_reason)
     EXPECT_THROW_MSG(read_real("10 nm"), ReadError,
                      "cannot read \"10 nm\" as a real number: it is not a decimal number");
     EXPECT_THROW_MSG(read_real(""), ReadError,
-                     "cannot read \"\" as a real number: the text is empty");
+                     "cannot read \"\" as a real number: the field is empty");
+}
+
+// The reason as the user reads it, the text itself standing first.
+TEST(Readings, give_the_reason_with_the_text_as_its_subject)
+{
+    const struct {
+        bool whole;
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        {false, "1e999", "1e999 is beyond the largest real number"},
+        {false, " 10 nm ", "10 nm is not a decimal number"},
+        {false, "1,5", "1,5 is not a decimal number"},
+        {false, "abc", "abc is not a number"},
+        {false, "1e", "1e has no digits in its exponent"},
+        {false, "  ", "the field is empty"},
+        {true, "80.0", "80.0 is not a whole number"},
+        {true, "", "the field is empty"},
+        {true, "99999999999999999999", "99999999999999999999 is beyond the range of whole numbers"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.whole ? static_cast<void>(read_whole(c.text)) : static_cast<void>(read_real(c.text));
+            ADD_FAILURE() << '"' << c.text << "\" read";
+        } catch (const ReadError& failure) {
+            EXPECT_EQ(failure.reason(), c.reason) << failure.what();
+        }
+    }
 }
 
 TEST(WholeReading, reads_signed_digit_strings)

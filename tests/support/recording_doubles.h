@@ -17,11 +17,13 @@ public:
     struct Call {
         QWidget* parent;
         std::vector<std::string> reasons;
+        std::string message;  // "Out of Range" or "Not a Number"
     };
 
-    void show(QWidget* parent, const std::vector<std::string>& reasons) override
+    void show(QWidget* parent, const std::string& message,
+              const std::vector<std::string>& reasons) override
     {
-        calls.push_back({parent, reasons});
+        calls.push_back({parent, reasons, message});
     }
 
     std::vector<Call> calls;

@@ -4,12 +4,15 @@
 // finding the widget a click at a point reaches.
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -68,6 +71,21 @@ inline QString text_of(const QWidget* window, const char* entry_name)
 {
     const QLineEdit* entry = newest<QLineEdit>(window, entry_name);
     return entry ? entry->text() : QString();
+}
+
+// Answers the next modal dialog of type T as a user would, from inside its own event loop: the
+// step looks at the dialog and must close it. Call before the code that opens the dialog.
+template <typename T>
+void answer_next_modal(std::function<void(T& dialog)> step)
+{
+    QTimer::singleShot(0, [step = std::move(step)] {
+        T* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            ADD_FAILURE() << "no modal dialog of the expected type is open";
+            return;
+        }
+        step(*dialog);
+    });
 }
 
 }  // namespace veltrane::testing
