@@ -8,6 +8,8 @@
 #include <QRadioButton>
 #include <QWidget>
 
+#include "look/flat_button_style.h"
+
 namespace veltrane::look {
 
 namespace {
@@ -99,6 +101,11 @@ void style_button(QPushButton& button)
 {
     button.setFont(font(FontRole::body_text));
     paint(button, colours::button_background, colours::button_text);
+    // The style's own face is a gradient around the button colour; the face is to be that
+    // colour. The button owns its style object.
+    auto* flat = new FlatButtonStyle;
+    flat->setParent(&button);
+    button.setStyle(flat);
 }
 
 }  // namespace veltrane::look

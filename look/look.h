@@ -61,6 +61,7 @@ void style_entry(QLineEdit& entry);
 
 void style_radio(QRadioButton& radio);
 
+// Push button text in its colour on a flat face of the button colour, inside the style's frame.
 void style_button(QPushButton& button);
 
 }  // namespace veltrane::look

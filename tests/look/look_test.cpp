@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "look/look.h"
+#include "look/placed_widgets.h"
 
 namespace veltrane::testing {
 namespace {
@@ -83,6 +84,38 @@ TEST(LookTest, each_kind_of_widget_paints_its_own_colours_opaque)
     }
     EXPECT_EQ(label.alignment(), Qt::AlignLeft | Qt::AlignVCenter);
     EXPECT_EQ(entry.alignment(), Qt::AlignCenter);
+}
+
+// The face of a push button is the button colour itself, flat, inside the style's frame; the
+// style's sizes stay.
+TEST(LookTest, push_buttons_have_a_flat_face_of_their_colour_inside_a_frame)
+{
+    const QRgb face = QColor("#8cffa5").rgb();
+    QWidget window;
+    window.resize(200, 100);
+    look::style_background(window);
+    QPushButton* button = look::make_button(&window, "run_button", "RUN", {40, 20, 5});
+    QPushButton plain("RUN");
+    plain.setFont(look::font(FontRole::body_text));
+    EXPECT_EQ(button->height(), plain.sizeHint().height());
+    window.show();
+
+    const QImage image = button->grab().toImage();
+    // Rows above and below the text, from frame to frame: every pixel the button colour.
+    for (int y : {2, image.height() - 3}) {
+        for (int x = 2; x < image.width() - 2; ++x) {
+            ASSERT_EQ(image.pixel(x, y) & 0xffffff, face & 0xffffff) << "at " << x << ", " << y;
+        }
+    }
+    // The frame: a darker outline around the face.
+    const QColor left_edge = image.pixelColor(0, image.height() / 2);
+    EXPECT_LT(left_edge.lightness(), QColor(face).lightness()) << left_edge.name().toStdString();
+    // The text in its colour on that face.
+    bool text_colour_seen = false;
+    for (int x = 0; x < image.width() && !text_colour_seen; ++x) {
+        text_colour_seen = image.pixelColor(x, image.height() / 2) == QColor("#ff0335");
+    }
+    EXPECT_TRUE(text_colour_seen);
 }
 
 }  // namespace
