@@ -37,13 +37,17 @@ void StartWindow::build_geometry_stage()
         look::make_label(this, name, QString::fromUtf8(text), spot, role);
     };
     GeometryBuild build;
+    const auto line_label = [this](const char* name, const char* text, look::Spot spot) {
+        look::make_entry_line_label(this, name, QString::fromUtf8(text), spot,
+                                    FontRole::body_text);
+    };
     const auto size_row = [&](const char* label_name, const char* caption, look::Spot label_spot,
                               const model::FieldSpec& field, const char* entry_name,
                               look::Spot entry_spot, const char* unit_name,
                               look::Spot unit_spot) {
-        label(label_name, caption, label_spot);
+        line_label(label_name, caption, label_spot);
         make_field_entry(build.entries, field, entry_name, entry_spot);
-        label(unit_name, "( nm )", unit_spot);
+        line_label(unit_name, "( nm )", unit_spot);
     };
 
     label("particle_size_label", "Particle Size", particle_size_label, FontRole::section_heading);

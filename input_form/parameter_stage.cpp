@@ -25,8 +25,10 @@ void StartWindow::build_parameter_stage()
         look::make_cover_label(this, cover_x, y);
     }
 
+    // Every body-text label of this stage stands on a line of entry fields.
     const auto label = [this](const char* name, const char* text, Spot spot) {
-        look::make_label(this, name, QString::fromUtf8(text), spot, FontRole::body_text);
+        look::make_entry_line_label(this, name, QString::fromUtf8(text), spot,
+                                    FontRole::body_text);
     };
     const auto heading = [this](const char* name, const char* text, Spot spot) {
         look::make_label(this, name, QString::fromUtf8(text), spot, FontRole::section_heading);
@@ -73,8 +75,8 @@ void StartWindow::build_parameter_stage()
     label("Hamaker_label", "Hamaker Const. =", Hamaker_label);
     entry(fields::Hamaker, "Hamaker_in", Hamaker_in);
     label("Hamaker_unit_label", "\u00D7 10", Hamaker_unit_label);
-    look::make_label(this, "Hamaker_unit_label2", QStringLiteral("-13"), Hamaker_unit_label2,
-                     FontRole::raised_exponent);
+    look::make_entry_line_label(this, "Hamaker_unit_label2", QStringLiteral("-13"),
+                                Hamaker_unit_label2, FontRole::raised_exponent);
     label("Hamaker_unit_label3", " ( erg )", Hamaker_unit_label3);
     label("temperature_c_label", "Temperature =", temperature_c_label);
     entry(fields::temperature_c, "temperature_c_in", temperature_c_in);

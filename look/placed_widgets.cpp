@@ -17,6 +17,12 @@ namespace {
 // characters themselves stay fully visible.
 constexpr int entry_frame = 2;
 
+// One line of body text and the frame, as tall as a label's line plus the frame.
+int entry_height()
+{
+    return QFontMetrics(font(FontRole::body_text)).height() + 2 * entry_frame + 2;
+}
+
 void place(QWidget* widget, const char* name, Spot spot, int width, int height)
 {
     widget->setObjectName(QString::fromLatin1(name));
@@ -38,15 +44,26 @@ QLabel* make_label(QWidget* window, const char* name, const QString& text, Spot 
     return label;
 }
 
+QLabel* make_entry_line_label(QWidget* window, const char* name, const QString& text, Spot spot,
+                              FontRole role)
+{
+    QLabel* label = make_label(window, name, text, spot, role);
+    // An entry centres its line of body text between its frame's edges; a label's text starts
+    // at its top. The same space above the label's text puts both on one line, and a raised
+    // exponent keeps its height above the line.
+    const int above = (entry_height() - QFontMetrics(font(FontRole::body_text)).height()) / 2;
+    label->setContentsMargins(0, above, 0, 0);
+    label->resize(label->width(), label->height() + above);
+    return label;
+}
+
 QLineEdit* make_entry(QWidget* window, const char* name, const QString& text, Spot spot)
 {
     auto* entry = new QLineEdit(text, window);
     style_entry(*entry);
     entry->setTextMargins(0, 0, 0, 0);
     const int width = char_width(entry->font(), spot.chars) + 2 * entry_frame;
-    // One line of text and the frame, as tall as a label's line plus the frame.
-    const int height = QFontMetrics(entry->font()).height() + 2 * entry_frame + 2;
-    place(entry, name, spot, width, height);
+    place(entry, name, spot, width, entry_height());
     entry->setCursorPosition(0);
     return entry;
 }

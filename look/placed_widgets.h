@@ -29,6 +29,10 @@ struct Spot {
 // `chosen` value.
 QLabel* make_label(QWidget* window, const char* name, const QString& text, Spot spot,
                    FontRole role);
+// A label on the line of an entry field ("Radius-1 =", "( nm )", a raised "-13"): placed at
+// its spot like any label, with its text lowered onto the line of the entries' text.
+QLabel* make_entry_line_label(QWidget* window, const char* name, const QString& text, Spot spot,
+                              FontRole role);
 QLineEdit* make_entry(QWidget* window, const char* name, const QString& text, Spot spot);
 QRadioButton* make_radio(QWidget* window, const char* name, const QString& text, Spot spot,
                          QButtonGroup* selection, int value, int chosen);

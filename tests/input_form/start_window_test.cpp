@@ -34,6 +34,68 @@ void expect_placed(const QWidget* window, std::initializer_list<Placement> place
 
 using StartWindowTest = InputFormTest;
 
+// The rows of `image` inside `area` that hold any pixel other than `background`: the ink of
+// the text drawn there, as first and last row.
+std::pair<int, int> ink_rows(const QImage& image, const QRect& area, QRgb background)
+{
+    int first = -1;
+    int last = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if ((image.pixel(x, y) & 0xffffff) != (background & 0xffffff)) {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+// The text of a label beside an entry stands on the same line as the entry's text: both
+// texts here have no descenders, so the last row of ink is the baseline.
+TEST_F(StartWindowTest, labels_beside_entries_share_the_entries_baseline)
+{
+    reach_parameter_stage(2, 1);
+    type({{"radius1_in", "10"}, {"radius2_in", "10"}});
+    struct Row {
+        const char* label;
+        const char* entry;
+    };
+    const Row rows[] = {{"radius1_label", "radius1_in"},
+                        {"radius2_label", "radius2_in"},
+                        {"Hamaker_label", "Hamaker_in"},
+                        {"Hamaker_unit_label", "Hamaker_in"},
+                        {"cation_valence_label", "cation_valence_in"},
+                        {"anion_valence_label", "anion_valence_in"},
+                        {"dielectric_label", "dielectric_in"}};
+    const QImage image = window()->grab().toImage();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const QWidget* label = newest<QWidget>(window(), row.label);
+        const QWidget* entry = newest<QWidget>(window(), row.entry);
+        ASSERT_TRUE(label && entry);
+        EXPECT_EQ(label->y(), entry->y());  // the places stay
+        // Only the part of the label that no later widget lies over.
+        QRect label_area = label->geometry();
+        if (entry->x() > label->x()) {
+            label_area.setRight(std::min(label_area.right(), entry->x() - 1));
+        }
+        const auto [label_top, label_base] =
+            ink_rows(image, label_area, QColor("#dafaee").rgb());
+        const auto [entry_top, entry_base] =
+            ink_rows(image, entry->geometry().adjusted(3, 3, -3, -3), QColor("#ffcccc").rgb());
+        ASSERT_GE(label_base, 0);
+        ASSERT_GE(entry_base, 0);
+        EXPECT_NEAR(label_base, entry_base, 1) << "label ink " << label_top << ".." << label_base
+                                               << ", entry ink " << entry_top << ".." << entry_base;
+    }
+    // The exponent still stands 5 pixels above the line it raises.
+    EXPECT_EQ(newest<QWidget>(window(), "Hamaker_unit_label")->y() -
+                  newest<QWidget>(window(), "Hamaker_unit_label2")->y(),
+              5);
+}
+
 TEST_F(StartWindowTest, opens_as_the_titled_window_at_its_place_and_size)
 {
     EXPECT_EQ(window()->windowTitle(), "Veltrane");
