@@ -35,9 +35,7 @@ QWidget* build_output_window(const model::ParameterSet& parameters,
     look::style_background(*window);
 
     // Created in stacking order: a later widget lies above an earlier one.
-    for (const SummaryLabel& label : summary_labels(parameters, characteristics)) {
-        look::make_label(window, label.name, label.text, label.spot, label.font);
-    }
+    make_summary_labels(window, summary_labels(parameters, characteristics));
 
     auto* plot = new QCustomPlot(window);
     plot->setObjectName("fig");

@@ -38,10 +38,12 @@ inline constexpr Spot ad_thickness{60, 90, 20};
 inline constexpr Spot ad_conc{280, 90, 20};
 inline constexpr Spot interaction{480, 90, 20};
 
-// The Hamaker label leaves a gap of seven spaces after "× 10"; the exponent label sits in that
-// gap, 5 pixels higher and in the smaller font, at a place that does not follow the value.
+// The Hamaker line: the label with the value and "× 10", then the exponent label 5 pixels
+// higher in the smaller font, then the unit. The exponent and the unit follow the value text,
+// so only their heights are fixed here.
 inline constexpr Spot hamaker{60, 120, 30};
-inline constexpr Spot hamaker_exponent{200, 115, 3};
+inline constexpr int hamaker_exponent_y = 115;
+inline constexpr int hamaker_exponent_chars = 3;
 inline constexpr Spot temperature{280, 120, 21};
 
 // What the curves say, between the summary and the plot, as wide as its text: one line in the

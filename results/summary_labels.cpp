@@ -1,8 +1,13 @@
 #include "results/summary_labels.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <QFontMetrics>
+#include <QLabel>
 #include <QStringList>
 
+#include "look/placed_widgets.h"
 #include "model/characteristics_text.h"
 #include "model/value_text.h"
 
@@ -101,7 +106,54 @@ SummaryLabel characteristics_label(const model::Characteristics& characteristics
     return {"characteristics_out", lines.join(QLatin1Char('\n')), spot, FontRole::body_text};
 }
 
+// Labels whose tops lie closer than this share a row: the raised exponent shares the row of the
+// line it raises.
+constexpr int row_tolerance = 10;
+
+// Where the room of the label at `index` ends: at the nearest label to its right in its row
+// that is made after it and so lies over it, else at the window's right edge.
+int room_end(const std::vector<SummaryLabel>& labels, std::size_t index)
+{
+    const SummaryLabel& label = labels[index];
+    int end = layout::window_size.width();
+    for (std::size_t i = index + 1; i < labels.size(); ++i) {
+        const SummaryLabel& other = labels[i];
+        if (std::abs(other.spot.y - label.spot.y) < row_tolerance && other.spot.x > label.spot.x) {
+            end = std::min(end, other.spot.x);
+        }
+    }
+    return end;
+}
+
 }  // namespace
+
+void make_summary_labels(QWidget* window, const std::vector<SummaryLabel>& labels)
+{
+    std::vector<QLabel*> made;
+    std::vector<bool> cut;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const SummaryLabel& label = labels[i];
+        QLabel* widget = look::make_label(window, label.name, label.text, label.spot, label.font);
+        int text_width = 0;  // of its longest line
+        for (const QString& text_line : label.text.split(QLatin1Char('\n'))) {
+            text_width = std::max(text_width, widget->fontMetrics().horizontalAdvance(text_line));
+        }
+        const int room = room_end(labels, i) - label.spot.x;
+        widget->resize(std::max(widget->width(), std::min(text_width, room)), widget->height());
+        made.push_back(widget);
+        cut.push_back(text_width > room);
+    }
+    // A cut line shows itself whole as the tooltip of each of its labels.
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const QString line = labels[i].line.isEmpty() ? labels[i].text : labels[i].line;
+        for (std::size_t j = 0; j < labels.size(); ++j) {
+            const QString other = labels[j].line.isEmpty() ? labels[j].text : labels[j].line;
+            if (cut[j] && other == line) {
+                made[i]->setToolTip(line);
+            }
+        }
+    }
+}
 
 std::vector<SummaryLabel> summary_labels(const model::ParameterSet& p,
                                          const model::Characteristics& characteristics)
@@ -113,13 +165,22 @@ std::vector<SummaryLabel> summary_labels(const model::ParameterSet& p,
                       layout::headline, FontRole::result_headline});
     add_size_row(labels, p);
     add_repulsion_rows(labels, p);
-    // Seven spaces after "× 10" leave room for the raised "-13" that follows.
-    labels.push_back({"hamaker_out",
-                      "Hamaker Const. = " + shown(p.Hamaker) +
-                          QString::fromUtf8(" \u00D7 10       (erg)"),
-                      layout::hamaker, FontRole::body_text});
-    labels.push_back(
-        {"hamaker_unit_out", "-13", layout::hamaker_exponent, FontRole::raised_exponent});
+    // The raised "-13" follows the drawn "× 10" of whatever value is shown, the unit follows
+    // it; a label's text starts at its left edge.
+    const QString hamaker = "Hamaker Const. = " + shown(p.Hamaker) + QString::fromUtf8(" \u00D7 10");
+    const QString exponent = "-13";
+    const QString unit = " (erg)";
+    const QString line = hamaker + QString::fromUtf8("\u207B\u00B9\u00B3") + unit;
+    const int exponent_x = layout::hamaker.x + QFontMetrics(look::font(FontRole::body_text))
+                                                   .horizontalAdvance(hamaker);
+    const int unit_x = exponent_x + QFontMetrics(look::font(FontRole::raised_exponent))
+                                        .horizontalAdvance(exponent);
+    labels.push_back({"hamaker_out", hamaker, layout::hamaker, FontRole::body_text, line});
+    labels.push_back({"hamaker_unit_out", exponent,
+                      {exponent_x, layout::hamaker_exponent_y, layout::hamaker_exponent_chars},
+                      FontRole::raised_exponent, line});
+    labels.push_back({"hamaker_unit2_out", unit, {unit_x, layout::hamaker.y},
+                      FontRole::body_text, line});
     labels.push_back({"temperature_out",
                       "Temperature = " + shown(p.temperature_c) + QString::fromUtf8(" (\u2103)"),
                       layout::temperature, FontRole::body_text});

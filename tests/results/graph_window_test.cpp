@@ -40,10 +40,13 @@ protected:
 
     void TearDown() override { delete window.data(); }
 
-    void open()
+    // The window of `parameters`, its table computed from `computed` where given: the summary
+    // shows values that need not be computable.
+    void open(const ParameterSet* computed = nullptr)
     {
-        data = compute_energy_table(parameters);
-        window = build_output_window(parameters, data, characterise(parameters, data),
+        const ParameterSet& source = computed != nullptr ? *computed : parameters;
+        data = compute_energy_table(source);
+        window = build_output_window(parameters, data, characterise(source, data),
                                      {[this] { ++retries; }, [this] { ++ends; }}, prompts);
         window->show();
     }
@@ -131,8 +134,10 @@ TEST_P(SummaryTest, shows_the_labels_of_its_shape_and_repulsion_and_no_others)
     for (const Expected& e : repulsion_rows(c.interaction_No)) {
         expected.push_back(e);
     }
-    expected.push_back({"hamaker_out", "Hamaker Const. = 5.0 \u00D7 10       (erg)", 60, 120, 30, 12});
-    expected.push_back({"hamaker_unit_out", "-13", 200, 115, 3, 9});
+    // The exponent and the unit follow the value text (x of -1 here: checked elsewhere).
+    expected.push_back({"hamaker_out", "Hamaker Const. = 5.0 \u00D7 10", 60, 120, 30, 12});
+    expected.push_back({"hamaker_unit_out", "-13", -1, 115, 3, 9});
+    expected.push_back({"hamaker_unit2_out", " (erg)", -1, 120, 0, 12});
     expected.push_back({"temperature_out", "Temperature = 25.0 (\u2103)", 280, 120, 21, 12});
 
     // Exactly these labels, in this order of creation, which is their stacking order, and last
@@ -162,8 +167,15 @@ TEST_P(SummaryTest, shows_the_labels_of_its_shape_and_repulsion_and_no_others)
         SCOPED_TRACE(e.name);
         EXPECT_EQ(label.objectName(), e.name);
         EXPECT_EQ(label.text(), QString::fromUtf8(e.text));
-        EXPECT_EQ(label.pos(), QPoint(e.x, e.y));
-        EXPECT_EQ(label.width(), label.fontMetrics().averageCharWidth() * e.chars);
+        if (e.x >= 0) {
+            EXPECT_EQ(label.pos(), QPoint(e.x, e.y));
+        } else {
+            EXPECT_EQ(label.y(), e.y);
+        }
+        if (e.chars > 0) {
+            EXPECT_EQ(label.width(), label.fontMetrics().averageCharWidth() * e.chars);
+        }
+        EXPECT_TRUE(label.toolTip().isEmpty());  // nothing is cut
         EXPECT_EQ(label.font().family(), "Times New Roman");
         EXPECT_TRUE(label.font().bold());
         EXPECT_EQ(label.font().pixelSize(), e.pixel_size);
@@ -223,27 +235,83 @@ TEST_F(GraphWindowTest, values_keep_the_form_they_were_stored_in)
     read_field(parameters, fields::ion_conc, "0.00001");
     open();
     EXPECT_EQ(find<QLabel>("hamaker_out")->text(),
-              QString::fromUtf8("Hamaker Const. = 5 \u00D7 10       (erg)"));
+              QString::fromUtf8("Hamaker Const. = 5 \u00D7 10"));
     EXPECT_EQ(find<QLabel>("radius1_out")->text(), "Radius-1 = 10 (nm)");
     EXPECT_EQ(find<QLabel>("temperature_out")->text(),
               QString::fromUtf8("Temperature = 25 (\u2103)"));
     EXPECT_EQ(find<QLabel>("ion_conc_out")->text(), "Ion Conc. = 1e-05 (M)");
 }
 
-TEST_F(GraphWindowTest, long_values_are_cut_at_the_label_edge_under_a_fixed_exponent)
+// The raised "-13" stands right after the drawn "× 10" of whatever value is shown, and the
+// unit right after it, whole.
+TEST_F(GraphWindowTest, the_hamaker_exponent_and_unit_follow_the_value)
 {
-    read_field(parameters, fields::Hamaker, "12345678.123456789");
-    open();
-    QLabel& hamaker = *find<QLabel>("hamaker_out");
-    QLabel& exponent = *find<QLabel>("hamaker_unit_out");
-    EXPECT_EQ(hamaker.width(), hamaker.fontMetrics().averageCharWidth() * 30);
-    EXPECT_GT(hamaker.fontMetrics().horizontalAdvance(hamaker.text()), hamaker.width());
-    EXPECT_EQ(exponent.pos(), QPoint(200, 115));
-    // The exponent lies over the Hamaker label.
-    const QPoint overlap(exponent.x() + 2, hamaker.y() + 1);
-    ASSERT_TRUE(hamaker.geometry().contains(overlap));
-    ASSERT_TRUE(exponent.geometry().contains(overlap));
-    EXPECT_EQ(window->childAt(overlap), &exponent);
+    for (const char* value : {"5", "5.0", "0.1", "200.0", "12.3456789"}) {
+        SCOPED_TRACE(value);
+        delete window.data();
+        parameters = confirmed_case(1, 1, 1);
+        read_field(parameters, fields::Hamaker, value);
+        if (std::string(value) == "5") {
+            parameters.Hamaker = Whole{5};  // never read back from the form: shown as "5"
+        }
+        open();
+        QLabel& hamaker = *find<QLabel>("hamaker_out");
+        QLabel& exponent = *find<QLabel>("hamaker_unit_out");
+        QLabel& unit = *find<QLabel>("hamaker_unit2_out");
+        const int ten_ends =
+            60 + hamaker.fontMetrics().horizontalAdvance(
+                     QString::fromUtf8("Hamaker Const. = ") + value + QString::fromUtf8(" \u00D7 10"));
+        EXPECT_GE(exponent.x(), ten_ends);
+        EXPECT_LE(exponent.x(), ten_ends + 2);
+        EXPECT_EQ(exponent.y(), hamaker.y() - 5);
+        const int exponent_ends = exponent.x() + exponent.fontMetrics().horizontalAdvance("-13");
+        EXPECT_GE(unit.x(), exponent_ends);
+        EXPECT_LE(unit.x(), exponent_ends + 2);
+        EXPECT_EQ(unit.text().trimmed(), "(erg)");
+        EXPECT_LE(unit.x() + unit.fontMetrics().horizontalAdvance(unit.text()), 280);
+        // Each lies above the one before it.
+        EXPECT_EQ(window->childAt(exponent.geometry().center()), &exponent);
+        EXPECT_EQ(window->childAt(QPoint(unit.x() + 2, unit.y() + 8)), &unit);
+    }
+}
+
+// No value is cut without a way to read it: a label widens as far as its row has room, and a
+// label still cut has its whole line as its tooltip.
+TEST_F(GraphWindowTest, long_values_widen_their_labels_or_show_whole_in_a_tooltip)
+{
+    parameters = confirmed_case(2, 1, 1);
+    const ParameterSet computable = parameters;
+    read_field(parameters, fields::radius1, "-0.00012345678901234567");  // up to x = 280
+    read_field(parameters, fields::radius2, "123.456789");                // fits before x = 480
+    read_field(parameters, fields::cation_valence, "9223372036854775807"); // cut at x = 480
+    read_field(parameters, fields::temperature_c, "25.123456789");        // room up to the edge
+    read_field(parameters, fields::Hamaker, "12345678.12345679");         // runs under Temperature
+    open(&computable);
+
+    const auto whole = [](const QLabel& label) {
+        return label.width() >= label.fontMetrics().horizontalAdvance(label.text());
+    };
+    QLabel& cation = *find<QLabel>("cation_out");
+    EXPECT_FALSE(whole(cation));
+    EXPECT_EQ(cation.x() + cation.width(), 480);
+    EXPECT_EQ(cation.toolTip().toStdString(), "Cation Valence = 9223372036854775807");
+
+    for (const char* name : {"radius1_out", "radius2_out", "temperature_out"}) {
+        SCOPED_TRACE(name);
+        QLabel& label = *find<QLabel>(name);
+        EXPECT_TRUE(whole(label)) << label.width();
+        EXPECT_TRUE(label.toolTip().isEmpty());
+    }
+    EXPECT_EQ(find<QLabel>("radius1_out")->text(), "Radius-1 = -0.00012345678901234567 (nm)");
+    EXPECT_EQ(find<QLabel>("temperature_out")->text(),
+              QString::fromUtf8("Temperature = 25.123456789 (\u2103)"));
+    EXPECT_LE(find<QLabel>("radius2_out")->geometry().right(), 480);
+
+    // The Hamaker line runs under the temperature label; each of its three labels tells it all.
+    const QString line = QString::fromUtf8("Hamaker Const. = 12345678.12345679 \u00D7 10\u207B\u00B9\u00B3 (erg)");
+    for (const char* name : {"hamaker_out", "hamaker_unit_out", "hamaker_unit2_out"}) {
+        EXPECT_EQ(find<QLabel>(name)->toolTip().toStdString(), line.toStdString()) << name;
+    }
 }
 
 TEST_F(GraphWindowTest, plot_fills_its_area_between_the_labels_and_the_buttons)
