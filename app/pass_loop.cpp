@@ -13,6 +13,7 @@
 #include "input_form/start_window.h"
 #include "model/compute_energy_table.h"
 #include "model/domain_check.h"
+#include "results/prompts.h"
 
 namespace veltrane::app {
 
@@ -37,11 +38,14 @@ void run_until_destroyed(QWidget* window, QEventLoop& loop)
 
 PassWindows program_windows()
 {
+    // One set of dialogs for the run, so that each save dialog opens where the last one of
+    // its kind was used.
+    auto prompts = std::make_shared<results::DialogPrompts>();
     return {input_form::build_start_window,
-            [](const ParameterSet& parameters, const EnergyTable& data,
-               const model::Characteristics& characteristics, PassActions actions) {
+            [prompts](const ParameterSet& parameters, const EnergyTable& data,
+                      const model::Characteristics& characteristics, PassActions actions) {
                 return results::build_output_window(parameters, data, characteristics,
-                                                    std::move(actions));
+                                                    std::move(actions), prompts);
             }};
 }
 

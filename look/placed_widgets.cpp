@@ -1,6 +1,7 @@
 #include "look/placed_widgets.h"
 
 #include <QButtonGroup>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,24 @@ int entry_height()
 {
     return QFontMetrics(font(FontRole::body_text)).height() + 2 * entry_frame + 2;
 }
+
+// An entry field that shows the start of a value too long for it once the user has moved on,
+// rather than the end where typing left it (".00009" without its leading "." in sight). Leaving
+// for another window or a popup keeps the place, to go on typing on return.
+class Entry final : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusOutEvent(event);
+        if (event->reason() != Qt::ActiveWindowFocusReason &&
+            event->reason() != Qt::PopupFocusReason) {
+            setCursorPosition(0);
+        }
+    }
+};
 
 void place(QWidget* widget, const char* name, Spot spot, int width, int height)
 {
@@ -59,7 +78,7 @@ QLabel* make_entry_line_label(QWidget* window, const char* name, const QString& 
 
 QLineEdit* make_entry(QWidget* window, const char* name, const QString& text, Spot spot)
 {
-    auto* entry = new QLineEdit(text, window);
+    auto* entry = new Entry(text, window);
     style_entry(*entry);
     entry->setTextMargins(0, 0, 0, 0);
     const int width = char_width(entry->font(), spot.chars) + 2 * entry_frame;

@@ -25,6 +25,7 @@ struct Spot {
 // The widgets of both windows in the shared look, each placed and shown at its spot over every
 // widget made before it (a later widget lies over an earlier one). A label's text is cut at its
 // width; a push button's text area is its width, and the style's frame and margin come on top.
+// An entry shows the start of its text when it is made and whenever the user leaves it.
 // A radio button is `value` of its selection and starts checked when that is the selection's
 // `chosen` value.
 QLabel* make_label(QWidget* window, const char* name, const QString& text, Spot spot,

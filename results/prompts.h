@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include <QString>
 #include <QStringList>
 
@@ -25,19 +27,26 @@ public:
     // The path chosen in a modal save dialog, or an empty string when it was cancelled.
     virtual QString ask_save_path(QWidget* parent, const SaveRequest& request) = 0;
 
-    // A modal warning box.
+    // A modal error box with one button.
     virtual void show_error(QWidget* parent, const QString& title, const QString& message) = 0;
 };
 
 // Sets up a save dialog as `request` asks: title, filters in order, default suffix and the
-// suggested name, with no starting folder of our own.
-void prepare_save_dialog(QFileDialog& dialog, const SaveRequest& request);
+// suggested name, in `folder` (empty: the dialog's own default). A name typed without an
+// extension takes that of the filter chosen ("JPEG files (*.jpg)": ".jpg"), and the default
+// suffix under a filter that names none ("All files (*.*)").
+void prepare_save_dialog(QFileDialog& dialog, const SaveRequest& request,
+                         const QString& folder = {});
 
-// The program's own: QFileDialog and QMessageBox.
+// The program's own: QFileDialog and QMessageBox. Each dialog opens in the folder last chosen
+// in a dialog of its title during the run; keep one for the whole run.
 class DialogPrompts final : public Prompts {
 public:
     QString ask_save_path(QWidget* parent, const SaveRequest& request) override;
     void show_error(QWidget* parent, const QString& title, const QString& message) override;
+
+private:
+    std::map<QString, QString> folders_;  // by dialog title
 };
 
 }  // namespace veltrane::results

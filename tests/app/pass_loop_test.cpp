@@ -1,10 +1,14 @@
 // Whole passes through the real input and graph windows.
 
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include "model/characteristics.h"
+#include "model/compute_energy_table.h"
 #include "scripted_passes.h"
 
 namespace veltrane::testing {
@@ -94,6 +98,36 @@ TEST(PassLoop, retry_opens_a_new_input_window_filled_with_the_last_entries)
     passes.run();
     EXPECT_EQ(passes.passes, 2);
     EXPECT_EQ(passes.opened, (Strings{"input", "graph", "input", "graph"}));
+}
+
+// The program's dialogs live for the run: in a later pass, Save Fig opens where the last figure
+// went, not where the last table went.
+TEST(PassLoop, save_dialogs_remember_their_folders_from_pass_to_pass)
+{
+    QTemporaryDir figures;
+    QTemporaryDir tables;
+    const app::PassWindows program = app::program_windows();
+    model::ParameterSet parameters;
+    const model::EnergyTable data = model::compute_energy_table(parameters);
+    QString opened_in;
+    const auto save = [&](const char* button, const QString& path) {
+        QWidget* graph = program.graph(parameters, data, model::characterise(parameters, data),
+                                       {[] {}, [] {}});
+        graph->show();
+        answer_next_modal<QFileDialog>([&](QFileDialog& dialog) {
+            opened_in = dialog.directory().absolutePath();
+            auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+            name->setText(path);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        click(graph, button);
+        delete graph;
+    };
+    save("save_button", figures.filePath("fig.png"));   // first pass
+    save("export_button", tables.filePath("table.csv"));
+    save("save_button", figures.filePath("fig2.png"));  // a later pass
+    EXPECT_EQ(opened_in.toStdString(), figures.path().toStdString());
+    EXPECT_TRUE(QFile::exists(figures.filePath("fig2.png")));
 }
 
 TEST(PassLoop, a_first_pass_closed_before_ok_computes_the_starting_case)

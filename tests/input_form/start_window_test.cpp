@@ -6,6 +6,8 @@
 #include <QRadioButton>
 
 #include "form_fixture.h"
+#include "look/look.h"
+#include "look/placed_widgets.h"
 
 namespace veltrane::testing {
 namespace {
@@ -33,6 +35,8 @@ void expect_placed(const QWidget* window, std::initializer_list<Placement> place
 }
 
 using StartWindowTest = InputFormTest;
+
+constexpr look::Spot layout_step{430, 640, 5};  // where Step is, 5 characters wide
 
 // The rows of `image` inside `area` that hold any pixel other than `background`: the ink of
 // the text drawn there, as first and last row.
@@ -94,6 +98,42 @@ TEST_F(StartWindowTest, labels_beside_entries_share_the_entries_baseline)
     EXPECT_EQ(newest<QWidget>(window(), "Hamaker_unit_label")->y() -
                   newest<QWidget>(window(), "Hamaker_unit_label2")->y(),
               5);
+}
+
+// A value too long for its field shows its start: when pre-filled, and once the user has
+// typed it and moved on to another field.
+TEST_F(StartWindowTest, a_value_too_long_for_its_field_shows_its_start)
+{
+    // How a 5-character field at the place of Step shows a text from its start and its end.
+    const auto looks = [](const QString& text, bool from_start) {
+        QWidget other;
+        look::style_background(other);
+        other.resize(600, 740);
+        QLineEdit* entry = look::make_entry(&other, "probe", text, layout_step);
+        if (!from_start) {
+            entry->end(false);
+        }
+        other.show();
+        return entry->grab().toImage();
+    };
+    store(parameters, fields::max_d, 0.30000000000000004);
+    reach_parameter_stage(1, 1);
+    QLineEdit* max_d = newest<QLineEdit>(window(), "max_d_in");
+    ASSERT_EQ(max_d->text(), "0.30000000000000004");
+    EXPECT_NE(looks(max_d->text(), true), looks(max_d->text(), false));  // it does not fit
+    EXPECT_EQ(max_d->grab().toImage(), looks(max_d->text(), true));
+
+    // Focus moves only within the active window.
+    window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    QLineEdit* step = newest<QLineEdit>(window(), "step_in");
+    QTest::mouseClick(step, Qt::LeftButton);
+    ASSERT_TRUE(step->hasFocus());
+    type_into(step, ".000009");
+    EXPECT_EQ(step->cursorPosition(), 7);  // typing leaves the end in sight
+    QTest::mouseClick(newest<QLineEdit>(window(), "Hamaker_in"), Qt::LeftButton);
+    EXPECT_FALSE(step->hasFocus());
+    EXPECT_EQ(step->grab().toImage(), looks(".000009", true));
 }
 
 TEST_F(StartWindowTest, opens_as_the_titled_window_at_its_place_and_size)

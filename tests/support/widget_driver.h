@@ -73,8 +73,9 @@ inline QString text_of(const QWidget* window, const char* entry_name)
     return entry ? entry->text() : QString();
 }
 
-// Answers the next modal dialog of type T as a user would, from inside its own event loop: the
-// step looks at the dialog and must close it. Call before the code that opens the dialog.
+// Answers the next modal dialog of type T (a QDialog) as a user would, from inside its own
+// event loop: the step looks at the dialog and must close it; one it leaves open fails the test
+// and is cancelled, so that the test goes on. Call before the code that opens the dialog.
 template <typename T>
 void answer_next_modal(std::function<void(T& dialog)> step)
 {
@@ -85,6 +86,10 @@ void answer_next_modal(std::function<void(T& dialog)> step)
             return;
         }
         step(*dialog);
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "the dialog was left open";
+            dialog->reject();
+        }
     });
 }
 
