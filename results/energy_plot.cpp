@@ -7,7 +7,9 @@
 #include <qcustomplot.h>
 
 #include "look/look.h"
+#include "results/figure_writer.h"
 #include "results/scaled_ticker.h"
+#include "results/visible_points.h"
 
 namespace veltrane::results {
 
@@ -74,19 +76,17 @@ QFont figure_font(const char* family, double points, double device_dpi, bool bol
     return font;
 }
 
-// One curve: the plot's only copy of its points, keys in grid order. Adaptive sampling keeps
-// a million rows responsive: each pixel column draws only the extremes of its points.
-QCPGraph* add_curve(QCustomPlot& plot, std::span<const double> x, std::span<const double> y,
-                    bool keys_sorted, const QString& name, QColor colour, double width_points)
+// The saved figure's pixel columns are quarters of the screen's.
+constexpr int saved_columns_per_pixel = saved_dpi / int(figure_dpi);
+
+// One curve with the points of it that can be seen, keys in grid order. The plot samples
+// dense curves itself, drawing each pixel column from the extremes of its points.
+QCPGraph* add_curve(QCustomPlot& plot, const DrawnColumns& columns, std::span<const double> x,
+                    std::span<const double> y, bool keys_sorted, const QString& name,
+                    QColor colour, double width_points)
 {
-    QVector<QCPGraphData> points(static_cast<qsizetype>(x.size()));
-    QCPGraphData* point = points.data();
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        point[i].key = x[i];
-        point[i].value = y[i];
-    }
     auto container = QSharedPointer<QCPGraphDataContainer>::create();
-    container->set(points, keys_sorted);  // shares the vector's block, no second copy
+    container->set(columns.visible_points(x, y), keys_sorted);
 
     QCPGraph* graph = plot.addGraph();
     graph->setData(container);
@@ -193,7 +193,7 @@ void add_legend(QCustomPlot& plot, double device_dpi)
 
 void setup_energy_plot(QCustomPlot& plot, const model::EnergyTable& data,
                        std::string_view interaction_type, std::string_view unit_type,
-                       double max_d)
+                       double max_d, PlotPoints points)
 {
     // Text sizes are given for the figure's resolution; the device may report another.
     const double device_dpi = plot.logicalDpiY();
@@ -204,18 +204,28 @@ void setup_energy_plot(QCustomPlot& plot, const model::EnergyTable& data,
     plot.setFocusPolicy(Qt::NoFocus);
     plot.setAntialiasedElements(QCP::aePlottables | QCP::aeItems | QCP::aeLegendItems);
 
+    // The axes as they are laid out in the figure, on screen and in the saved file alike.
     QCPAxisRect& axes = *plot.axisRect();
     axes.setAutoMargins(QCP::msNone);
     axes.setMargins(axes_margins);
+    axes.setOuterRect(QRect(QPoint(0, 0), figure_size));
+    // Separation axis: 0 to max_d whatever the grid.
+    plot.xAxis->setRange(0.0, max_d);
 
-    // The three curves in drawing order, then the zero line over them.
+    // The three curves in drawing order, then the zero line over them. Each gets what can be
+    // seen of it in the columns of the saved figure, which hold those of the screen.
     const auto d = data.column(model::separation);
     const bool keys_sorted = std::is_sorted(d.begin(), d.end());
-    add_curve(plot, d, data.column(model::van_der_waals), keys_sorted, "vdW", green, curve_width_points);
-    add_curve(plot, d, data.column(model::repulsion), keys_sorted,
+    const DrawnColumns columns = points == PlotPoints::visible
+                                     ? DrawnColumns(d, *plot.xAxis, saved_columns_per_pixel)
+                                     : DrawnColumns({}, *plot.xAxis, 1);
+    add_curve(plot, columns, d, data.column(model::van_der_waals), keys_sorted, "vdW", green,
+              curve_width_points);
+    add_curve(plot, columns, d, data.column(model::repulsion), keys_sorted,
               QString::fromUtf8(interaction_type.data(), qsizetype(interaction_type.size())), red,
               curve_width_points);
-    add_curve(plot, d, data.column(model::total), keys_sorted, "Total", blue, total_width_points);
+    add_curve(plot, columns, d, data.column(model::total), keys_sorted, "Total", blue,
+              total_width_points);
     auto* zero_line = new QCPItemStraightLine(&plot);
     zero_line->setObjectName(zero_line_name);
     zero_line->point1->setCoords(0, 0);
@@ -233,9 +243,8 @@ void setup_energy_plot(QCustomPlot& plot, const model::EnergyTable& data,
         edge->setTickLabels(false);
     }
 
-    // Separation axis: 0 to max_d whatever the grid, plain numbers.
+    // Separation axis: plain numbers.
     plot.xAxis->setTicker(QSharedPointer<ScaledTicker>::create(false));
-    plot.xAxis->setRange(0.0, max_d);
     plot.xAxis->setLabel("Surface Separation (nm)");
 
     // Energy axis: ranged to the curves, labels in one power of ten shown once on top.

@@ -22,13 +22,21 @@ inline constexpr const char* zero_line_name = "zero_line";
 inline constexpr const char* power_base_name = "power_of_ten";          // "×10"
 inline constexpr const char* power_exponent_name = "power_of_ten_exponent";  // "−12"
 
+// What the plot is given of each curve.
+enum class PlotPoints {
+    visible,  // the first, last, lowest and highest row of each pixel column of the saved
+              // figure (and so of the screen): the same picture from a few thousand points
+    every_row,  // the whole table, as a reference for the picture
+};
+
 // Sets up `plot` as the energy plot of a pass: the van der Waals, repulsion and total curves
 // from the columns of `data`, the grey zero line over them, the axis titles, the separation
 // axis from 0 to `max_d`, the energy axis ranged to the curves with its labels in a common
-// power of ten, and the legend in the upper-right corner. The plot takes one copy of the three
-// curves; it reacts to no mouse or key. Call replot() to draw it.
+// power of ten, and the legend in the upper-right corner. The plot is laid out at
+// `figure_size` and takes its own copy of what it is given of the curves; it reacts to no
+// mouse or key. Call replot() to draw it.
 void setup_energy_plot(QCustomPlot& plot, const model::EnergyTable& data,
                        std::string_view interaction_type, std::string_view unit_type,
-                       double max_d);
+                       double max_d, PlotPoints points = PlotPoints::visible);
 
 }  // namespace veltrane::results

@@ -9,8 +9,10 @@
 
 #include "model/compute_energy_table.h"
 #include "results/energy_plot.h"
+#include "results/figure_writer.h"
 #include "results/scaled_ticker.h"
 #include "results_support.h"
+#include "support/grids.h"
 
 namespace veltrane::testing {
 namespace {
@@ -261,19 +263,63 @@ TEST_F(EnergyPlotTest, ignores_the_mouse)
     EXPECT_EQ(plot.interactions(), QCP::Interactions());
 }
 
-TEST_F(EnergyPlotTest, a_million_rows_are_plotted_whole_and_drawn_by_sampling)
+// The plot is given only what can be seen of each curve, and draws the same picture as from
+// the whole table, to the pixel, on screen and in the saved figure.
+struct ReducedCase {
+    const char* name;
+    int particle_No;
+    int interaction_No;
+    int unit_No;
+    const char* max_d;  // empty: the largest grid, 1,000,001 rows to 100 nm
+    const char* step;
+    bool reduced;  // whether fewer points than rows reach the plot
+};
+
+class ReducedPlotTest : public ::testing::TestWithParam<ReducedCase> {};
+
+TEST_P(ReducedPlotTest, draws_the_same_pixels_as_the_whole_table)
 {
-    ParameterSet p = confirmed_case(1, 1, 1);
-    read_field(p, fields::max_d, "100");
-    read_field(p, fields::step, "0.0000999");
-    build(p);
-    ASSERT_EQ(data.rows(), 1'000'001u);
-    for (int g = 0; g < 3; ++g) {
-        EXPECT_EQ(plot.graph(g)->data()->size(), 1'000'001);
-        EXPECT_TRUE(plot.graph(g)->adaptiveSampling());
+    const ReducedCase& c = GetParam();
+    ParameterSet p = confirmed_case(c.particle_No, c.interaction_No, c.unit_No);
+    if (std::string(c.max_d).empty()) {
+        use_largest_grid(p);
+    } else {
+        read_field(p, fields::max_d, c.max_d);
+        read_field(p, fields::step, c.step);
     }
-    EXPECT_EQ(plot.xAxis->range(), QCPRange(0.0, 100.0));
+    const EnergyTable data = compute_energy_table(p);
+    QCustomPlot whole;
+    QCustomPlot reduced;
+    for (auto [plot, points] : {std::pair{&whole, results::PlotPoints::every_row},
+                                std::pair{&reduced, results::PlotPoints::visible}}) {
+        plot->resize(results::figure_size);
+        results::setup_energy_plot(*plot, data, p.interaction_type, p.unit_type,
+                                   real_value(p, fields::max_d), points);
+        plot->replot();
+    }
+    for (int g = 0; g < 3; ++g) {
+        ASSERT_EQ(whole.graph(g)->data()->size(), int(data.rows()));
+        const int given = reduced.graph(g)->data()->size();
+        if (c.reduced) {
+            // At most four points in each quarter of a pixel column of the axes.
+            EXPECT_LE(given, 4 * 4 * (reduced.axisRect()->width() + 1)) << g;
+        } else {
+            EXPECT_EQ(given, int(data.rows())) << g;
+        }
+    }
+    EXPECT_EQ(reduced.toPixmap(600, 500).toImage(), whole.toPixmap(600, 500).toImage());
+    EXPECT_EQ(results::render_figure(reduced), results::render_figure(whole));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReducedPlotTest,
+    ::testing::Values(
+        ReducedCase{"a_million_rows", 1, 1, 1, "", "", true},
+        ReducedCase{"a_million_rows_steric_kT", 2, 2, 2, "", "", true},
+        // 11,668 rows, the last beyond the end of the axis.
+        ReducedCase{"past_the_axis_end", 3, 1, 2, "7", "0.0006", true},
+        ReducedCase{"two_hundred_rows", 1, 1, 1, "20", "0.1", false}),
+    [](const ::testing::TestParamInfo<ReducedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace veltrane::testing
