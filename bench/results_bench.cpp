@@ -1,13 +1,21 @@
-// Speed of the two files of the graph window for the largest grid the model computes
-// (1,000,001 separations from 0.1 to 100 nm, two spheres, electrostatic, erg): exporting the
-// table as CSV, and building the plot and saving it as a 400-dpi PNG.
+// Speed of the graph window for the largest grid the model computes (1,000,001 separations
+// from 0.1 to 100 nm, two spheres, electrostatic, erg): from RUN to the drawn graph window,
+// exporting the table as CSV, and building the plot and saving it as a 400-dpi PNG.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <optional>
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <qcustomplot.h>
 
+#include "app/pass_loop.h"
+#include "input_form/start_window.h"
 #include "model/compute_energy_table.h"
 #include "results/data_export.h"
 #include "results/energy_plot.h"
@@ -19,6 +27,21 @@ namespace {
 
 using model::EnergyTable;
 
+// The largest grid passes every test, so a range error box means the benchmark is broken: it
+// is noted, and its window closed so that the pass goes on.
+class NoBox final : public input_form::RangeErrorBox {
+public:
+    void show(QWidget* parent, const std::string& message,
+              const std::vector<std::string>&) override
+    {
+        failed = message;
+        if (parent != nullptr) {
+            parent->close();
+        }
+    }
+    std::string failed;
+};
+
 const EnergyTable& largest_table()
 {
     static const EnergyTable data = [] {
@@ -28,6 +51,79 @@ const EnergyTable& largest_table()
     }();
     return data;
 }
+
+using Clock = std::chrono::steady_clock;
+
+// Notes when a widget has been painted for the first time, and then presses it.
+class FirstPaint : public QObject {
+public:
+    std::optional<Clock::time_point> at;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !at) {
+            static_cast<QWidget*>(watched)->removeEventFilter(this);
+            QApplication::sendEvent(watched, event);  // the widget paints itself
+            at = Clock::now();
+            auto* button = qobject_cast<QAbstractButton*>(watched);
+            QTimer::singleShot(0, button, [button] { button->click(); });
+            return true;
+        }
+        return false;
+    }
+};
+
+template <typename T>
+T* named(const QWidget* window, const char* name)
+{
+    return window->findChildren<T*>(QString::fromLatin1(name)).last();
+}
+
+// A user's RUN for the largest grid, through the real pass loop and windows, timed from the
+// press of RUN to the paint of the graph window's last widget (its QUIT button): the reading
+// and tests of the stage, the energy table, the window with its summary and plot, and the
+// first drawing of it all. The input window is filled in before the clock starts.
+void run_to_drawn_graph_window(benchmark::State& state)
+{
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        Clock::time_point pressed;
+        FirstPaint painted;
+        app::PassWindows windows;
+        windows.input = [&](model::ParameterSet& parameters, input_form::RangeErrorBox& box) {
+            QWidget* window = input_form::build_start_window(parameters, box);
+            QTimer::singleShot(0, window, [window, &pressed] {
+                named<QAbstractButton>(window, "ok_button")->click();
+                named<QLineEdit>(window, "radius1_in")->setText("10");
+                named<QLineEdit>(window, "radius2_in")->setText("10");
+                named<QAbstractButton>(window, "ok_button2")->click();
+                named<QLineEdit>(window, "max_d_in")->setText("100");
+                named<QLineEdit>(window, "step_in")->setText("0.0000999");
+                pressed = Clock::now();
+                named<QAbstractButton>(window, "run_button")->click();
+            });
+            return window;
+        };
+        windows.graph = [&](const model::ParameterSet& parameters, const EnergyTable& data,
+                            PassActions actions) {
+            QWidget* window = build_output_window(parameters, data, std::move(actions));
+            rows = data.rows();
+            // Drawn last, and pressed once drawn.
+            named<QAbstractButton>(window, "quit_button")->installEventFilter(&painted);
+            return window;
+        };
+        NoBox box;
+        app::PassLoop(box, std::move(windows)).run();
+        if (!box.failed.empty() || !painted.at) {
+            state.SkipWithError("RUN did not lead to a drawn graph window");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(*painted.at - pressed).count());
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(run_to_drawn_graph_window)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void export_csv(benchmark::State& state)
 {
@@ -42,8 +138,8 @@ void export_csv(benchmark::State& state)
 }
 BENCHMARK(export_csv)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// As the graph window does it: the plot set up from the table (one copy of each curve), then
-// "Save Fig" drawing it anew at 400 dpi, cropping and encoding the PNG.
+// As the graph window does it: the plot set up from the table (what can be seen of each
+// curve), then "Save Fig" drawing it anew at 400 dpi, cropping and encoding the PNG.
 void figure_png(benchmark::State& state)
 {
     const EnergyTable& data = largest_table();
@@ -82,6 +178,20 @@ void figure_render(benchmark::State& state)
     }
 }
 BENCHMARK(figure_render)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Encoding the 400-dpi figure as PNG, on its own.
+void figure_encode(benchmark::State& state)
+{
+    QCustomPlot plot;
+    plot.resize(figure_size);
+    setup_energy_plot(plot, largest_table(), "Electrostatic", "erg", 100.0);
+    const QImage image = render_figure(plot);
+    for (auto _ : state) {
+        QByteArray encoded = encode_image(image, "png");
+        benchmark::DoNotOptimize(encoded.constData());
+    }
+}
+BENCHMARK(figure_encode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace veltrane::results

@@ -9,7 +9,9 @@
 #include <QImageWriter>
 #include <qcustomplot.h>
 
+#include "model/large_blocks.h"
 #include "results/energy_plot.h"
+#include "results/png_encoder.h"
 #include "results/saved_file.h"
 #include "results/write_error.h"
 
@@ -26,6 +28,39 @@ constexpr QRgb white = 0xffffffff;
 int dots_per_metre(double dpi)
 {
     return static_cast<int>(std::lround(dpi / metres_per_inch));
+}
+
+// A 32-bit RGB image in a large block: its pages are faulted in once per size and kept for the
+// next figure, which saves as long as drawing the figure does.
+struct Block {
+    void* cells;
+    std::size_t bytes;
+};
+
+QImage large_image(QSize size)
+{
+    const std::size_t row_bytes = std::size_t(size.width()) * sizeof(QRgb);
+    const std::size_t bytes = row_bytes * std::size_t(size.height());
+    auto* block = new Block{model::large_blocks::allocate(bytes), bytes};
+    return QImage(
+        static_cast<uchar*>(block->cells), size.width(), size.height(), qsizetype(row_bytes),
+        QImage::Format_RGB32,
+        [](void* info) {
+            auto* held = static_cast<Block*>(info);
+            model::large_blocks::release(held->cells, held->bytes);
+            delete held;
+        },
+        block);
+}
+
+// The part `area` of `image`, sharing its pixels: it keeps `image` alive while it lives.
+QImage part_of(const QImage& image, const QRect& area)
+{
+    auto* whole = new QImage(image);
+    const uchar* first = whole->constScanLine(area.top()) + area.left() * int(sizeof(QRgb));
+    return QImage(
+        first, area.width(), area.height(), whole->bytesPerLine(), whole->format(),
+        [](void* info) { delete static_cast<QImage*>(info); }, whole);
 }
 
 // The smallest rectangle holding every pixel that is not white; empty for a white image.
@@ -84,7 +119,7 @@ QImage render_figure(QCustomPlot& plot)
     // Fonts are resolved at the image's resolution, which must be the screen's while drawing
     // (the painter's scale makes them four times larger); the saved resolution is set after.
     const QSize size = figure_size * saved_scale;
-    QImage canvas(size, QImage::Format_RGB32);
+    QImage canvas = large_image(size);
     canvas.setDotsPerMeterX(dots_per_metre(plot.logicalDpiX()));
     canvas.setDotsPerMeterY(dots_per_metre(plot.logicalDpiY()));
     canvas.fill(white);
@@ -99,14 +134,22 @@ QImage render_figure(QCustomPlot& plot)
     if (box.isEmpty()) {
         box = canvas.rect();
     }
-    QImage figure(box.width() + 2 * saved_margin_px, box.height() + 2 * saved_margin_px,
-                  QImage::Format_RGB32);
-    figure.fill(white);
-    const std::size_t row_bytes = std::size_t(box.width()) * sizeof(QRgb);
-    for (int y = 0; y < box.height(); ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(canvas.constScanLine(box.top() + y));
-        auto* to = reinterpret_cast<QRgb*>(figure.scanLine(saved_margin_px + y));
-        std::memcpy(to + saved_margin_px, from + box.left(), row_bytes);
+    // Everything outside the box is white: where the canvas holds the margin around it, the
+    // figure is that part of the canvas; else it is copied onto a white one.
+    const QRect framed = box.adjusted(-saved_margin_px, -saved_margin_px, saved_margin_px,
+                                      saved_margin_px);
+    QImage figure;
+    if (canvas.rect().contains(framed)) {
+        figure = part_of(canvas, framed);
+    } else {
+        figure = large_image(framed.size());
+        figure.fill(white);
+        const std::size_t row_bytes = std::size_t(box.width()) * sizeof(QRgb);
+        for (int y = 0; y < box.height(); ++y) {
+            const auto* from = reinterpret_cast<const QRgb*>(canvas.constScanLine(box.top() + y));
+            auto* to = reinterpret_cast<QRgb*>(figure.scanLine(saved_margin_px + y));
+            std::memcpy(to + saved_margin_px, from + box.left(), row_bytes);
+        }
     }
     figure.setDotsPerMeterX(dots_per_metre(saved_dpi));
     figure.setDotsPerMeterY(dots_per_metre(saved_dpi));
@@ -115,6 +158,9 @@ QImage render_figure(QCustomPlot& plot)
 
 QByteArray encode_image(const QImage& image, const QByteArray& format)
 {
+    if (format == "png") {
+        return encode_png(image);
+    }
     QBuffer encoded;
     encoded.open(QIODevice::WriteOnly);
     QImageWriter writer(&encoded, format);

@@ -23,8 +23,8 @@ QByteArray image_format_for(const QString& path);
 // every side. The image records 400 dots per inch.
 QImage render_figure(QCustomPlot& plot);
 
-// `image` encoded in `format` ("png", "jpeg", "tiff"): TIFF compressed with LZW, JPEG at
-// quality 95. Throws std::runtime_error with the encoder's reason.
+// `image` encoded in `format` ("png", "jpeg", "tiff"): PNG deflated for speed (see
+// encode_png), TIFF compressed with LZW, JPEG at quality 95. Throws std::runtime_error with the encoder's reason.
 QByteArray encode_image(const QImage& image, const QByteArray& format);
 
 // The figure of the plot saved to `path` in the format of its extension. The file is written

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and runs each beside the numpy script it is compared with, in the same
-# run: the energy table of 1,000,001 rows, its CSV export and a 400-dpi PNG of its plot. Needs
-# Debian's python3-numpy and python3-matplotlib for that script, and installs them.
+# run: the energy table of 1,000,001 rows, its CSV export and a 400-dpi PNG of its plot; and,
+# on its own, the time from RUN to the drawn graph window for that table. Needs Debian's
+# python3-numpy and python3-matplotlib for that script, and installs them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh python3-numpy python3-matplotlib
@@ -26,8 +27,13 @@ if [ -f "$peer" ]; then
   done
 fi
 
-echo "== CSV export and 400-dpi PNG, 1,000,001 rows: Veltrane =="
-QT_QPA_PLATFORM=offscreen build/bench/results_bench --benchmark_filter='export_csv|figure_png' \
+echo "== RUN to the drawn graph window, 1,000,001 rows: Veltrane =="
+QT_QPA_PLATFORM=offscreen build/bench/results_bench --benchmark_filter='run_to_drawn_graph_window' \
+  --benchmark_min_time=2
+
+echo "== CSV export and 400-dpi PNG, 1,000,001 rows: Veltrane (figure_png is the whole of Save Fig) =="
+QT_QPA_PLATFORM=offscreen build/bench/results_bench \
+  --benchmark_filter='export_csv|figure_png|plot_setup|figure_render|figure_encode' \
   --benchmark_min_time=2
 if [ -f "$peer" ]; then
   echo "== CSV export and 400-dpi PNG, 1,000,001 rows: numpy.savetxt and matplotlib =="

@@ -71,6 +71,15 @@ TEST_F(FigureTest, extension_chooses_the_format_whatever_its_case)
     }
 }
 
+TEST_F(FigureTest, png_holds_the_drawn_figure_exactly)
+{
+    const QString path = folder.filePath("x.png");
+    results::save_figure(plot, path);
+    const QImage saved(path);
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), results::render_figure(plot));
+}
+
 TEST_F(FigureTest, tiff_is_compressed)
 {
     const QString path = folder.filePath("x.tif");

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+namespace veltrane::results {
+
+// `image` (32-bit RGB) as a PNG file in memory: 8-bit RGB, its resolution recorded. Written
+// for speed over the last few per cent of size: each row as it is, deflated at the fastest
+// level in runs, which suits a figure of mostly white rows (a 400-dpi figure of 2,480 x 2,080
+// pixels in about 60 ms). Throws std::runtime_error with libpng's reason.
+QByteArray encode_png(const QImage& image);
+
+}  // namespace veltrane::results
