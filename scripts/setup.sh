@@ -9,7 +9,7 @@ set -euo pipefail
 # the package depends on).
 build=(
   g++ cmake ninja-build pkg-config libboost-dev
-  qt6-base-dev libqcustomplot-dev
+  qt6-base-dev libqcustomplot-dev libpng-dev
   dpkg-dev file
 )
 # What the program loads at run time; the Debian package brings these in by itself.
