@@ -82,8 +82,9 @@ T* named(const QWidget* window, const char* name)
 
 // A user's RUN for the largest grid, through the real pass loop and windows, timed from the
 // press of RUN to the paint of the graph window's last widget (its QUIT button): the reading
-// and tests of the stage, the energy table, the window with its summary and plot, and the
-// first drawing of it all. The input window is filled in before the clock starts.
+// and tests of the stage, the energy table and what the curves say, the window with its
+// summary and plot, and the first drawing of it all. The input window is filled in before the
+// clock starts.
 void run_to_drawn_graph_window(benchmark::State& state)
 {
     std::size_t rows = 0;
@@ -106,8 +107,9 @@ void run_to_drawn_graph_window(benchmark::State& state)
             return window;
         };
         windows.graph = [&](const model::ParameterSet& parameters, const EnergyTable& data,
-                            PassActions actions) {
-            QWidget* window = build_output_window(parameters, data, std::move(actions));
+                            const model::Characteristics& characteristics, PassActions actions) {
+            QWidget* window =
+                build_output_window(parameters, data, characteristics, std::move(actions));
             rows = data.rows();
             // Drawn last, and pressed once drawn.
             named<QAbstractButton>(window, "quit_button")->installEventFilter(&painted);
