@@ -108,30 +108,40 @@ void fill_steric(const ParameterSet& p, const DerivedQuantities& q, double S,
             column_h2[i] = 0.0;
             volume[i] = plate_overlap_volume(t, S);
         }
+    } else if (particle(p) == Particle::sphere) {
+        const std::span<double> column_D = v_d.column(centre_distance);
+        // The cap volumes need no costly function, so one loop that the compiler can
+        // vectorise does every row; rows beyond the cut-off get 0.
+        for (std::size_t i = 0; i < d.size(); ++i) {
+            const LensGeometry g = lens_geometry(d[i], radius1, radius2, adl_thickness, R1, R2);
+            column_D[i] = g.D;
+            column_h1[i] = g.h1;
+            column_h2[i] = g.h2;
+            const double v = sphere_overlap_volume(g, R1, R2);
+            volume[i] = layers_overlap(d[i], adl_thickness) ? v : 0.0;
+        }
     } else {
         const std::span<double> column_D = v_d.column(centre_distance);
-        // Geometry first, in a loop of its own that the compiler can vectorise; the volumes
-        // then need the costly functions only where the layers overlap.
+        // Geometry first, in a loop of its own that the compiler can vectorise; the segment
+        // areas then need the costly functions only where the layers overlap.
         for (std::size_t i = 0; i < d.size(); ++i) {
-            const LensGeometry g = lens_geometry(d[i], radius1, radius2, R1, R2);
+            const LensGeometry g = lens_geometry(d[i], radius1, radius2, adl_thickness, R1, R2);
             column_D[i] = g.D;
             column_h1[i] = g.h1;
             column_h2[i] = g.h2;
         }
-        const bool spheres = particle(p) == Particle::sphere;
         for (std::size_t i = 0; i < d.size(); ++i) {
-            const LensGeometry g{column_D[i], column_h1[i], column_h2[i]};
-            if (!layers_overlap(d[i], adl_thickness)) {
-                volume[i] = 0.0;
-            } else if (spheres) {
-                volume[i] = sphere_overlap_volume(g, R1, R2);
+            if (layers_overlap(d[i], adl_thickness)) {
+                const LensGeometry g =
+                    lens_geometry(d[i], radius1, radius2, adl_thickness, R1, R2);
+                volume[i] = cylinder_overlap_volume(g, radius1, R1, R2, d[i], length);
             } else {
-                volume[i] = cylinder_overlap_volume(g, R1, R2, length);
+                volume[i] = 0.0;
             }
         }
     }
-    const double M =
-        mixing_factor(mixing_terms(q.n, q.phi1, q.phi2, q.m1, q.m2, as_real(p.interaction)));
+    const double M = mixing_factor(as_real(p.adl_conc), as_real(p.solvent_MW),
+                                   as_real(p.dispersant_MW), as_real(p.interaction));
     for (std::size_t i = 0; i < d.size(); ++i) {
         out[i] = steric_energy(volume[i], q.kT, M) / divisor;
     }

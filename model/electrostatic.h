@@ -19,19 +19,15 @@ inline constexpr double cm3_per_L = 1000;
 }  // namespace electrostatic_units
 
 // Reduced surface potential for ions of one valence, with zeta in mV and kT in erg:
-//   x = z e (zeta / 1000) / (2 kT / 1e7),  gamma = (exp(x) - 1) / (exp(x) + 1)  (= tanh(x / 2))
-// Where exp(x) leaves the range of doubles the quotient is 1 to the last digit long before, so
-// gamma is its limit 1; for very negative x the exponential vanishes and gamma tends to -1.
+//   x = z e (zeta / 1000) / (2 kT / 1e7),  gamma = (exp(x) - 1) / (exp(x) + 1) = tanh(x / 2).
+// The quotient as written loses digits to exp(x) - 1 for small potentials and overflows where
+// exp(x) leaves the range of doubles; tanh(x / 2) does neither and tends to 1 and -1 itself.
 inline double reduced_surface_potential(double valence, double zeta, double kT)
 {
     using namespace constants;
     const double x =
         valence * e * (zeta / electrostatic_units::mV_per_V) / (2 * kT / erg_per_joule);
-    const double exp_x = std::exp(x);
-    if (std::isinf(exp_x)) {
-        return 1.0;
-    }
-    return (exp_x - 1) / (exp_x + 1);
+    return std::tanh(x / 2);
 }
 
 // Debye parameter kappa in 1/nm, concentration in mol/L and kT in erg:

@@ -1,78 +1,136 @@
 #pragma once
 
-#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "constants.h"
 
 // Steric repulsion of two overlapping adsorbed dispersant layers: the overlap volume of the
 // layers times a Flory-Huggins mixing free energy per unit volume. Lengths in nm; the factor
 // 1e-21 turns nm^3 into cm^3.
+//
+// The textbook forms below subtract nearly equal large numbers where the layers barely
+// overlap, so each function evaluates an equal form without those differences; its comment
+// gives both.
 namespace veltrane::model {
 
-// Mixing factor M, once per pass, from the layer composition (phi1 solvent, phi2 dispersant),
-// m1 = phi1 / solvent_MW, m2 = phi2 / dispersant_MW, n = dispersant_MW / solvent_MW and chi:
-//   M = (m1 - n m2) ln(phi1 - phi2) - 2 m1 ln(phi1) + 2 m2 ln(2) - 2 chi phi2^2 (m1 + n m2)
-// the four terms combined left to right: ((first - second) + third) - fourth. Defined only while
-// phi1 > phi2 (adl_conc below 50 %).
-struct MixingTerms {
-    double first;   // (m1 - n m2) ln(phi1 - phi2): the overlap region at doubled dispersant
-    double second;  // 2 m1 ln(phi1): the solvent of the two layers as they were
-    double third;   // 2 m2 ln(2): the dispersant of the two layers as they were
-    double fourth;  // 2 chi phi2^2 (m1 + n m2): the change of the interaction term
-};
-
-inline MixingTerms mixing_terms(double n, double phi1, double phi2, double m1, double m2,
-                                double chi)
+// Mixing factor M, once per pass, from the layer composition (phi1 = 1 - phi2 solvent,
+// phi2 = adl_conc / 100 dispersant), m1 = phi1 / solvent_MW, m2 = phi2 / dispersant_MW,
+// n = dispersant_MW / solvent_MW and chi:
+//   M = (m1 - n m2) ln(phi1 - phi2) - 2 m1 ln(phi1) + 2 m2 ln(2) - 2 chi phi2^2 (m1 + n m2).
+// Its first two terms nearly cancel when phi2 is small. With m1 - n m2 = (phi1 - phi2) /
+// solvent_MW, m1 + n m2 = 1 / solvent_MW and ln(phi1 - phi2) - 2 ln(phi1) =
+// ln(1 - (phi2 / phi1)^2), the same M is
+//   M = (phi1 ln(1 - (phi2 / phi1)^2) - phi2 ln(1 - 2 phi2) - 2 chi phi2^2) / solvent_MW
+//       + 2 (phi2 / dispersant_MW) ln(2),
+// whose logarithms keep their digits through log1p. What still cancels (near the chi at which
+// M changes sign) is summed in long double, so that M is right to the last bit of a double
+// unless it lies within about 1e-4 of its own terms. Defined for 0 < adl_conc < 50.
+inline double mixing_factor(double adl_conc, double solvent_MW, double dispersant_MW,
+                            double chi)
 {
-    return {(m1 - n * m2) * std::log(phi1 - phi2), 2 * m1 * std::log(phi1),
-            2 * m2 * std::log(2.0), 2 * chi * (phi2 * phi2) * (m1 + n * m2)};
+    using Wide = long double;
+    const Wide phi2 = Wide{adl_conc} / 100;
+    const Wide phi1 = 1 - phi2;
+    const Wide ratio = phi2 / phi1;
+    const Wide per_solvent = phi1 * std::log1p(-(ratio * ratio)) -
+                             phi2 * std::log1p(-2 * phi2) - 2 * Wide{chi} * (phi2 * phi2);
+    const Wide M = per_solvent / Wide{solvent_MW} +
+                   2 * (phi2 / Wide{dispersant_MW}) * std::numbers::ln2_v<Wide>;
+    return static_cast<double>(M);
 }
 
-inline double mixing_factor(const MixingTerms& t) { return t.first - t.second + t.third - t.fourth; }
-
-// Where the two layer surfaces (outer radii R1, R2) meet, for particles of radii r1, r2 at
-// surface separation d: the centre distance D and the distances h1, h2 from each centre (axis)
-// to the plane of the intersection circle, nm. h1 is negative when layer 1 is much the smaller.
+// Where the two layer surfaces (outer radii R1 = r1 + adl_thickness, R2 = r2 +
+// adl_thickness) meet, for particles of radii r1, r2 at surface separation d, nm: the centre
+// (axis) distance D, the distances h1, h2 from each centre to the plane of the intersection
+// circle, and the cap heights s1 = R1 - h1, s2 = R2 - h2 of the two layer pieces cut off by
+// that plane. The textbook form
+//   h1 = D / 2 + R1^2 / (2 D) - R2^2 / (2 D),  h2 = D - h1
+// loses s = R - h to cancellation when the lens is thin. The overlap depth
+// delta = 2 adl_thickness - d = R1 + R2 - D is exact in doubles near the cut-off, and
+//   s1 = delta (2 r2 + d) / (2 D),  s2 = delta (2 r1 + d) / (2 D)
+// need no difference at all (s1 + s2 = delta). Beyond the cut-off delta and s are negative.
+// h1 is negative when layer 1 is much the smaller (its cap is then more than a half).
 struct LensGeometry {
     double D;
     double h1;
     double h2;
+    double s1;
+    double s2;
 };
 
-inline LensGeometry lens_geometry(double d, double radius1, double radius2, double R1, double R2)
+inline LensGeometry lens_geometry(double d, double radius1, double radius2,
+                                  double adl_thickness, double R1, double R2)
 {
-    LensGeometry g;
-    g.D = radius1 + radius2 + d;
-    g.h1 = g.D / 2 + R1 * R1 / (2 * g.D) - R2 * R2 / (2 * g.D);
-    g.h2 = g.D - g.h1;
-    return g;
+    const double delta = 2 * adl_thickness - d;
+    const double D = radius1 + radius2 + d;
+    const double per_2D = 1 / (2 * D);
+    const double s1 = delta * ((2 * radius2 + d) * per_2D);
+    const double s2 = delta * ((2 * radius1 + d) * per_2D);
+    return {D, R1 - s1, R2 - s2, s1, s2};
 }
 
-// Layers overlap while d is at most twice the layer thickness; at d equal to it the lens formula
-// is used and gives 0 up to rounding.
+// Layers overlap while d is at most twice the layer thickness; at d equal to it the lens is
+// empty and its volume 0.
 inline bool layers_overlap(double d, double adl_thickness) { return !(d > 2 * adl_thickness); }
 
-// Spheres: the lens is two spherical caps (pi / 3) (2R^3 - 3hR^2 + h^3), cm^3:
-//   1e-21 (pi / 3) (2 R1^3 - 3 h1 R1^2 + h1^3 + 2 R2^3 - 3 h2 R2^2 + h2^3)
+// Spheres: the lens is two spherical caps, each (pi / 3) (2R^3 - 3hR^2 + h^3) = (pi / 3) s^2
+// (3R - s) with s = R - h; 3R - s is at least R, so nothing cancels. In cm^3:
+//   1e-21 (pi / 3) (s1^2 (3 R1 - s1) + s2^2 (3 R2 - s2))
 inline double sphere_overlap_volume(const LensGeometry& g, double R1, double R2)
 {
     return constants::cm3_per_nm3 * (constants::pi / 3) *
-           (2 * std::pow(R1, 3) - 3 * g.h1 * (R1 * R1) + std::pow(g.h1, 3) + 2 * std::pow(R2, 3) -
-            3 * g.h2 * (R2 * R2) + std::pow(g.h2, 3));
+           (g.s1 * g.s1 * (3 * R1 - g.s1) + g.s2 * g.s2 * (3 * R2 - g.s2));
+}
+
+// t - sin t for the central angle t of a circular segment, 0 <= t < 2 pi. Below t = 1 the
+// difference loses up to all its digits and the Taylor series t^3/3! - t^5/5! + ... takes
+// over; its terms to t^19 leave less than 1e-19 of the sum out.
+inline double angle_minus_sine(double t)
+{
+    if (t >= 1) {
+        return t - std::sin(t);
+    }
+    // (-1)^k / (2k + 3)!, k = 0 ... 8
+    constexpr double c[] = {1.0 / 6,
+                            -1.0 / 120,
+                            1.0 / 5040,
+                            -1.0 / 362880,
+                            1.0 / 39916800,
+                            -1.0 / 6227020800,
+                            1.0 / 1307674368000,
+                            -1.0 / 355687428096000,
+                            1.0 / 121645100408832000};
+    const double t2 = t * t;
+    double sum = c[8];
+    for (int k = 7; k >= 0; --k) {
+        sum = sum * t2 + c[k];
+    }
+    return t * t2 * sum;
+}
+
+// Area of the circular segment of radius R and height s (0 < s < 2R) whose chord has half
+// length c = (s (2R - s))^0.5, nm^2:
+//   R^2 acos(h / R) - h (R^2 - h^2)^0.5 = R^2 (t - sin t) / 2
+// with h = R - s and the central angle t = 2 atan2(c, h). acos near 1 amplifies the rounding
+// of h / R, and the two terms cancel for a shallow segment; atan2 keeps the angle and the
+// series in angle_minus_sine keeps t - sin t.
+inline double circular_segment_area(double R, double h, double half_chord)
+{
+    return R * R * angle_minus_sine(2 * std::atan2(half_chord, h)) / 2;
 }
 
 // Cylinders of length L: two circular segments times the length, cm^3:
-//   1e-21 L (R1^2 acos(c1) - h1 |R1^2 - h1^2|^0.5 + R2^2 acos(c2) - h2 |R2^2 - h2^2|^0.5)
-// with c = h / R limited to [-1, 1]. The limit and the absolute value keep the formula real
-// where rounding at the cut-off pushes a ratio a hair past 1 or a difference a hair below 0.
-inline double cylinder_overlap_volume(const LensGeometry& g, double R1, double R2, double length)
+//   1e-21 L (R1^2 acos(h1 / R1) - h1 (R1^2 - h1^2)^0.5 + R2^2 acos(h2 / R2) - h2 (R2^2 - h2^2)^0.5)
+// The two segments share their chord, whose half length is c = (s1 (2 R1 - s1))^0.5 with
+// 2 R1 - s1 = 2 r1 + d + s2, a sum of positive terms.
+inline double cylinder_overlap_volume(const LensGeometry& g, double radius1, double R1,
+                                      double R2, double d, double length)
 {
-    const double c1 = std::clamp(g.h1 / R1, -1.0, 1.0);
-    const double c2 = std::clamp(g.h2 / R2, -1.0, 1.0);
+    const double half_chord = std::sqrt(g.s1 * (2 * radius1 + d + g.s2));
     return constants::cm3_per_nm3 * length *
-           (R1 * R1 * std::acos(c1) - g.h1 * std::sqrt(std::fabs(R1 * R1 - g.h1 * g.h1)) +
-            R2 * R2 * std::acos(c2) - g.h2 * std::sqrt(std::fabs(R2 * R2 - g.h2 * g.h2)));
+           (circular_segment_area(R1, g.h1, half_chord) +
+            circular_segment_area(R2, g.h2, half_chord));
 }
 
 // Plates: the overlap is a slab of thickness t = 2 adl_thickness - d over the face area S;

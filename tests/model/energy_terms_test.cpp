@@ -309,7 +309,7 @@ TEST(Electrostatic, work_table_is_never_allocated)
     EXPECT_EQ(result.data.rows(), 200u);
 }
 
-TEST(Steric, mixing_quantities_and_terms)
+TEST(Steric, mixing_quantities_and_factor)
 {
     const DerivedQuantities q = derive_quantities(typed_defaults());
     EXPECT_TRUE(matches_reference(q.n, 138.89));
@@ -319,23 +319,13 @@ TEST(Steric, mixing_quantities_and_terms)
     EXPECT_TRUE(matches_reference(q.m2, 1.5e-05));
     EXPECT_EQ(q.R1, 12.5);
     EXPECT_EQ(q.R2, 12.5);
-    const MixingTerms t = mixing_terms(q.n, q.phi1, q.phi2, q.m1, q.m2, 0.4);
-    EXPECT_TRUE(matches_reference(t.first, -0.0034677));
-    EXPECT_TRUE(matches_reference(t.second, -0.0038373));
-    EXPECT_TRUE(matches_reference(t.third, 2.0794e-05));
-    EXPECT_TRUE(matches_reference(t.fourth, 0.00025));
-    EXPECT_TRUE(matches_reference(mixing_factor(t), 1.4037e-04));
 
     const struct {
         double adl_conc, chi, M;
-    } cases[] = {{15, 0, 3.9037e-04}, {15, 0.7, -4.7126e-05}, {5, 0.4, 1.5720e-05},
-                 {49.9, 0.4, 6.7484e-03}};
+    } cases[] = {{15, 0.4, 1.4037e-04}, {15, 0, 3.9037e-04}, {15, 0.7, -4.7126e-05},
+                 {5, 0.4, 1.5720e-05},  {49.9, 0.4, 6.7484e-03}};
     for (const auto& c : cases) {
-        ParameterSet p = typed_defaults();
-        store(p, fields::adl_conc, c.adl_conc);
-        const DerivedQuantities d = derive_quantities(p);
-        EXPECT_TRUE(matches_reference(
-            mixing_factor(mixing_terms(d.n, d.phi1, d.phi2, d.m1, d.m2, c.chi)), c.M))
+        EXPECT_TRUE(matches_reference(mixing_factor(c.adl_conc, 72, 10000, c.chi), c.M))
             << c.adl_conc << " % and chi " << c.chi;
     }
 }
@@ -348,9 +338,8 @@ TEST(Steric, mixing_factor_is_the_change_of_the_mixing_free_energy)
         return ((1 - p) / solvent_MW) * std::log(1 - p) + (p / dispersant_MW) * std::log(p) +
                chi * (1 - p) * p / solvent_MW;
     };
-    const DerivedQuantities q = derive_quantities(typed_defaults());
-    EXPECT_NEAR(mixing_factor(mixing_terms(q.n, q.phi1, q.phi2, q.m1, q.m2, chi)),
-                G(2 * 0.15) - 2 * G(0.15), 1e-15);
+    EXPECT_NEAR(mixing_factor(15, solvent_MW, dispersant_MW, chi), G(2 * 0.15) - 2 * G(0.15),
+                1e-15);
 }
 
 TEST(Steric, overlap_geometry_in_the_work_table)

@@ -1,0 +1,454 @@
+// Accuracy of every energy of the table: each van der Waals and repulsion value within 1e-12
+// of the exact value at that row's separation, each total within 1e-12 of the larger of its
+// two terms. The exact value is the formula as the model's reference writes it, left to
+// right, evaluated in 50-digit arithmetic from the very doubles the program holds (parameter
+// values, constants and the row's separation); all sums such as R1 = r1 + adl_thickness and
+// D = r1 + r2 + d are formed in 50 digits too. Thin lenses cancel up to about 35 digits in
+// those formulas, which leaves more than 15 in the reference.
+#include <boost/multiprecision/cpp_bin_float.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "model/compute_energy_table.h"
+#include "model/constants.h"
+
+namespace veltrane::model {
+namespace {
+
+using Exact = boost::multiprecision::cpp_bin_float_50;
+
+constexpr double tolerance = 1e-12;
+
+// The formulas in the order written, from the parameter set's doubles.
+class ExactModel {
+public:
+    explicit ExactModel(const ParameterSet& p)
+        : particle_No_(p.particle_No),
+          interaction_No_(p.interaction_No),
+          unit_No_(p.unit_No),
+          radius1_(real_value(p, fields::radius1)),
+          radius2_(real_value(p, fields::radius2)),
+          length_(real_value(p, fields::length)),
+          adl_thickness_(real_value(p, fields::adl_thickness))
+    {
+        const Exact k = constants::k, N0 = constants::N0, e = constants::e;
+        const Exact dielectric0 = constants::dielectric0;
+        pi_ = constants::pi;
+        kT_ = k * (value(p, fields::temperature_c) + Exact(273.15)) * Exact(10000000.0);
+        H_ = value(p, fields::Hamaker) * Exact(1e-13);
+
+        const Exact zeta = value(p, fields::zeta), ion_conc = value(p, fields::ion_conc);
+        const Exact cation = value(p, fields::cation_valence);
+        const Exact anion = value(p, fields::anion_valence);
+        const auto gamma = [&](const Exact& valence) {
+            const Exact x = valence * e * (zeta / 1000) / (2 * kT_ / Exact(10000000.0));
+            return (exp(x) - 1) / (exp(x) + 1);
+        };
+        const Exact kappa =
+            sqrt(ion_conc * N0 * 1000 * (e * e) * (cation * cation + anion * anion) /
+                 (value(p, fields::dielectric) * dielectric0 * kT_ / Exact(10000000.0))) *
+            Exact(1e-09);
+        kappa_ = kappa;
+        const Exact prefactor = 64 * gamma(cation) * gamma(anion) * (ion_conc / 1000) * N0 * kT_;
+        const Exact kappa_cm = kappa * Exact(10000000.0);
+        S_ = pi_ * (radius1_ * radius1_);
+        switch (particle_No_) {
+        case 1:
+            factor1_ = prefactor / (kappa_cm * kappa_cm);
+            factor2_ = 2 * pi_ * radius1_ * radius2_ / (Exact(10000000.0) * (radius1_ + radius2_));
+            break;
+        case 2:
+            factor1_ = prefactor / pow(kappa_cm, Exact(1.5));
+            factor2_ =
+                sqrt(2 * pi_ * radius1_ * radius2_ / (Exact(10000000.0) * (radius1_ + radius2_)));
+            break;
+        default:
+            factor1_ = prefactor / kappa_cm;
+            break;
+        }
+
+        const Exact solvent_MW = value(p, fields::solvent_MW);
+        const Exact dispersant_MW = value(p, fields::dispersant_MW);
+        const Exact adl_conc = value(p, fields::adl_conc);
+        const Exact chi = value(p, fields::interaction);
+        const Exact n = dispersant_MW / solvent_MW;
+        const Exact phi1 = (100 - adl_conc) / 100;
+        const Exact phi2 = adl_conc / 100;
+        const Exact m1 = phi1 / solvent_MW;
+        const Exact m2 = phi2 / dispersant_MW;
+        M_ = (m1 - n * m2) * log(phi1 - phi2) - 2 * m1 * log(phi1) + 2 * m2 * log(Exact(2)) -
+             2 * chi * (phi2 * phi2) * (m1 + n * m2);
+        R1_ = radius1_ + adl_thickness_;
+        R2_ = radius2_ + adl_thickness_;
+    }
+
+    Exact attraction(double separation) const { return in_unit(attraction_erg(separation)); }
+    Exact repulsion(double separation) const
+    {
+        return in_unit(interaction_No_ == 1 ? electrostatic_erg(separation)
+                                            : steric_erg(separation));
+    }
+
+private:
+    static Exact value(const ParameterSet& p, const FieldSpec& field)
+    {
+        return real_value(p, field);
+    }
+
+    Exact in_unit(const Exact& erg) const { return unit_No_ == 2 ? erg / kT_ : erg; }
+
+    Exact attraction_erg(double separation) const
+    {
+        const Exact d = separation;
+        switch (particle_No_) {
+        case 1:
+            return -1 * H_ * radius1_ * radius2_ / (6 * d * (radius1_ + radius2_));
+        case 2:
+            return -1 * length_ * (H_ / (24 * pow(d, Exact(1.5)))) *
+                   sqrt(2 * radius1_ * radius2_ / (radius1_ + radius2_));
+        default:
+            return -1 * S_ * (H_ / (12 * pi_)) *
+                   (1 / (d * d) + 1 / ((d + 2 * length_) * (d + 2 * length_)) -
+                    2 / ((d + length_) * (d + length_)));
+        }
+    }
+
+    Exact electrostatic_erg(double separation) const
+    {
+        const Exact decay = exp(-Exact(separation) * kappa_);
+        switch (particle_No_) {
+        case 1:
+            return factor1_ * factor2_ * decay;
+        case 2:
+            return length_ * Exact(1e-07) * factor1_ * factor2_ * decay;
+        default:
+            return S_ * Exact(1e-14) * factor1_ * decay;
+        }
+    }
+
+    Exact steric_erg(double separation) const
+    {
+        return overlap_volume(separation) * Exact(constants::N0) * kT_ * M_;
+    }
+
+    Exact overlap_volume(double separation) const
+    {
+        const Exact d = separation;
+        if (particle_No_ == 3) {
+            const Exact t = 2 * adl_thickness_ - d;
+            return t <= 0 ? Exact(0) : Exact(1e-21) * S_ * t;
+        }
+        // Beyond the cut-off nothing overlaps; at it the lens is empty, which the formula
+        // gives only up to its own rounding.
+        if (separation >= 2 * adl_thickness_) {
+            return 0;
+        }
+        const Exact D = radius1_ + radius2_ + d;
+        const Exact h1 = D / 2 + R1_ * R1_ / (2 * D) - R2_ * R2_ / (2 * D);
+        const Exact h2 = D - h1;
+        if (particle_No_ == 1) {
+            return Exact(1e-21) * (pi_ / 3) *
+                   (2 * pow(R1_, 3) - 3 * h1 * (R1_ * R1_) + pow(h1, 3) + 2 * pow(R2_, 3) -
+                    3 * h2 * (R2_ * R2_) + pow(h2, 3));
+        }
+        const Exact c1 = std::clamp(Exact(h1 / R1_), Exact(-1), Exact(1));
+        const Exact c2 = std::clamp(Exact(h2 / R2_), Exact(-1), Exact(1));
+        return Exact(1e-21) * length_ *
+               (R1_ * R1_ * acos(c1) - h1 * sqrt(abs(R1_ * R1_ - h1 * h1)) + R2_ * R2_ * acos(c2) -
+                h2 * sqrt(abs(R2_ * R2_ - h2 * h2)));
+    }
+
+    int particle_No_, interaction_No_, unit_No_;
+    Exact radius1_, radius2_, length_, adl_thickness_;
+    Exact pi_, kT_, H_, kappa_, factor1_, factor2_, S_, M_, R1_, R2_;
+};
+
+std::string digits17(const Exact& x) { return x.str(17, std::ios_base::scientific); }
+
+// The largest relative error seen, per shape and column, for the summary line of a test.
+class WorstErrors {
+public:
+    void note(int particle_No, const std::string& column, double error)
+    {
+        static const char* const shapes[] = {"", "sphere", "cylinder", "plate"};
+        double& worst = worst_[std::string(shapes[particle_No]) + " " + column];
+        worst = std::max(worst, error);
+    }
+
+    void print() const
+    {
+        std::string line = "worst relative errors:";
+        for (const auto& [name, error] : worst_) {
+            char text[64];
+            std::snprintf(text, sizeof text, " %s %.1e;", name.c_str(), error);
+            line += text;
+        }
+        std::printf("%s\n", line.c_str());
+    }
+
+private:
+    std::map<std::string, double> worst_;
+};
+
+::testing::AssertionResult close_to(double computed, const Exact& exact, const Exact& scale,
+                                    double& error)
+{
+    const Exact difference = abs(Exact(computed) - exact);
+    if (scale == 0) {
+        error = 0;
+        if (computed == 0) {
+            return ::testing::AssertionSuccess();
+        }
+    } else {
+        error = static_cast<double>(difference / abs(scale));
+        if (error <= tolerance) {
+            return ::testing::AssertionSuccess();
+        }
+    }
+    char text[48];
+    std::snprintf(text, sizeof text, "%.17g", computed);
+    return ::testing::AssertionFailure() << "computed " << text << ", exact " << digits17(exact)
+                                         << ", relative error " << error;
+}
+
+// Checks every row of the table of `p` in both units against the exact values.
+void check_table(const std::string& name, ParameterSet p, WorstErrors& worst)
+{
+    const char* const repulsion_names[] = {"", "electrostatic", "steric"};
+    const std::string repulsion_name = repulsion_names[p.interaction_No];
+    for (const int unit : {1, 2}) {
+        set_unit(p, unit);
+        const EnergyTable data = compute_energy_table(p);
+        const ExactModel exact(p);
+        for (std::size_t i = 0; i < data.rows(); ++i) {
+            const double d = data.at(i, separation);
+            const Exact attraction = exact.attraction(d);
+            const Exact repulsive = exact.repulsion(d);
+            const auto where = [&] {
+                char text[96];
+                std::snprintf(text, sizeof text, ", %s, row %zu, d = %.17g", unit_name(unit).data(),
+                              i, d);
+                return name + text;
+            };
+            double error = 0;
+            EXPECT_TRUE(close_to(data.at(i, van_der_waals), attraction, attraction, error))
+                << "van der Waals, " << where();
+            worst.note(p.particle_No, "vdW", error);
+            EXPECT_TRUE(close_to(data.at(i, repulsion), repulsive, repulsive, error))
+                << repulsion_name << ", " << where();
+            worst.note(p.particle_No, repulsion_name, error);
+            EXPECT_TRUE(close_to(data.at(i, total), attraction + repulsive,
+                                 std::max(abs(attraction), abs(repulsive)), error))
+                << "total, " << where();
+            worst.note(p.particle_No, "total", error);
+        }
+    }
+}
+
+struct Case {
+    const char* name;
+    std::function<void(ParameterSet&)> setup;
+};
+
+void sizes(ParameterSet& p, int particle_No, int interaction_No, double radius1, double radius2,
+           double length)
+{
+    set_particle(p, particle_No);
+    set_interaction(p, interaction_No);
+    store(p, fields::radius1, radius1);
+    store(p, fields::radius2, radius2);
+    store(p, fields::length, length);
+}
+
+void grid(ParameterSet& p, double min_d, double max_d, double step)
+{
+    store(p, fields::min_d, min_d);
+    store(p, fields::max_d, max_d);
+    store(p, fields::step, step);
+}
+
+// Ten rows from 1e-11 to 1e-12 of the cut-off 2 adl_thickness below it.
+void at_the_cut_off(ParameterSet& p, double adl_thickness)
+{
+    store(p, fields::adl_thickness, adl_thickness);
+    const double cut_off = 2 * adl_thickness;
+    grid(p, cut_off * (1 - 1e-11), cut_off * (1 - 1e-12), cut_off * 1e-12);
+}
+
+TEST(EnergyAccuracy, worst_cases_match_the_exact_values)
+{
+    const Case cases[] = {
+        {"spheres 1000 and 10, steric, 4.99 to 5", [](ParameterSet& p) {
+             sizes(p, 1, 2, 1000, 10, 100);
+             grid(p, 4.99, 5, 0.0001);
+         }},
+        {"cylinders 1000 and 1000, steric, 4.99 to 5", [](ParameterSet& p) {
+             sizes(p, 2, 2, 1000, 1000, 100);
+             grid(p, 4.99, 5, 0.0001);
+         }},
+        {"default grids, steric spheres", [](ParameterSet& p) { sizes(p, 1, 2, 10, 10, 100); }},
+        {"default grids, steric cylinders", [](ParameterSet& p) { sizes(p, 2, 2, 10, 10, 100); }},
+        {"default grids, steric plates", [](ParameterSet& p) { sizes(p, 3, 2, 10, 10, 100); }},
+        {"spheres 5000 and 0.5, thin layer at the cut-off", [](ParameterSet& p) {
+             sizes(p, 1, 2, 5000, 0.5, 100);
+             at_the_cut_off(p, 0.3);
+         }},
+        {"spheres 0.5 and 5000, thick layer at the cut-off", [](ParameterSet& p) {
+             sizes(p, 1, 2, 0.5, 5000, 100);
+             at_the_cut_off(p, 30);
+         }},
+        {"spheres 5000 and 5000, thick layer at the cut-off", [](ParameterSet& p) {
+             sizes(p, 1, 2, 5000, 5000, 100);
+             at_the_cut_off(p, 30);
+         }},
+        {"sphere 0.5 deep in the thick layer of 5000", [](ParameterSet& p) {
+             sizes(p, 1, 2, 0.5, 5000, 100);
+             store(p, fields::adl_thickness, 30.0);
+             grid(p, 0.001, 60, 5);
+         }},
+        {"cylinders 5000 and 0.5, length 5000, thin layer at the cut-off", [](ParameterSet& p) {
+             sizes(p, 2, 2, 5000, 0.5, 5000);
+             at_the_cut_off(p, 0.3);
+         }},
+        {"cylinders 0.5 and 5000, length 0.001, thick layer at the cut-off",
+         [](ParameterSet& p) {
+             sizes(p, 2, 2, 0.5, 5000, 0.001);
+             at_the_cut_off(p, 30);
+         }},
+        {"cylinder 0.5 deep in the thick layer of 5000", [](ParameterSet& p) {
+             sizes(p, 2, 2, 0.5, 5000, 100);
+             store(p, fields::adl_thickness, 30.0);
+             grid(p, 0.001, 60, 5);
+         }},
+        {"plates at the cut-off", [](ParameterSet& p) {
+             sizes(p, 3, 2, 5000, 5000, 0.001);
+             at_the_cut_off(p, 0.3);
+         }},
+        {"thin plates far apart, electrostatic", [](ParameterSet& p) {
+             sizes(p, 3, 1, 10, 10, 0.001);
+             grid(p, 90, 100, 1);
+         }},
+        {"thin plates far apart, steric", [](ParameterSet& p) {
+             sizes(p, 3, 2, 0.5, 0.5, 0.001);
+             grid(p, 90, 100, 1);
+         }},
+        {"thick plates close", [](ParameterSet& p) {
+             sizes(p, 3, 1, 5000, 5000, 5000);
+             grid(p, 0.001, 100, 10);
+         }},
+        {"spheres, potential 1 mV", [](ParameterSet& p) {
+             sizes(p, 1, 1, 10, 10, 100);
+             store(p, fields::zeta, Whole{1});
+         }},
+        {"cylinders, potential -1 mV", [](ParameterSet& p) {
+             sizes(p, 2, 1, 0.5, 5000, 0.001);
+             store(p, fields::zeta, Whole{-1});
+         }},
+        {"plates, potential 900 mV", [](ParameterSet& p) {
+             sizes(p, 3, 1, 5000, 5000, 1);
+             store(p, fields::zeta, Whole{900});
+         }},
+        {"spheres, potential -900 mV", [](ParameterSet& p) {
+             sizes(p, 1, 1, 5000, 0.5, 100);
+             store(p, fields::zeta, Whole{-900});
+         }},
+        {"mixing factor near its change of sign", [](ParameterSet& p) {
+             sizes(p, 1, 2, 10, 10, 100);
+             store(p, fields::interaction, 0.6246);
+         }},
+        {"dilute layer", [](ParameterSet& p) {
+             sizes(p, 2, 2, 10, 10, 100);
+             store(p, fields::adl_conc, 0.01);
+         }},
+    };
+    WorstErrors worst;
+    for (const Case& c : cases) {
+        ParameterSet p;
+        c.setup(p);
+        check_table(c.name, p, worst);
+    }
+    worst.print();
+}
+
+// Values computed independently at 60 digits for two thin lenses, in kT, to the digits given.
+TEST(EnergyAccuracy, exact_values_agree_with_an_independent_computation)
+{
+    const struct {
+        int particle_No;
+        double radius1, radius2, d;
+        const char* kT;
+    } cases[] = {
+        {1, 1000, 10, 4.9999, "3.278e-08"},
+        {1, 1000, 10, 4.9998, "1.311e-07"},
+        {2, 1000, 1000, 4.9999, "3.5675e-04"},
+    };
+    for (const auto& c : cases) {
+        ParameterSet p;
+        sizes(p, c.particle_No, 2, c.radius1, c.radius2, 100);
+        set_unit(p, 2);
+        const std::string digits = c.kT;
+        const int figures = static_cast<int>(digits.find('e')) - 2;
+        EXPECT_EQ(ExactModel(p).repulsion(c.d).str(figures, std::ios_base::scientific), digits);
+    }
+}
+
+// Log-uniform over [low, high].
+double log_uniform(std::mt19937_64& random, double low, double high)
+{
+    return std::exp(std::uniform_real_distribution<double>(std::log(low), std::log(high))(random));
+}
+
+TEST(EnergyAccuracy, random_cases_match_the_exact_values)
+{
+    std::mt19937_64 random(20240611);
+    const auto uniform = [&](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random);
+    };
+    WorstErrors worst;
+    for (int n = 0; n < 200; ++n) {
+        for (const int particle_No : {1, 2, 3}) {
+            for (const int interaction_No : {1, 2}) {
+                ParameterSet p;
+                const double radius1 = log_uniform(random, 0.5, 5000);
+                const double radius2 = particle_No == 3 ? radius1 : log_uniform(random, 0.5, 5000);
+                sizes(p, particle_No, interaction_No, radius1, radius2,
+                      log_uniform(random, 0.001, 5000));
+                store(p, fields::Hamaker, log_uniform(random, 0.1, 100));
+                store(p, fields::temperature_c, uniform(0, 100));
+                store(p, fields::ion_conc, log_uniform(random, 1e-4, 0.1));
+                store(p, fields::cation_valence, Whole{n % 2 + 1});
+                store(p, fields::anion_valence, Whole{n % 3 == 0 ? 2 : 1});
+                store(p, fields::dielectric, Whole{static_cast<Whole>(uniform(2, 90))});
+                const auto zeta = static_cast<Whole>(uniform(1, 901));
+                store(p, fields::zeta, n % 2 == 0 ? zeta : -zeta);
+                store(p, fields::solvent_MW, log_uniform(random, 18, 1000));
+                store(p, fields::dispersant_MW, log_uniform(random, 100, 1e6));
+                const double adl_thickness = log_uniform(random, 0.3, 30);
+                store(p, fields::adl_thickness, adl_thickness);
+                store(p, fields::adl_conc, uniform(0.01, 49.9));
+                store(p, fields::interaction, uniform(-1, 1.5));
+                // Two rows: one inside the layers, half the time within 1e-12 to 1e-2 of the
+                // cut-off, and one farther out, up to 100 nm.
+                const double inside =
+                    n % 2 == 0 ? 2 * adl_thickness * (1 - log_uniform(random, 1e-12, 1e-2))
+                               : log_uniform(random, 0.001, 2 * adl_thickness);
+                const double farther = inside + (100 - inside) * uniform(0.001, 1);
+                grid(p, inside, farther, farther - inside);
+                check_table("random case " + std::to_string(n), p, worst);
+            }
+        }
+    }
+    worst.print();
+}
+
+}  // namespace
+}  // namespace veltrane::model
