@@ -19,12 +19,13 @@ inline double sphere_attraction(double d, double H, double radius1, double radiu
 
 // Two parallel cylinders side by side, each of length L:
 //   -L (H / (24 d^1.5)) (2 r1 r2 / (r1 + r2))^0.5
-// d^1.5 is taken as d sqrt(d): as exact as pow and several times faster.
+// evaluated as the part that does not depend on d over d^1.5, so that a table computes that
+// part once; d^1.5 is taken as d sqrt(d), as exact as pow and several times faster.
 inline double cylinder_attraction(double d, double H, double radius1, double radius2,
                                   double length)
 {
-    return -1 * length * (H / (24 * (d * std::sqrt(d)))) *
-           std::sqrt(2 * radius1 * radius2 / (radius1 + radius2));
+    return -1 * length * H * std::sqrt(2 * radius1 * radius2 / (radius1 + radius2)) / 24 /
+           (d * std::sqrt(d));
 }
 
 // Face area S of a plate of face radius r, nm^2: pi r^2.

@@ -3,11 +3,18 @@
 # run: the energy table of 1,000,001 rows, its CSV export and a 400-dpi PNG of its plot; and,
 # on its own, the time from RUN to the drawn graph window for that table. Needs Debian's
 # python3-numpy and python3-matplotlib for that script, and installs them.
+#
+# usage: bench.sh [tables]   ("tables": the energy tables only)
+# The tables are also timed from inside each process, as the numpy script times its own: the
+# first table of a fresh process (page faults of the new table included) and the median of ten
+# more in that process (the steady state), for each shape and repulsion, Veltrane and numpy in
+# turn, VELTRANE_RUNS times (5); the medians of those runs are printed with their ratios.
 set -euo pipefail
+part=${1:-all}
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh python3-numpy python3-matplotlib
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
-cmake --build build --target model_bench results_bench
+cmake --build build --target model_bench first_table results_bench
 peer=${VELTRANE_PEER:-../shared/bench/numpy_peer.py}
 if [ ! -f "$peer" ]; then
   echo "numpy script not found at $peer (set VELTRANE_PEER); running Veltrane's side only" >&2
@@ -15,17 +22,75 @@ fi
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-echo "== Energy table, 1,000,001 rows: Veltrane =="
-build/bench/model_bench --benchmark_filter='largest:1' --benchmark_min_time=1
-if [ -f "$peer" ]; then
-  echo "== Energy table, 1,000,001 rows: numpy (shape 1 sphere, 2 cylinder; repulsion 1 electrostatic, 2 steric) =="
-  for shape in 1 2; do
+if [ "$part" = all ]; then
+  echo "== Energy table, 1,000,001 rows: Veltrane, Google Benchmark =="
+  build/bench/model_bench --benchmark_filter='largest:1' --benchmark_min_time=1
+fi
+
+echo "== Energy table, 1,000,001 rows: first table of a fresh process and steady state =="
+runs=${VELTRANE_RUNS:-5}
+for run in $(seq "$runs"); do
+  for shape in 1 2 3; do
     for repulsion in 1 2; do
-      printf 'shape %s, repulsion %s: ' "$shape" "$repulsion"
-      /usr/bin/python3 "$peer" 1000001 table /dev/null "$shape" "$repulsion" 2>&1
+      build/bench/first_table "$shape" "$repulsion" 10 2>> "$out/veltrane.$shape$repulsion"
+      # The numpy script covers spheres and cylinders.
+      if [ -f "$peer" ] && [ "$shape" != 3 ]; then
+        /usr/bin/python3 "$peer" 1000001 table /dev/null "$shape" "$repulsion" \
+          2>> "$out/numpy.$shape$repulsion"
+        /usr/bin/python3 - "$peer" "$shape" "$repulsion" >> "$out/numpy_steady.$shape$repulsion" <<'PY'
+import os, statistics, sys, time
+sys.path.insert(0, os.path.dirname(os.path.abspath(sys.argv[1])))
+import numpy_peer
+shape, repulsion = int(sys.argv[2]), int(sys.argv[3])
+numpy_peer.table(1000001, shape, repulsion)
+times = []
+for _ in range(10):
+    start = time.perf_counter()
+    numpy_peer.table(1000001, shape, repulsion)
+    times.append(time.perf_counter() - start)
+print("steady %.6f s" % statistics.median(times))
+PY
+      fi
     done
   done
-fi
+done
+/usr/bin/python3 - "$out" "$runs" <<'PY'
+import re, statistics, sys
+out, runs = sys.argv[1], sys.argv[2]
+
+# The numpy script's line reads "table 0.0491 s, table 0.0000 s": only the first figure of a
+# line is the table's.
+FIRST = r"^table ([0-9.]+) s"
+STEADY = r"steady ([0-9.]+) s"
+
+def median(name, pattern):
+    try:
+        text = open(f"{out}/{name}").read()
+    except FileNotFoundError:
+        return None
+    values = [float(v) for v in re.findall(pattern, text, re.M)]
+    return statistics.median(values) if values else None
+
+def ms(value):
+    return "-" if value is None else f"{1000 * value:.1f}"
+
+def ratio(veltrane, numpy):
+    return "-" if not (veltrane and numpy) else f"{numpy / veltrane:.1f}"
+
+print(f"medians of {runs} runs, ms; ratio = numpy / Veltrane")
+print(f"{'case':24}{'first: Veltrane':>17}{'numpy':>8}{'ratio':>7}"
+      f"{'steady: Veltrane':>19}{'numpy':>8}{'ratio':>7}")
+for shape, shape_name in ((1, "sphere"), (2, "cylinder"), (3, "plate")):
+    for repulsion, repulsion_name in ((1, "electrostatic"), (2, "steric")):
+        key = f"{shape}{repulsion}"
+        first, steady = median(f"veltrane.{key}", FIRST), median(f"veltrane.{key}", STEADY)
+        numpy_first = median(f"numpy.{key}", FIRST)
+        numpy_steady = median(f"numpy_steady.{key}", STEADY)
+        print(f"{shape_name + ' ' + repulsion_name:24}{ms(first):>17}{ms(numpy_first):>8}"
+              f"{ratio(first, numpy_first):>7}{ms(steady):>19}{ms(numpy_steady):>8}"
+              f"{ratio(steady, numpy_steady):>7}")
+PY
+[ "$part" = tables ] && exit 0
 
 echo "== RUN to the drawn graph window, 1,000,001 rows: Veltrane =="
 QT_QPA_PLATFORM=offscreen build/bench/results_bench --benchmark_filter='run_to_drawn_graph_window' \
