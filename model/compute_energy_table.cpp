@@ -8,6 +8,7 @@
 #include "derived_quantities.h"
 #include "domain_check.h"
 #include "electrostatic.h"
+#include "exponentials.h"
 #include "separation_grid.h"
 #include "steric.h"
 #include "value_text.h"
@@ -30,24 +31,30 @@ void fill_energy(std::span<const double> d, std::span<double> out, double diviso
 void fill_attraction(const ParameterSet& p, const DerivedQuantities& q, double S,
                      std::span<const double> d, std::span<double> out, double divisor)
 {
+    // The unit rule's division is folded into the strength, once per table, so that every row
+    // costs one division fewer; a value moves by a rounding at most.
     const double H = q.H;
     const double radius1 = as_real(p.radius1);
     const double radius2 = as_real(p.radius2);
     const double length = as_real(p.length);
     switch (particle(p)) {
-    case Particle::sphere:
-        fill_energy(d, out, divisor,
-                    [&](double di) { return sphere_attraction(di, H, radius1, radius2); });
+    case Particle::sphere: {
+        const double strength = sphere_attraction_strength(H, radius1, radius2) / divisor;
+        fill_energy(d, out, 1.0, [&](double di) { return sphere_attraction(di, strength); });
         break;
-    case Particle::cylinder:
-        fill_energy(d, out, divisor, [&](double di) {
-            return cylinder_attraction(di, H, radius1, radius2, length);
-        });
+    }
+    case Particle::cylinder: {
+        const double strength =
+            cylinder_attraction_strength(H, radius1, radius2, length) / divisor;
+        fill_energy(d, out, 1.0, [&](double di) { return cylinder_attraction(di, strength); });
         break;
-    case Particle::plate:
-        fill_energy(d, out, divisor,
-                    [&](double di) { return plate_attraction(di, H, S, length); });
+    }
+    case Particle::plate: {
+        const double strength = plate_attraction_strength(H, S) / divisor;
+        fill_energy(d, out, 1.0,
+                    [&](double di) { return plate_attraction(di, strength, length); });
         break;
+    }
     }
 }
 
@@ -59,29 +66,37 @@ void fill_electrostatic(const ParameterSet& p, const DerivedQuantities& q, doubl
     const double radius2 = as_real(p.radius2);
     const double length = as_real(p.length);
     const double kappa = q.kappa;
+    double contact = 0;
     switch (particle(p)) {
-    case Particle::sphere: {
-        const double factor1 = sphere_factor1(q.gamma1, q.gamma2, ion_conc, q.kT, kappa);
-        const double factor2 = sphere_factor2(radius1, radius2);
-        fill_energy(d, out, divisor, [&](double di) {
-            return sphere_electrostatic(di, factor1, factor2, kappa);
-        });
+    case Particle::sphere:
+        contact = sphere_contact_repulsion(
+            sphere_factor1(q.gamma1, q.gamma2, ion_conc, q.kT, kappa),
+            sphere_factor2(radius1, radius2));
+        break;
+    case Particle::cylinder:
+        contact = cylinder_contact_repulsion(
+            length, cylinder_factor1(q.gamma1, q.gamma2, ion_conc, q.kT, kappa),
+            cylinder_factor2(radius1, radius2));
+        break;
+    case Particle::plate:
+        contact = plate_contact_repulsion(
+            S, plate_factor1(q.gamma1, q.gamma2, ion_conc, q.kT, kappa));
         break;
     }
-    case Particle::cylinder: {
-        const double factor1 = cylinder_factor1(q.gamma1, q.gamma2, ion_conc, q.kT, kappa);
-        const double factor2 = cylinder_factor2(radius1, radius2);
-        fill_energy(d, out, divisor, [&](double di) {
-            return cylinder_electrostatic(di, length, factor1, factor2, kappa);
-        });
-        break;
-    }
-    case Particle::plate: {
-        const double factor1 = plate_factor1(q.gamma1, q.gamma2, ion_conc, q.kT, kappa);
-        fill_energy(d, out, divisor,
-                    [&](double di) { return plate_electrostatic(di, S, factor1, kappa); });
-        break;
-    }
+    // The exponentials, the costly part, many at a time in a block that stays in the cache;
+    // the unit rule's division is folded into the value at contact.
+    contact /= divisor;
+    constexpr std::size_t block = 512;
+    double decay[block];
+    for (std::size_t begin = 0; begin < d.size(); begin += block) {
+        const std::size_t n = std::min(block, d.size() - begin);
+        for (std::size_t j = 0; j < n; ++j) {
+            decay[j] = -d[begin + j] * kappa;
+        }
+        exp_in_place({decay, n});
+        for (std::size_t j = 0; j < n; ++j) {
+            out[begin + j] = contact * decay[j];
+        }
     }
 }
 
@@ -142,8 +157,9 @@ void fill_steric(const ParameterSet& p, const DerivedQuantities& q, double S,
     }
     const double M = mixing_factor(as_real(p.adl_conc), as_real(p.solvent_MW),
                                    as_real(p.dispersant_MW), as_real(p.interaction));
+    const double per_volume = steric_energy_density(q.kT, M) / divisor;
     for (std::size_t i = 0; i < d.size(); ++i) {
-        out[i] = steric_energy(volume[i], q.kT, M) / divisor;
+        out[i] = volume[i] * per_volume;
     }
 }
 

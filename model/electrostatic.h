@@ -8,7 +8,8 @@
 // weak-overlap DLVO term 64 n kT gamma^2 / kappa per unit area of flat surfaces, carried to
 // spheres and cylinders by the Derjaguin approximation and to plates by the face area.
 // The reduced potentials and kappa are worked in SI units, the factors in CGS units; every
-// conversion factor stands where it is applied.
+// conversion factor stands where it is applied. Each shape's repulsion is its value at contact
+// times the decay exp(-d kappa); a table takes its decays many at a time (exp_in_place).
 namespace veltrane::model {
 
 namespace electrostatic_units {
@@ -67,9 +68,10 @@ inline double sphere_factor2(double radius1, double radius2)
            (electrostatic_units::nm_per_cm * (radius1 + radius2));
 }
 
-inline double sphere_electrostatic(double d, double factor1, double factor2, double kappa)
+// The repulsion at contact (d = 0), erg; times exp(-d kappa) it gives the repulsion at d.
+inline double sphere_contact_repulsion(double factor1, double factor2)
 {
-    return factor1 * factor2 * std::exp(-d * kappa);
+    return factor1 * factor2;
 }
 
 // Cylinders of length L: factor1 = prefactor / (kappa 1e7)^1.5 in erg/cm^1.5,
@@ -88,10 +90,9 @@ inline double cylinder_factor2(double radius1, double radius2)
                      (electrostatic_units::nm_per_cm * (radius1 + radius2)));
 }
 
-inline double cylinder_electrostatic(double d, double length, double factor1, double factor2,
-                                     double kappa)
+inline double cylinder_contact_repulsion(double length, double factor1, double factor2)
 {
-    return length * constants::cm_per_nm * factor1 * factor2 * std::exp(-d * kappa);
+    return length * constants::cm_per_nm * factor1 * factor2;
 }
 
 // Plates of face area S: factor1 = prefactor / (kappa 1e7) in erg/cm^2;
@@ -103,9 +104,9 @@ inline double plate_factor1(double gamma1, double gamma2, double ion_conc, doubl
            (kappa * electrostatic_units::nm_per_cm);
 }
 
-inline double plate_electrostatic(double d, double S, double factor1, double kappa)
+inline double plate_contact_repulsion(double S, double factor1)
 {
-    return S * constants::cm2_per_nm2 * factor1 * std::exp(-d * kappa);
+    return S * constants::cm2_per_nm2 * factor1;
 }
 
 }  // namespace veltrane::model

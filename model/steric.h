@@ -145,10 +145,8 @@ inline double plate_overlap_volume(double t, double S)
     return t <= 0 ? 0.0 : constants::cm3_per_nm3 * S * t;
 }
 
-// Steric energy of an overlap volume in cm^3, erg: volume N0 kT M, multiplied in that order.
-inline double steric_energy(double volume, double kT, double M)
-{
-    return volume * constants::N0 * kT * M;
-}
+// Steric energy of an overlap volume in cm^3: volume N0 kT M, erg; this is N0 kT M, the energy
+// per cm^3 of overlap, which a table computes once.
+inline double steric_energy_density(double kT, double M) { return constants::N0 * kT * M; }
 
 }  // namespace veltrane::model
