@@ -23,18 +23,26 @@ namespace veltrane::model {
 // ln(1 - (phi2 / phi1)^2), the same M is
 //   M = (phi1 ln(1 - (phi2 / phi1)^2) - phi2 ln(1 - 2 phi2) - 2 chi phi2^2) / solvent_MW
 //       + 2 (phi2 / dispersant_MW) ln(2),
-// whose logarithms keep their digits through log1p. What still cancels (near the chi at which
-// M changes sign) is summed in long double, so that M is right to the last bit of a double
-// unless it lies within about 1e-4 of its own terms. Defined for 0 < adl_conc < 50.
+// whose logarithms keep their digits through log1p. For a layer near 50 % it is 1 - 2 phi2 that
+// is small: its logarithm is then taken from (100 - 2 adl_conc) / 100, whose numerator is exact,
+// and ln(1 - (phi2 / phi1)^2) as ln(1 - 2 phi2) - 2 ln(phi1), which no longer cancel. What still
+// cancels, near the chi at which M changes sign, is summed in long double: M keeps 12 digits
+// unless it is below about 1e-7 of its terms, that is unless chi lies within about 1e-7 of that
+// value, relatively. Defined for 0 < adl_conc < 50.
 inline double mixing_factor(double adl_conc, double solvent_MW, double dispersant_MW,
                             double chi)
 {
+    using std::log, std::log1p;
     using Wide = long double;
     const Wide phi2 = Wide{adl_conc} / 100;
     const Wide phi1 = 1 - phi2;
+    const bool dilute = phi2 < Wide{0.25};
+    const Wide ln_overlap =  // ln(phi1 - phi2)
+        dilute ? log1p(-2 * phi2) : log((100 - 2 * Wide{adl_conc}) / 100);
     const Wide ratio = phi2 / phi1;
-    const Wide per_solvent = phi1 * std::log1p(-(ratio * ratio)) -
-                             phi2 * std::log1p(-2 * phi2) - 2 * Wide{chi} * (phi2 * phi2);
+    const Wide ln_change =  // ln(phi1 - phi2) - 2 ln(phi1)
+        dilute ? log1p(-(ratio * ratio)) : ln_overlap - 2 * log(phi1);
+    const Wide per_solvent = phi1 * ln_change - phi2 * ln_overlap - 2 * Wide{chi} * (phi2 * phi2);
     const Wide M = per_solvent / Wide{solvent_MW} +
                    2 * (phi2 / Wide{dispersant_MW}) * std::numbers::ln2_v<Wide>;
     return static_cast<double>(M);

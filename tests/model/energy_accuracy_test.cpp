@@ -369,6 +369,11 @@ TEST(EnergyAccuracy, worst_cases_match_the_exact_values)
              sizes(p, 2, 2, 10, 10, 100);
              store(p, fields::adl_conc, 0.01);
          }},
+        {"layer of 49.9 %, mixing factor near its change of sign", [](ParameterSet& p) {
+             sizes(p, 1, 2, 10, 10, 100);
+             store(p, fields::adl_conc, 49.9);
+             store(p, fields::interaction, 1.3757);
+         }},
     };
     WorstErrors worst;
     for (const Case& c : cases) {
