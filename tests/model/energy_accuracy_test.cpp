@@ -1,16 +1,17 @@
 // Accuracy of every energy of the table: each van der Waals and repulsion value within 1e-12
 // of the exact value at that row's separation, each total within 1e-12 of the larger of its
-// two terms. The exact value is the formula as the model's reference writes it, left to
-// right, evaluated in 50-digit arithmetic from the very doubles the program holds (parameter
-// values, constants and the row's separation); all sums such as R1 = r1 + adl_thickness and
-// D = r1 + r2 + d are formed in 50 digits too. Thin lenses cancel up to about 35 digits in
-// those formulas, which leaves more than 15 in the reference.
+// two terms. The exact value is each term's textbook formula, evaluated left to right in
+// 50-digit arithmetic from the very doubles the program holds (parameter values, constants and
+// the row's separation); sums such as R1 = r1 + adl_thickness and D = r1 + r2 + d are formed in
+// 50 digits too. Thin lenses cancel up to about 35 digits in those formulas, which leaves about
+// 15 in the reference (the same cases at 100 digits give the same errors).
 #include <boost/multiprecision/cpp_bin_float.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <map>
 #include <random>
 #include <string>
@@ -204,7 +205,7 @@ private:
 {
     const Exact difference = abs(Exact(computed) - exact);
     if (scale == 0) {
-        error = 0;
+        error = computed == 0 ? 0 : std::numeric_limits<double>::infinity();
         if (computed == 0) {
             return ::testing::AssertionSuccess();
         }
@@ -235,8 +236,8 @@ void check_table(const std::string& name, ParameterSet p, WorstErrors& worst)
             const Exact repulsive = exact.repulsion(d);
             const auto where = [&] {
                 char text[96];
-                std::snprintf(text, sizeof text, ", %s, row %zu, d = %.17g", unit_name(unit).data(),
-                              i, d);
+                std::snprintf(text, sizeof text, ", %s, row %zu, d = %.17g",
+                              unit == 1 ? "erg" : "kT", i, d);
                 return name + text;
             };
             double error = 0;
@@ -259,11 +260,11 @@ struct Case {
     std::function<void(ParameterSet&)> setup;
 };
 
-void sizes(ParameterSet& p, int particle_No, int interaction_No, double radius1, double radius2,
-           double length)
+void sizes(ParameterSet& p, Particle shape, Interaction repulsion, double radius1,
+           double radius2, double length)
 {
-    set_particle(p, particle_No);
-    set_interaction(p, interaction_No);
+    set_particle(p, shape);
+    set_interaction(p, repulsion);
     store(p, fields::radius1, radius1);
     store(p, fields::radius2, radius2);
     store(p, fields::length, length);
@@ -286,91 +287,96 @@ void at_the_cut_off(ParameterSet& p, double adl_thickness)
 
 TEST(EnergyAccuracy, worst_cases_match_the_exact_values)
 {
+    using enum Particle;
+    using enum Interaction;
     const Case cases[] = {
         {"spheres 1000 and 10, steric, 4.99 to 5", [](ParameterSet& p) {
-             sizes(p, 1, 2, 1000, 10, 100);
+             sizes(p, sphere, steric, 1000, 10, 100);
              grid(p, 4.99, 5, 0.0001);
          }},
         {"cylinders 1000 and 1000, steric, 4.99 to 5", [](ParameterSet& p) {
-             sizes(p, 2, 2, 1000, 1000, 100);
+             sizes(p, cylinder, steric, 1000, 1000, 100);
              grid(p, 4.99, 5, 0.0001);
          }},
-        {"default grids, steric spheres", [](ParameterSet& p) { sizes(p, 1, 2, 10, 10, 100); }},
-        {"default grids, steric cylinders", [](ParameterSet& p) { sizes(p, 2, 2, 10, 10, 100); }},
-        {"default grids, steric plates", [](ParameterSet& p) { sizes(p, 3, 2, 10, 10, 100); }},
+        {"default grid, steric spheres",
+         [](ParameterSet& p) { sizes(p, sphere, steric, 10, 10, 100); }},
+        {"default grid, steric cylinders",
+         [](ParameterSet& p) { sizes(p, cylinder, steric, 10, 10, 100); }},
+        {"default grid, steric plates",
+         [](ParameterSet& p) { sizes(p, plate, steric, 10, 10, 100); }},
         {"spheres 5000 and 0.5, thin layer at the cut-off", [](ParameterSet& p) {
-             sizes(p, 1, 2, 5000, 0.5, 100);
+             sizes(p, sphere, steric, 5000, 0.5, 100);
              at_the_cut_off(p, 0.3);
          }},
         {"spheres 0.5 and 5000, thick layer at the cut-off", [](ParameterSet& p) {
-             sizes(p, 1, 2, 0.5, 5000, 100);
+             sizes(p, sphere, steric, 0.5, 5000, 100);
              at_the_cut_off(p, 30);
          }},
         {"spheres 5000 and 5000, thick layer at the cut-off", [](ParameterSet& p) {
-             sizes(p, 1, 2, 5000, 5000, 100);
+             sizes(p, sphere, steric, 5000, 5000, 100);
              at_the_cut_off(p, 30);
          }},
         {"sphere 0.5 deep in the thick layer of 5000", [](ParameterSet& p) {
-             sizes(p, 1, 2, 0.5, 5000, 100);
+             sizes(p, sphere, steric, 0.5, 5000, 100);
              store(p, fields::adl_thickness, 30.0);
              grid(p, 0.001, 60, 5);
          }},
         {"cylinders 5000 and 0.5, length 5000, thin layer at the cut-off", [](ParameterSet& p) {
-             sizes(p, 2, 2, 5000, 0.5, 5000);
+             sizes(p, cylinder, steric, 5000, 0.5, 5000);
              at_the_cut_off(p, 0.3);
          }},
         {"cylinders 0.5 and 5000, length 0.001, thick layer at the cut-off",
          [](ParameterSet& p) {
-             sizes(p, 2, 2, 0.5, 5000, 0.001);
+             sizes(p, cylinder, steric, 0.5, 5000, 0.001);
              at_the_cut_off(p, 30);
          }},
         {"cylinder 0.5 deep in the thick layer of 5000", [](ParameterSet& p) {
-             sizes(p, 2, 2, 0.5, 5000, 100);
+             sizes(p, cylinder, steric, 0.5, 5000, 100);
              store(p, fields::adl_thickness, 30.0);
              grid(p, 0.001, 60, 5);
          }},
         {"plates at the cut-off", [](ParameterSet& p) {
-             sizes(p, 3, 2, 5000, 5000, 0.001);
+             sizes(p, plate, steric, 5000, 5000, 0.001);
              at_the_cut_off(p, 0.3);
          }},
         {"thin plates far apart, electrostatic", [](ParameterSet& p) {
-             sizes(p, 3, 1, 10, 10, 0.001);
+             sizes(p, plate, electrostatic, 10, 10, 0.001);
              grid(p, 90, 100, 1);
          }},
         {"thin plates far apart, steric", [](ParameterSet& p) {
-             sizes(p, 3, 2, 0.5, 0.5, 0.001);
+             sizes(p, plate, steric, 0.5, 0.5, 0.001);
              grid(p, 90, 100, 1);
          }},
         {"thick plates close", [](ParameterSet& p) {
-             sizes(p, 3, 1, 5000, 5000, 5000);
+             sizes(p, plate, electrostatic, 5000, 5000, 5000);
              grid(p, 0.001, 100, 10);
          }},
         {"spheres, potential 1 mV", [](ParameterSet& p) {
-             sizes(p, 1, 1, 10, 10, 100);
+             sizes(p, sphere, electrostatic, 10, 10, 100);
              store(p, fields::zeta, Whole{1});
          }},
         {"cylinders, potential -1 mV", [](ParameterSet& p) {
-             sizes(p, 2, 1, 0.5, 5000, 0.001);
+             sizes(p, cylinder, electrostatic, 0.5, 5000, 0.001);
              store(p, fields::zeta, Whole{-1});
          }},
         {"plates, potential 900 mV", [](ParameterSet& p) {
-             sizes(p, 3, 1, 5000, 5000, 1);
+             sizes(p, plate, electrostatic, 5000, 5000, 1);
              store(p, fields::zeta, Whole{900});
          }},
         {"spheres, potential -900 mV", [](ParameterSet& p) {
-             sizes(p, 1, 1, 5000, 0.5, 100);
+             sizes(p, sphere, electrostatic, 5000, 0.5, 100);
              store(p, fields::zeta, Whole{-900});
          }},
         {"mixing factor near its change of sign", [](ParameterSet& p) {
-             sizes(p, 1, 2, 10, 10, 100);
+             sizes(p, sphere, steric, 10, 10, 100);
              store(p, fields::interaction, 0.6246);
          }},
         {"dilute layer", [](ParameterSet& p) {
-             sizes(p, 2, 2, 10, 10, 100);
+             sizes(p, cylinder, steric, 10, 10, 100);
              store(p, fields::adl_conc, 0.01);
          }},
         {"layer of 49.9 %, mixing factor near its change of sign", [](ParameterSet& p) {
-             sizes(p, 1, 2, 10, 10, 100);
+             sizes(p, sphere, steric, 10, 10, 100);
              store(p, fields::adl_conc, 49.9);
              store(p, fields::interaction, 1.3757);
          }},
@@ -388,18 +394,18 @@ TEST(EnergyAccuracy, worst_cases_match_the_exact_values)
 TEST(EnergyAccuracy, exact_values_agree_with_an_independent_computation)
 {
     const struct {
-        int particle_No;
+        Particle shape;
         double radius1, radius2, d;
         const char* kT;
     } cases[] = {
-        {1, 1000, 10, 4.9999, "3.278e-08"},
-        {1, 1000, 10, 4.9998, "1.311e-07"},
-        {2, 1000, 1000, 4.9999, "3.5675e-04"},
+        {Particle::sphere, 1000, 10, 4.9999, "3.278e-08"},
+        {Particle::sphere, 1000, 10, 4.9998, "1.311e-07"},
+        {Particle::cylinder, 1000, 1000, 4.9999, "3.5675e-04"},
     };
     for (const auto& c : cases) {
         ParameterSet p;
-        sizes(p, c.particle_No, 2, c.radius1, c.radius2, 100);
-        set_unit(p, 2);
+        sizes(p, c.shape, Interaction::steric, c.radius1, c.radius2, 100);
+        set_unit(p, Unit::kT);
         const std::string digits = c.kT;
         const int figures = static_cast<int>(digits.find('e')) - 2;
         EXPECT_EQ(ExactModel(p).repulsion(c.d).str(figures, std::ios_base::scientific), digits);
@@ -418,15 +424,16 @@ TEST(EnergyAccuracy, random_cases_match_the_exact_values)
     const auto uniform = [&](double low, double high) {
         return std::uniform_real_distribution<double>(low, high)(random);
     };
+    const auto either = [&] { return std::bernoulli_distribution()(random); };
     WorstErrors worst;
     for (int n = 0; n < 200; ++n) {
-        for (const int particle_No : {1, 2, 3}) {
-            for (const int interaction_No : {1, 2}) {
+        for (const Particle shape : {Particle::sphere, Particle::cylinder, Particle::plate}) {
+            for (const Interaction repulsion : {Interaction::electrostatic, Interaction::steric}) {
                 ParameterSet p;
                 const double radius1 = log_uniform(random, 0.5, 5000);
-                const double radius2 = particle_No == 3 ? radius1 : log_uniform(random, 0.5, 5000);
-                sizes(p, particle_No, interaction_No, radius1, radius2,
-                      log_uniform(random, 0.001, 5000));
+                const double radius2 =
+                    shape == Particle::plate ? radius1 : log_uniform(random, 0.5, 5000);
+                sizes(p, shape, repulsion, radius1, radius2, log_uniform(random, 0.001, 5000));
                 store(p, fields::Hamaker, log_uniform(random, 0.1, 100));
                 store(p, fields::temperature_c, uniform(0, 100));
                 store(p, fields::ion_conc, log_uniform(random, 1e-4, 0.1));
@@ -434,7 +441,7 @@ TEST(EnergyAccuracy, random_cases_match_the_exact_values)
                 store(p, fields::anion_valence, Whole{n % 3 == 0 ? 2 : 1});
                 store(p, fields::dielectric, Whole{static_cast<Whole>(uniform(2, 90))});
                 const auto zeta = static_cast<Whole>(uniform(1, 901));
-                store(p, fields::zeta, n % 2 == 0 ? zeta : -zeta);
+                store(p, fields::zeta, either() ? zeta : -zeta);
                 store(p, fields::solvent_MW, log_uniform(random, 18, 1000));
                 store(p, fields::dispersant_MW, log_uniform(random, 100, 1e6));
                 const double adl_thickness = log_uniform(random, 0.3, 30);
@@ -444,8 +451,8 @@ TEST(EnergyAccuracy, random_cases_match_the_exact_values)
                 // Two rows: one inside the layers, half the time within 1e-12 to 1e-2 of the
                 // cut-off, and one farther out, up to 100 nm.
                 const double inside =
-                    n % 2 == 0 ? 2 * adl_thickness * (1 - log_uniform(random, 1e-12, 1e-2))
-                               : log_uniform(random, 0.001, 2 * adl_thickness);
+                    either() ? 2 * adl_thickness * (1 - log_uniform(random, 1e-12, 1e-2))
+                             : log_uniform(random, 0.001, 2 * adl_thickness);
                 const double farther = inside + (100 - inside) * uniform(0.001, 1);
                 grid(p, inside, farther, farther - inside);
                 check_table("random case " + std::to_string(n), p, worst);
