@@ -44,8 +44,8 @@ inline double plate_face_area(double radius1) { return constants::pi * (radius1 
 //   strength = -S H / (12 pi), erg nm^2.
 // For plates thin against their distance the three fractions nearly cancel (at L = 0.001 and
 // d = 100, ten of the sixteen digits). Over one denominator the bracket has no difference:
-//   1/d^2 + 1/(d + 2L)^2 - 2/(d + L)^2 = 2 L^2 (3 (d + L)^2 - L^2) / (d (d + L) (d + 2L))^2,
-// where 3 (d + L)^2 - L^2 lies above 2 (d + L)^2. The reciprocal of d (d + L) (d + 2L) is
+//   1/d^2 + 1/(d + 2L)^2 - 2/(d + L)^2 = (6 L^2 (d + L)^2 - 2 L^4) / (d (d + L) (d + 2L))^2,
+// where 6 L^2 (d + L)^2 is at least three times 2 L^4. The reciprocal of d (d + L) (d + 2L) is
 // applied twice rather than squared, so that thin plates close together do not overflow it.
 inline double plate_attraction_strength(double H, double S)
 {
@@ -56,8 +56,8 @@ inline double plate_attraction(double d, double strength, double length)
 {
     const double d_L = d + length;
     const double per_product = 1 / (d * d_L * (d + 2 * length));
-    const double numerator = 2 * (length * length) * (3 * (d_L * d_L) - length * length);
-    return strength * (numerator * per_product * per_product);
+    const double L2 = length * length;
+    return strength * ((6 * L2 * (d_L * d_L) - 2 * L2 * L2) * per_product * per_product);
 }
 
 }  // namespace veltrane::model
