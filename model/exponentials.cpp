@@ -8,7 +8,7 @@
 #include <immintrin.h>
 
 // e^x of four doubles, glibc's x86-64 vector function ABI for AVX2 (libmvec, glibc 2.22 on).
-extern "C" __m256d _ZGVdN4v_exp(__m256d);
+extern "C" __attribute__((target("avx2"))) __m256d _ZGVdN4v_exp(__m256d);
 #endif
 
 namespace veltrane::model {
