@@ -230,7 +230,12 @@ double log_stability_ratio(U& u, double R, std::optional<double> kink)
     constexpr double tolerance = 1e-10;
     double integral = 0.0;
     for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
-        integral += finite.integrate(integrand, cuts[k], cuts[k + 1], tolerance);
+        // Each piece from 0 in its own variable: for a left end that is not near 0, Boost
+        // 1.74's tanh_sinh places its outermost abscissas by the formula of the middle, onto the
+        // end itself, which a debug build asserts against.
+        const double start = cuts[k];
+        integral += finite.integrate([&](double t) { return integrand(start + t); }, 0.0,
+                                     cuts[k + 1] - start, tolerance);
     }
     integral += infinite.integrate(integrand, cuts.back(), std::numeric_limits<double>::infinity(),
                                    tolerance);
