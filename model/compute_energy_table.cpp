@@ -183,26 +183,27 @@ bool fill_energy_columns(const ParameterSet& p, const DerivedQuantities& q, Ener
         break;
     }
 
-    // Every energy must lie within max_energy_magnitude; a NaN fails the comparison too.
     const std::span<const double> attraction = data.column(van_der_waals);
     const std::span<const double> repulsive = data.column(repulsion);
     const std::span<double> sum = data.column(total);
     // Block by block, so that the turns of the total are found while its rows are cached.
     constexpr std::size_t block = 4096;
-    bool in_range = true;
+    // Every energy must lie within max_energy_magnitude; a NaN fails the comparison too. The
+    // flags are combined with | rather than && so that the loop vectorises.
+    long beyond = 0;
     for (std::size_t begin = 0; begin < d.size(); begin += block) {
         const std::size_t end = std::min(begin + block, d.size());
         for (std::size_t i = begin; i < end; ++i) {
             sum[i] = attraction[i] + repulsive[i];
-            in_range &= std::fabs(attraction[i]) <= max_energy_magnitude &&
-                        std::fabs(repulsive[i]) <= max_energy_magnitude;
+            beyond |= static_cast<long>(!(std::fabs(attraction[i]) <= max_energy_magnitude)) |
+                      static_cast<long>(!(std::fabs(repulsive[i]) <= max_energy_magnitude));
         }
         // Each row needs the next, so a block's last row is looked at with the next block.
         if (turns != nullptr && end >= 2) {
             find_turns(sum, std::max<std::size_t>(begin, 2) - 1, end - 1, *turns);
         }
     }
-    return in_range;
+    return beyond == 0;
 }
 
 std::int64_t rows_of(const ParameterSet& p)
@@ -275,6 +276,21 @@ std::vector<DomainProblem> magnitude_problems(const ParameterSet& p)
     return ends_in_range(p) ? std::vector<DomainProblem>{} : beyond_magnitude(p);
 }
 
+// Whether the total may turn at a row in [first, last): the two steps around a turn differ in
+// sign or one is zero. A product that underflows only lets a stretch be looked at for nothing.
+// Where the processor has AVX2 the comparisons go four at a time, three times as fast: with
+// them the turns cost a million-row table a few percent of its time.
+__attribute__((target_clones("avx2", "default"))) bool may_turn(const double* total,
+                                                                 std::size_t first,
+                                                                 std::size_t last)
+{
+    long turning = 0;
+    for (std::size_t i = first; i < last; ++i) {
+        turning |= (total[i] - total[i - 1]) * (total[i + 1] - total[i]) <= 0.0;
+    }
+    return turning != 0;
+}
+
 }  // namespace
 
 void find_turns(std::span<const double> total, std::size_t begin, std::size_t end,
@@ -291,13 +307,7 @@ void find_turns(std::span<const double> total, std::size_t begin, std::size_t en
     constexpr std::size_t stretch = 256;
     for (std::size_t first = begin; first < end; first += stretch) {
         const std::size_t last = std::min(first + stretch, end);
-        // The two steps around a turn differ in sign or one is zero; a product that underflows
-        // only lets a stretch be looked at for nothing.
-        long turning = 0;
-        for (std::size_t i = first; i < last; ++i) {
-            turning |= (total[i] - total[i - 1]) * (total[i + 1] - total[i]) <= 0.0;
-        }
-        if (turning == 0) {
+        if (!may_turn(total.data(), first, last)) {
             continue;
         }
         for (std::size_t i = first; i < last; ++i) {
