@@ -8,8 +8,8 @@
 
 // The range tests of the input window's stages, on stored values. Each gives the reasons, in
 // words for the range error box, why the values fail it; no reasons means they pass. The
-// model's own rules and their wording come from the model; the form adds only its stricter
-// bounds.
+// rules and their wording come from the model (model/entry_rules.h holds the bounds of entered
+// values that go beyond the model's own), so that every front end tests alike.
 namespace veltrane::input_form {
 
 using Reasons = std::vector<std::string>;
@@ -19,13 +19,13 @@ using Reasons = std::vector<std::string>;
 Reasons test_fields(const model::ParameterSet& parameters,
                     std::initializer_list<const model::FieldSpec*> tested);
 
-// From 0.1 to 100 (units of 1e-13 erg), both ends included: the form's own bound, since the
-// model computes with any Hamaker constant.
+// From 0.1 to 100 (units of 1e-13 erg), both ends included: a bound of entered values, since
+// the model computes with any Hamaker constant.
 Reasons test_Hamaker(const model::ParameterSet& parameters);
 
 // The separation grid as the model needs it (0 < min_d < max_d, 0 < step, no more than
-// 1,000,001 rows), and the form's own bounds: max_d at most 100 and step at most max_d - min_d,
-// the difference as the computation takes it, in double precision.
+// 1,000,001 rows), and the bounds of entered values: max_d at most 100 and step at most
+// max_d - min_d, the difference as the computation takes it, in double precision.
 Reasons test_data_range(const model::ParameterSet& parameters);
 
 // The model's own check of the whole set, energies included, run last so that a set the form

@@ -1,0 +1,281 @@
+#include "command_line.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "model/parameter_names.h"
+#include "model/readings.h"
+#include "model/value_text.h"
+
+namespace veltrane::cli {
+
+namespace {
+
+using model::FieldSpec;
+
+// "name=value" split at its first "="; no name when the word has none.
+struct Word {
+    std::string_view name;
+    std::string_view value;
+};
+
+std::optional<Word> split(std::string_view word)
+{
+    const std::size_t equals = word.find('=');
+    if (equals == std::string_view::npos || equals == 0) {
+        return std::nullopt;
+    }
+    return Word{word.substr(0, equals), word.substr(equals + 1)};
+}
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string shortest(double value)
+{
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
+// A number of a sweep's range by the field's reading: "--sweep zeta=-50:50:11".
+double read_end(const FieldSpec& field, std::string_view text)
+{
+    if (field.reading == model::Reading::whole) {
+        return static_cast<double>(model::read_whole(text));
+    }
+    return model::read_real(text);
+}
+
+// NAME=FROM:TO:COUNT[:log]
+model::SweepAxis read_sweep(std::string_view spec)
+{
+    const std::string word = "--sweep " + std::string(spec);
+    const std::optional<Word> parts = split(spec);
+    if (!parts) {
+        throw UsageError(word + ": expected NAME=FROM:TO:COUNT or NAME=FROM:TO:COUNT:log");
+    }
+    const FieldSpec* field = model::find_field(parts->name);
+    if (field == nullptr) {
+        if (model::is_selection(parts->name)) {
+            throw UsageError(word + ": only numbers can be swept, not " +
+                             std::string(parts->name));
+        }
+        throw UsageError(word + ": " + model::unknown_name_text(parts->name));
+    }
+    std::vector<std::string_view> range;
+    std::string_view rest = parts->value;
+    for (std::size_t colon; (colon = rest.find(':')) != std::string_view::npos;) {
+        range.push_back(rest.substr(0, colon));
+        rest.remove_prefix(colon + 1);
+    }
+    range.push_back(rest);
+    if (range.size() < 3 || range.size() > 4 || (range.size() == 4 && range[3] != "log")) {
+        throw UsageError(word + ": expected NAME=FROM:TO:COUNT or NAME=FROM:TO:COUNT:log");
+    }
+    double from = 0;
+    double to = 0;
+    model::Whole count = 0;
+    try {
+        from = read_end(*field, range[0]);
+        to = read_end(*field, range[1]);
+        count = model::read_whole(range[2]);
+    } catch (const model::ReadError& failure) {
+        throw UsageError(word + ": " + failure.what());
+    }
+    if (count < 1 || static_cast<std::size_t>(count) > model::max_sweep_sets) {
+        throw UsageError(word + ": the count must be from 1 to 10000000");
+    }
+    const bool logarithmic = range.size() == 4;
+    if (logarithmic && !(from > 0 && to > 0)) {
+        throw UsageError(word + ": a logarithmic sweep needs both ends above 0");
+    }
+    model::SweepAxis axis{field, {}};
+    for (const double value : model::sweep_values(from, to, static_cast<std::size_t>(count),
+                                                  logarithmic)) {
+        try {
+            axis.values.push_back(model::entered_number(*field, value));
+        } catch (const model::ReadError& failure) {
+            throw UsageError(word + ": " + failure.what() + ", which " + shortest(value) +
+                             " is not");
+        }
+    }
+    return axis;
+}
+
+void take_parameter(Request& request, const Word& word, std::string_view whole_word)
+{
+    const FieldSpec* field = model::find_field(word.name);
+    if (field == nullptr) {
+        if (!model::is_selection(word.name)) {
+            throw UsageError(quoted(whole_word) + ": " + model::unknown_name_text(word.name));
+        }
+        try {
+            model::set_selection(request.parameters, word.name, word.value);
+        } catch (const model::NameError& failure) {
+            throw UsageError(std::string(whole_word) + ": " + failure.what());
+        }
+        return;
+    }
+    if (std::any_of(request.given.begin(), request.given.end(),
+                    [&](const Given& given) { return given.field == field; })) {
+        throw UsageError(std::string(whole_word) + ": " + std::string(field->name) +
+                         " is given twice");
+    }
+    try {
+        model::Number value;
+        if (field->reading == model::Reading::whole) {
+            value = model::read_whole(word.value);
+        } else {
+            value = model::read_real(word.value);
+        }
+        model::store(request.parameters, *field, value);
+    } catch (const model::ReadError& failure) {
+        throw UsageError(std::string(whole_word) + ": " + failure.what());
+    }
+    request.given.push_back({field, std::string(word.value)});
+}
+
+// Options that take a value, as "--name=value" or "--name value".
+std::optional<std::string_view> option_value(std::span<const std::string_view> words,
+                                             std::size_t& i, std::string_view name)
+{
+    const std::string_view word = words[i];
+    if (word == name) {
+        if (i + 1 == words.size()) {
+            throw UsageError(std::string(name) + " needs a value");
+        }
+        return words[++i];
+    }
+    if (word.size() > name.size() && word.substr(0, name.size()) == name &&
+        word[name.size()] == '=') {
+        return word.substr(name.size() + 1);
+    }
+    return std::nullopt;
+}
+
+void check_combination(const Request& r, bool characteristics, bool ccc, bool digits)
+{
+    if (ccc && !r.sweeps.empty()) {
+        throw UsageError("--ccc and --sweep do not go together");
+    }
+    if (ccc && characteristics) {
+        throw UsageError("--ccc and --characteristics do not go together");
+    }
+    if (digits && (characteristics || ccc || !r.sweeps.empty())) {
+        throw UsageError("--digits is for the energy table: characteristics are always written "
+                         "in full digits");
+    }
+    if (r.json && !(characteristics || ccc || !r.sweeps.empty())) {
+        throw UsageError("--json needs --characteristics, --sweep or --ccc: the energy table is "
+                         "written as CSV");
+    }
+    if (ccc) {
+        if (model::interaction(r.parameters) != model::Interaction::electrostatic) {
+            throw UsageError("--ccc needs repulsion=electrostatic");
+        }
+        if (std::any_of(r.given.begin(), r.given.end(),
+                        [](const Given& g) { return g.field == &model::fields::ion_conc; })) {
+            throw UsageError("--ccc searches the concentration itself: leave out ion_conc");
+        }
+    }
+    for (const model::SweepAxis& axis : r.sweeps) {
+        if (std::any_of(r.given.begin(), r.given.end(),
+                        [&](const Given& g) { return g.field == axis.field; })) {
+            throw UsageError(std::string(axis.field->name) + " is both given and swept");
+        }
+        if (axis.field == &model::fields::radius2 &&
+            model::particle(r.parameters) == model::Particle::plate) {
+            throw UsageError("a plate pair has one radius: sweep radius1");
+        }
+    }
+}
+
+}  // namespace
+
+Request read_command_line(std::span<const std::string_view> words)
+{
+    Request request;
+    bool characteristics = false;
+    bool ccc = false;
+    bool digits = false;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string_view word = words[i];
+        if (word == "--help" || word == "-h") {
+            request.help = true;
+        } else if (word == "--characteristics") {
+            characteristics = true;
+        } else if (word == "--json") {
+            request.json = true;
+        } else if (word == "--ccc") {
+            ccc = true;
+        } else if (const auto value = option_value(words, i, "--digits")) {
+            if (*value == "five") {
+                request.digits = model::csv::Digits::five;
+            } else if (*value == "full") {
+                request.digits = model::csv::Digits::full;
+            } else {
+                throw UsageError("--digits=" + std::string(*value) + ": the choices are five and full");
+            }
+            digits = true;
+        } else if (const auto file = word == "-o" ? option_value(words, i, "-o")
+                                                  : option_value(words, i, "--output")) {
+            if (file->empty()) {
+                throw UsageError("the output file has no name");
+            }
+            if (request.output_file) {
+                throw UsageError("one output file only: " + *request.output_file + " and " +
+                                 std::string(*file));
+            }
+            request.output_file = std::string(*file);
+        } else if (const auto spec = option_value(words, i, "--sweep")) {
+            request.sweeps.push_back(read_sweep(*spec));
+        } else if (!word.empty() && word.front() == '-') {
+            throw UsageError("unknown option " + std::string(word) + " (see --help)");
+        } else if (const std::optional<Word> parameter = split(word)) {
+            take_parameter(request, *parameter, word);
+        } else {
+            throw UsageError(quoted(word) + ": parameters are given as name=value; the names are " +
+                             model::parameter_names());
+        }
+    }
+    if (request.help) {
+        return request;
+    }
+    // The plate rule, as the geometry stage applies it: a plate pair has one radius.
+    if (model::particle(request.parameters) == model::Particle::plate) {
+        if (std::any_of(request.given.begin(), request.given.end(), [](const Given& g) {
+                return g.field == &model::fields::radius2;
+            })) {
+            throw UsageError("a plate pair has one radius: give radius1, not radius2");
+        }
+        model::apply_plate_rule(request.parameters);
+    }
+    check_combination(request, characteristics, ccc, digits);
+    if (ccc) {
+        request.output = Output::ccc;
+    } else if (!request.sweeps.empty()) {
+        request.output = Output::sweep;
+    } else if (characteristics) {
+        request.output = Output::characteristics;
+    }
+    return request;
+}
+
+std::string value_for_message(const Request& request, const model::ParameterSet& set,
+                              const model::FieldSpec& field)
+{
+    for (const Given& given : request.given) {
+        if (given.field == &field) {
+            return given.text;
+        }
+    }
+    const std::string text = model::value_text(set.*field.number, model::Place::entry_field);
+    for (const model::SweepAxis& axis : request.sweeps) {
+        if (axis.field == &field) {
+            return text;
+        }
+    }
+    return text + " (starting value)";
+}
+
+}  // namespace veltrane::cli

@@ -1,0 +1,207 @@
+#include "table_program.h"
+
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "characteristics_output.h"
+#include "command_line.h"
+#include "help_text.h"
+#include "model/characteristics.h"
+#include "model/compute_energy_table.h"
+#include "model/critical_concentration.h"
+#include "model/csv_format.h"
+#include "model/entry_rules.h"
+#include "model/sweep.h"
+#include "progress_bar.h"
+#include "whole_file.h"
+
+namespace veltrane::cli {
+
+namespace {
+
+void say(const std::string& message)
+{
+    write_all(STDERR_FILENO, "veltrane-table: " + message + "\n");
+}
+
+// Where the data goes: the standard output, or the output file written whole at the end.
+class Destination {
+public:
+    explicit Destination(const std::optional<std::string>& file)
+    {
+        if (file) {
+            file_ = std::make_unique<WholeFile>(*file);
+        }
+    }
+
+    void write(std::string_view bytes)
+    {
+        if (file_) {
+            file_->write(bytes);
+        } else if (const int error = write_all(STDOUT_FILENO, bytes); error != 0) {
+            throw WriteError(std::string("cannot write to the standard output: ") +
+                             std::strerror(error));
+        }
+    }
+
+    void finish()
+    {
+        if (file_) {
+            file_->commit();
+        }
+    }
+
+private:
+    std::unique_ptr<WholeFile> file_;
+};
+
+std::vector<const model::FieldSpec*> entered_fields(const Request& request)
+{
+    std::vector<const model::FieldSpec*> fields;
+    for (const Given& given : request.given) {
+        fields.push_back(given.field);
+    }
+    return fields;
+}
+
+// One line per problem; a sweep's set is named in front of each.
+void report(const Request& request, const model::ParameterSet& set,
+            const std::vector<model::DomainProblem>& problems, const std::string& prefix = {})
+{
+    for (const model::DomainProblem& problem : problems) {
+        const std::string value =
+            problem.field ? value_for_message(request, set, *problem.field) : std::string();
+        say(prefix + model::refusal_text(problem, value));
+    }
+}
+
+void write_table(const Request& request, Destination& out)
+{
+    const model::EnergyTable data = model::compute_energy_table(request.parameters);
+    model::csv::write_table(data, request.parameters.interaction_No,
+                            request.parameters.unit_No, request.digits,
+                            [&](std::string_view chunk) { out.write(chunk); });
+}
+
+void write_sweep(const Request& request, const model::Sweep& sweep,
+                 const std::vector<model::Characteristics>& results, Destination& out)
+{
+    std::string text;
+    const auto flush = [&](bool always) {
+        if (always || text.size() >= (std::size_t{1} << 20)) {
+            out.write(text);
+            text.clear();
+        }
+    };
+    if (!request.json) {
+        text += sweep_csv_header(sweep, request.parameters.unit_No) + "\n";
+    }
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        text += request.json ? sweep_json_row(sweep, i, results[i])
+                             : sweep_csv_row(sweep, i, results[i]);
+        text += '\n';
+        flush(false);
+    }
+    flush(true);
+}
+
+int run(const Request& request)
+{
+    const std::vector<const model::FieldSpec*> entered = entered_fields(request);
+    std::optional<model::Sweep> sweep;
+    if (request.output == Output::sweep) {
+        try {
+            sweep.emplace(request.parameters, request.sweeps);
+        } catch (const std::invalid_argument& failure) {
+            say(std::string("--sweep: ") + failure.what());
+            return refused;
+        }
+        // Every set is tested before any is computed, so that a refused one stops the sweep
+        // before it has cost anything and nothing is written.
+        if (const auto refused_set = model::check_sweep(*sweep, entered)) {
+            report(request, sweep->set(refused_set->index), refused_set->problems,
+                   sweep->describe(refused_set->index) + ": ");
+            return refused;
+        }
+    } else if (const std::vector<model::DomainProblem> problems =
+                   model::check_entries(request.parameters, entered);
+               !problems.empty()) {
+        report(request, request.parameters, problems);
+        return refused;
+    }
+
+    // Everything is computed before the output is opened: a failure leaves no file behind.
+    switch (request.output) {
+    case Output::table: {
+        Destination out(request.output_file);
+        write_table(request, out);
+        out.finish();
+        break;
+    }
+    case Output::characteristics: {
+        const model::Characteristics c = model::characterise(request.parameters);
+        Destination out(request.output_file);
+        out.write(request.json ? characteristics_json(c) + "\n" : characteristics_text(c));
+        out.finish();
+        break;
+    }
+    case Output::sweep: {
+        std::vector<model::Characteristics> results;
+        {
+            ProgressBar bar(sweep->size());
+            results = model::characterise_sweep(*sweep,
+                                                [&](std::size_t done) { bar.update(done); });
+        }
+        Destination out(request.output_file);
+        write_sweep(request, *sweep, results, out);
+        out.finish();
+        break;
+    }
+    case Output::ccc: {
+        const model::CriticalConcentration ccc =
+            model::critical_coagulation_concentration(request.parameters);
+        Destination out(request.output_file);
+        out.write((request.json ? ccc_json(ccc) : ccc_text(ccc)) + "\n");
+        out.finish();
+        break;
+    }
+    }
+    return done;
+}
+
+}  // namespace
+
+int run_table_program(std::span<const std::string_view> words)
+{
+    Request request;
+    try {
+        request = read_command_line(words);
+    } catch (const UsageError& failure) {
+        say(failure.what());
+        return refused;
+    }
+    if (request.help) {
+        write_all(STDOUT_FILENO, help_text());
+        return done;
+    }
+    try {
+        return run(request);
+    } catch (const WriteError& failure) {
+        say(failure.what());
+        return failed;
+    } catch (const model::NoCriticalConcentration& failure) {
+        say(std::string("no critical coagulation concentration: ") + failure.what());
+        return failed;
+    } catch (const model::DomainError& failure) {
+        // The tests above let through only sets the model computes; this is a last guard.
+        say(failure.what());
+        return refused;
+    }
+}
+
+}  // namespace veltrane::cli

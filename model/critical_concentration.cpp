@@ -1,0 +1,81 @@
+#include "critical_concentration.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include <boost/math/tools/toms748_solve.hpp>
+
+#include "characteristics.h"
+#include "compute_energy_table.h"
+
+namespace veltrane::model {
+
+namespace {
+
+// The barrier of the case at concentration 10^log_c, in kT; below 0 where there is none, so
+// that "no barrier" and "a barrier below 0" fall on the same side of the root.
+class BarrierHeight {
+public:
+    explicit BarrierHeight(const ParameterSet& p) : p_(p) {}
+
+    double operator()(double log_c)
+    {
+        store(p_, fields::ion_conc, std::pow(10.0, log_c));
+        const Characteristics c = characterise(p_, compute_energy(p_));
+        separation_ = c.barrier ? std::optional(c.barrier->separation) : std::nullopt;
+        if (!c.barrier) {
+            return -1.0;
+        }
+        return unit(p_) == Unit::kT ? c.barrier->energy : c.barrier->energy / c.kT;
+    }
+
+    std::optional<double> last_separation() const { return separation_; }
+
+private:
+    ParameterSet p_;
+    std::optional<double> separation_;
+};
+
+}  // namespace
+
+CriticalConcentration critical_coagulation_concentration(const ParameterSet& parameters)
+{
+    if (interaction(parameters) != Interaction::electrostatic) {
+        throw NoCriticalConcentration(
+            "the critical coagulation concentration needs electrostatic repulsion");
+    }
+    BarrierHeight height(parameters);
+    constexpr int per_decade = 10;
+    const double log_from = std::log10(ccc_search_from);
+    const int points = static_cast<int>(std::lround((std::log10(ccc_search_to) - log_from) *
+                                                    per_decade));
+    double below = log_from;
+    double height_below = height(below);
+    if (!(height_below > 0)) {
+        throw NoCriticalConcentration(
+            "there is no barrier above 0 even at the lowest concentration searched, 1e-06 mol/L");
+    }
+    for (int k = 1; k <= points; ++k) {
+        const double above = log_from + static_cast<double>(k) / per_decade;
+        const double height_above = height(above);
+        if (height_above > 0) {
+            below = above;
+            height_below = height_above;
+            continue;
+        }
+        if (height_above == 0) {
+            return {std::pow(10.0, above), height.last_separation()};
+        }
+        std::uintmax_t iterations = 100;
+        const auto [low, high] = boost::math::tools::toms748_solve(
+            height, below, above, height_below, height_above,
+            boost::math::tools::eps_tolerance<double>(45), iterations);
+        const double root = low + (high - low) / 2;
+        height(root);
+        return {std::pow(10.0, root), height.last_separation()};
+    }
+    throw NoCriticalConcentration(
+        "the barrier stays above 0 up to the highest concentration searched, 10 mol/L");
+}
+
+}  // namespace veltrane::model

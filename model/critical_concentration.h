@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+
+#include "parameter_set.h"
+
+// The critical coagulation concentration: the electrolyte concentration at which the energy
+// barrier that keeps the particles of an electrostatic case apart vanishes.
+namespace veltrane::model {
+
+// The concentrations searched, mol/L.
+inline constexpr double ccc_search_from = 1e-6;
+inline constexpr double ccc_search_to = 10;
+
+struct CriticalConcentration {
+    double ion_conc;  // mol/L
+    // nm, where the barrier of that concentration stands; none where the barrier vanishes by
+    // leaving the range or flattening out rather than by falling to 0.
+    std::optional<double> barrier_separation;
+};
+
+// No concentration of the searched range makes the barrier vanish (it stays above 0 up to
+// ccc_search_to, or there is none above 0 from ccc_search_from on), or the case is not
+// electrostatic. The message says which.
+class NoCriticalConcentration : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The lowest concentration c from ccc_search_from to ccc_search_to at which the barrier height
+// falls to 0: the case with ion_conc = c has a barrier (characterise: the highest local
+// maximum of the total strictly inside min_d..max_d) of energy 0, and every lower concentration
+// one above 0. This is the classical criterion, a total of 0 with zero slope at the top. Every
+// other field is the case's own; its ion_conc is not looked at.
+//
+// The concentrations are bracketed on ten points per decade and the root located by TOMS 748
+// on log10 c, the barrier of each concentration found on the closed-form curve, to about 1e-13
+// of c. Throws NoCriticalConcentration as above, and DomainError where a concentration's case
+// cannot be computed.
+CriticalConcentration critical_coagulation_concentration(const ParameterSet& parameters);
+
+}  // namespace veltrane::model

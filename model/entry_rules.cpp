@@ -1,0 +1,145 @@
+#include "entry_rules.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+#include "compute_energy_table.h"
+
+namespace veltrane::model {
+
+namespace {
+
+constexpr Range Hamaker_range{at_least(0.1), at_most(100)};
+constexpr Range max_d_range{{}, at_most(100)};
+
+// A bound of the entries' own on one field, worded as the model words its rules.
+void check_bound(std::vector<DomainProblem>& problems, const ParameterSet& p,
+                 const FieldSpec& field, const Range& range)
+{
+    if (!accepts(range, real_value(p, field))) {
+        problems.push_back({&field, std::string(field.caption) + " " + requirement(range)});
+    }
+}
+
+// The shortest text that reads back as exactly `value`: "0.19999999999999998", "0.3".
+std::string exact_text(double value)
+{
+    std::array<char, 32> text{};
+    const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
+    return std::string(text.data(), result.ptr);
+}
+
+void append(std::vector<DomainProblem>& problems, std::vector<DomainProblem> more)
+{
+    problems.insert(problems.end(), std::make_move_iterator(more.begin()),
+                    std::make_move_iterator(more.end()));
+}
+
+// The numbers the case reads, as the stages show them: the sizes of the shape, then the block
+// of the repulsion, then the common block.
+std::vector<const FieldSpec*> fields_of_case(const ParameterSet& p)
+{
+    std::vector<const FieldSpec*> used;
+    const auto add = [&used](std::initializer_list<const FieldSpec*> more) {
+        for (const FieldSpec* field : more) {
+            used.push_back(field);
+        }
+    };
+    switch (particle(p)) {
+    case Particle::sphere:
+        add({&fields::radius1, &fields::radius2});
+        break;
+    case Particle::cylinder:
+        add({&fields::radius1, &fields::radius2, &fields::length});
+        break;
+    case Particle::plate:
+        add({&fields::radius1, &fields::length});
+        break;
+    }
+    switch (interaction(p)) {
+    case Interaction::electrostatic:
+        add({&fields::ion_conc, &fields::cation_valence, &fields::anion_valence,
+             &fields::dielectric, &fields::zeta});
+        break;
+    case Interaction::steric:
+        add({&fields::solvent_MW, &fields::dispersant_MW, &fields::adl_thickness,
+             &fields::adl_conc, &fields::interaction});
+        break;
+    }
+    add({&fields::Hamaker, &fields::temperature_c, &fields::min_d, &fields::max_d,
+         &fields::step});
+    return used;
+}
+
+}  // namespace
+
+std::vector<DomainProblem> check_Hamaker_entry(const ParameterSet& parameters)
+{
+    std::vector<DomainProblem> problems;
+    check_bound(problems, parameters, fields::Hamaker, Hamaker_range);
+    return problems;
+}
+
+std::vector<DomainProblem> check_data_range_entry(const ParameterSet& parameters)
+{
+    std::vector<DomainProblem> problems = check_grid(parameters);
+    check_bound(problems, parameters, fields::max_d, max_d_range);
+    const double min_d = real_value(parameters, fields::min_d);
+    const double max_d = real_value(parameters, fields::max_d);
+    const double step = real_value(parameters, fields::step);
+    const double width = max_d - min_d;
+    if (min_d < max_d && step > width) {
+        // The width may differ from the one the user works out (0.3 - 0.1 is held as
+        // 0.19999999999999998, below a step of 0.2), so the message shows the computer's.
+        problems.push_back({&fields::step, "Step must not exceed the width of the Data Range, "
+                                           "which the computer holds as " +
+                                               exact_text(width) + " (" + exact_text(max_d) +
+                                               " - " + exact_text(min_d) + ")"});
+    }
+    return problems;
+}
+
+std::vector<DomainProblem> check_entries(const ParameterSet& parameters,
+                                         std::span<const FieldSpec* const> entered)
+{
+    if (!is_particle_code(parameters.particle_No) ||
+        !is_interaction_code(parameters.interaction_No) || !is_unit_code(parameters.unit_No)) {
+        return check_domain(parameters);  // names the unknown code
+    }
+    const std::vector<const FieldSpec*> used = fields_of_case(parameters);
+    std::vector<DomainProblem> problems;
+    for (const FieldSpec* field : used) {
+        if (field == &fields::Hamaker) {
+            append(problems, check_Hamaker_entry(parameters));
+        } else if (field == &fields::min_d) {
+            append(problems, check_data_range_entry(parameters));
+        } else if (field != &fields::max_d && field != &fields::step) {
+            if (std::optional<DomainProblem> problem = check_field(parameters, *field)) {
+                problems.push_back(std::move(*problem));
+            }
+        }
+    }
+    for (const FieldSpec* field : entered) {
+        if (std::find(used.begin(), used.end(), field) != used.end()) {
+            continue;
+        }
+        if (std::optional<DomainProblem> problem = check_field(parameters, *field)) {
+            problems.push_back(std::move(*problem));
+        }
+    }
+    if (problems.empty()) {
+        problems = check_computable(parameters);
+    }
+    return problems;
+}
+
+std::string refusal_text(const DomainProblem& problem, std::string_view value)
+{
+    if (problem.field == nullptr) {
+        return "cannot compute this case: " + problem.reason;
+    }
+    return std::string(problem.field->name) + "=" + std::string(value) + ": " + problem.reason;
+}
+
+}  // namespace veltrane::model

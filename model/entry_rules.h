@@ -1,0 +1,38 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "domain_check.h"
+#include "parameter_set.h"
+
+// The rules that a value entered by a user keeps, whichever front end reads it (the input
+// form, the command line, the Python module): the model's own rules for each field, and the
+// stricter bounds that keep entries to what the program is meant for, although the model
+// computes beyond them (a Hamaker constant of 200, a range to 150 nm).
+namespace veltrane::model {
+
+// The Hamaker constant from 0.1 to 100 (units of 1e-13 erg), both ends included.
+std::vector<DomainProblem> check_Hamaker_entry(const ParameterSet& parameters);
+
+// The separation grid as the model needs it (0 < min_d < max_d, 0 < step, no more than
+// 1,000,001 rows), and the entry bounds: max_d at most 100 and step at most max_d - min_d,
+// the difference as the computation takes it, in double precision.
+std::vector<DomainProblem> check_data_range_entry(const ParameterSet& parameters);
+
+// Every rule of an entered set, in the order the input form tests its stages: the sizes of the
+// chosen shape, the fields of the chosen repulsion, the Hamaker constant, the temperature and
+// the data range; then each field of `entered` that the case does not use (the other
+// repulsion's, say) by the model's rule for it. Where all these pass, the model's own check of
+// the whole set (check_computable), so that a set that passes is one the model computes.
+std::vector<DomainProblem> check_entries(const ParameterSet& parameters,
+                                         std::span<const FieldSpec* const> entered = {});
+
+// A refusal in one line for the user, naming the parameter by its name in the record, the
+// value as the user gave it and the reason: "Hamaker=200: Hamaker Const. must be from 0.1 to
+// 100". A problem of no single field: "cannot compute this case: <reason>".
+std::string refusal_text(const DomainProblem& problem, std::string_view value);
+
+}  // namespace veltrane::model

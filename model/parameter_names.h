@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "parameter_set.h"
+
+// The names by which the command line and the Python module take parameters: each number by
+// its name in the record ("radius1", "ion_conc"), and the three selections as shape, repulsion
+// and unit, each choice by a lower-case name.
+namespace veltrane::model {
+
+inline constexpr std::string_view shape_key = "shape";
+inline constexpr std::string_view repulsion_key = "repulsion";
+inline constexpr std::string_view unit_key = "unit";
+
+// The choices' names, in the order of their codes (code 1 first).
+inline constexpr std::array<std::string_view, 3> shape_choices{"sphere", "cylinder", "plate"};
+inline constexpr std::array<std::string_view, 2> repulsion_choices{"electrostatic", "steric"};
+inline constexpr std::array<std::string_view, 2> unit_choices{"erg", "kT"};
+
+// A name that names no parameter, or a choice that a selection does not offer; the message
+// lists what would be accepted.
+class NameError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// The number of that name, or null.
+const FieldSpec* find_field(std::string_view name);
+
+// Whether `name` is one of the three selections.
+bool is_selection(std::string_view name);
+
+// Sets the selection `name` to the choice named `choice`, compared without regard to letter
+// case ("kt" is "kT"). Throws NameError for a name that is no selection or a choice it does not
+// offer: "the choices of shape are sphere, cylinder and plate".
+void set_selection(ParameterSet& parameters, std::string_view name, std::string_view choice);
+
+// Every valid name, numbers first: "radius1, radius2, ..., step, shape, repulsion, unit".
+std::string parameter_names();
+
+// The message for a name that names no parameter, with the valid names.
+std::string unknown_name_text(std::string_view name);
+
+// A number given as a value rather than as text, as the Python module receives it, kept by the
+// field's kind: a real field takes any double; a whole field takes a whole number, and a double
+// only where it is one (50.0, not 50.5). Throws ReadError with the reason otherwise: "ζ-Potential
+// must be a whole number".
+Number entered_number(const FieldSpec& field, double value);
+Number entered_number(const FieldSpec& field, Whole value);
+
+}  // namespace veltrane::model
