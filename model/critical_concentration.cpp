@@ -47,15 +47,14 @@ CriticalConcentration critical_coagulation_concentration(const ParameterSet& par
     BarrierHeight height(parameters);
     constexpr int per_decade = 10;
     const double log_from = std::log10(ccc_search_from);
-    const int points = static_cast<int>(std::lround((std::log10(ccc_search_to) - log_from) *
-                                                    per_decade));
-    double below = log_from;
-    double height_below = height(below);
-    if (!(height_below > 0)) {
-        throw NoCriticalConcentration(
-            "there is no barrier above 0 even at the lowest concentration searched, 1e-06 mol/L");
-    }
-    for (int k = 1; k <= points; ++k) {
+    const int points = static_cast<int>(
+        std::lround((std::log10(ccc_search_to) - log_from) * per_decade));
+    // The last concentration scanned with a barrier above 0, once there is one: at low
+    // concentrations the barrier may stand beyond max_d, and the search starts where it first
+    // shows inside the range.
+    std::optional<double> below;
+    double height_below = 0;
+    for (int k = 0; k <= points; ++k) {
         const double above = log_from + static_cast<double>(k) / per_decade;
         const double height_above = height(above);
         if (height_above > 0) {
@@ -63,16 +62,23 @@ CriticalConcentration critical_coagulation_concentration(const ParameterSet& par
             height_below = height_above;
             continue;
         }
+        if (!below) {
+            continue;
+        }
         if (height_above == 0) {
             return {std::pow(10.0, above), height.last_separation()};
         }
         std::uintmax_t iterations = 100;
         const auto [low, high] = boost::math::tools::toms748_solve(
-            height, below, above, height_below, height_above,
+            height, *below, above, height_below, height_above,
             boost::math::tools::eps_tolerance<double>(45), iterations);
         const double root = low + (high - low) / 2;
         height(root);
         return {std::pow(10.0, root), height.last_separation()};
+    }
+    if (!below) {
+        throw NoCriticalConcentration("no concentration from 1e-06 to 10 mol/L gives a barrier "
+                                      "above 0 within the data range");
     }
     throw NoCriticalConcentration(
         "the barrier stays above 0 up to the highest concentration searched, 10 mol/L");

@@ -21,23 +21,24 @@ struct CriticalConcentration {
 };
 
 // No concentration of the searched range makes the barrier vanish (it stays above 0 up to
-// ccc_search_to, or there is none above 0 from ccc_search_from on), or the case is not
-// electrostatic. The message says which.
+// ccc_search_to, or there is none above 0 at any), or the case is not electrostatic. The
+// message says which.
 class NoCriticalConcentration : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// The lowest concentration c from ccc_search_from to ccc_search_to at which the barrier height
-// falls to 0: the case with ion_conc = c has a barrier (characterise: the highest local
-// maximum of the total strictly inside min_d..max_d) of energy 0, and every lower concentration
-// one above 0. This is the classical criterion, a total of 0 with zero slope at the top. Every
-// other field is the case's own; its ion_conc is not looked at.
+// The concentration c at which the barrier height first falls to 0 as the concentration rises
+// from ccc_search_from to ccc_search_to: the case with ion_conc = c has a barrier (as
+// characterise finds it: the highest local maximum of the total strictly inside min_d..max_d)
+// of energy 0, and slightly lower concentrations one above 0. This is the classical criterion, a
+// total of 0 with zero slope at the top. Every other field is the case's own; its ion_conc is
+// not looked at. Concentrations so low that the barrier stands beyond max_d are passed over.
 //
-// The concentrations are bracketed on ten points per decade and the root located by TOMS 748
-// on log10 c, the barrier of each concentration found on the closed-form curve, to about 1e-13
-// of c. Throws NoCriticalConcentration as above, and DomainError where a concentration's case
-// cannot be computed.
+// The concentrations are scanned on ten points per decade and the first fall below 0 located
+// by TOMS 748 on log10 c, to about 1e-13 of c; the barrier of each concentration is found on the
+// closed-form curve. Throws NoCriticalConcentration as above, and DomainError where a
+// concentration's case cannot be computed.
 CriticalConcentration critical_coagulation_concentration(const ParameterSet& parameters);
 
 }  // namespace veltrane::model

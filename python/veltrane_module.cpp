@@ -87,12 +87,11 @@ model::Number number_for(const FieldSpec& field, py::handle value)
     }
 }
 
-// A sequence of values for sweep(): anything with a length that is not text; a 0-d numpy
-// array is a number.
+// A sequence of values for sweep(): anything with a length that is not text. A 0-d numpy
+// array has no length and is a number.
 std::optional<py::sequence> values_of(py::handle value)
 {
     if (PyUnicode_Check(value.ptr()) || PyBytes_Check(value.ptr()) ||
-        PyIndex_Check(value.ptr()) || PyFloat_Check(value.ptr()) ||
         !PySequence_Check(value.ptr())) {
         return std::nullopt;
     }
@@ -293,8 +292,9 @@ py::dict sweep(const std::string& shape, const std::string& repulsion, const std
         }
     }
     if (refused) {
+        // Without a sequence the one set is the case itself, and is not named as a set.
         refuse(call, sets->set(refused->index), refused->problems,
-               sets->describe(refused->index) + ": ");
+               call.sweeps.empty() ? std::string() : sets->describe(refused->index) + ": ");
     }
 
     std::vector<py::ssize_t> shape_of;

@@ -1,0 +1,385 @@
+// veltrane-table as a user runs it: the program itself, its output, its messages and exit
+// status, and the files it leaves.
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <numbers>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "model/characteristics.h"
+#include "model/compute_energy_table.h"
+#include "model/parameter_names.h"
+#include "model/sweep.h"
+
+namespace veltrane::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace model;
+
+std::string file_text(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_text(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// A scratch folder of the test's own, and the program run with its output captured there.
+class TableProgramTest : public ::testing::Test {
+protected:
+    fs::path folder;
+
+    void SetUp() override
+    {
+        std::string name = (fs::temp_directory_path() / "veltrane-table-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(name.data()), nullptr);
+        folder = name;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    // Runs veltrane-table with `words`; `file_size_limit` bytes (if not 0) is the most the
+    // program may write to any one file, so that writes beyond it fail as on a full disk.
+    Outcome run(const std::vector<std::string>& words, rlim_t file_size_limit = 0) const
+    {
+        const fs::path out = folder / "stdout";
+        const fs::path err = folder / "stderr";
+        const pid_t child = fork();
+        if (child == 0) {
+            const int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(out_fd, STDOUT_FILENO);
+            dup2(err_fd, STDERR_FILENO);
+            if (file_size_limit != 0) {
+                // A write beyond the limit then fails with EFBIG instead of ending the program.
+                signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{file_size_limit, file_size_limit};
+                setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            std::vector<char*> argv{const_cast<char*>(VELTRANE_TABLE)};
+            for (const std::string& word : words) {
+                argv.push_back(const_cast<char*>(word.c_str()));
+            }
+            argv.push_back(nullptr);
+            execv(VELTRANE_TABLE, argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        Outcome result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, file_text(out), file_text(err)};
+        fs::remove(out);
+        fs::remove(err);
+        return result;
+    }
+
+    // The files of the folder, so that a test can see that nothing was left behind.
+    std::vector<std::string> files() const
+    {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+// The lines of a text, without their line feeds.
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> cells_of(const std::string& line)
+{
+    std::vector<std::string> cells;
+    std::string cell;
+    std::istringstream in(line);
+    while (std::getline(in, cell, ',')) {
+        cells.push_back(cell);
+    }
+    if (!line.empty() && line.back() == ',') {
+        cells.emplace_back();
+    }
+    return cells;
+}
+
+double number(const std::string& text)
+{
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    EXPECT_TRUE(error == std::errc{} && end == text.data() + text.size()) << text;
+    return value;
+}
+
+std::optional<double> cell_number(const std::string& text)
+{
+    return text.empty() ? std::nullopt : std::optional(number(text));
+}
+
+TEST_F(TableProgramTest, default_case_is_the_windows_export_byte_for_byte)
+{
+    const std::string golden = file_text(VELTRANE_GOLDEN_DIR "/Sphere-Electrostatic(erg).csv");
+    ASSERT_EQ(golden.size(), 9159U);
+
+    const Outcome to_stdout = run({});
+    EXPECT_EQ(to_stdout.status, 0);
+    EXPECT_EQ(to_stdout.err, "");
+    EXPECT_EQ(to_stdout.out, golden);
+
+    const fs::path file = folder / "default.csv";
+    const Outcome to_file = run({"-o", file.string()});
+    EXPECT_EQ(to_file.status, 0);
+    EXPECT_EQ(to_file.out, "");
+    EXPECT_EQ(file_text(file), golden);
+    EXPECT_EQ(files(), std::vector<std::string>{"default.csv"});
+}
+
+// Each kind of refusal: one line naming the parameter, the value and the reason, status 2,
+// and the output file neither created nor touched.
+struct Refusal {
+    const char* kind;
+    std::vector<std::string> words;
+    const char* message;
+};
+
+const char* const names = "radius1, radius2, length, Hamaker, temperature_c, ion_conc, "
+                          "cation_valence, anion_valence, dielectric, zeta, solvent_MW, "
+                          "dispersant_MW, adl_thickness, adl_conc, interaction, min_d, max_d, "
+                          "step, shape, repulsion, unit";
+
+const Refusal refusals[] = {
+    {"unreadable", {"zeta=-30.5"},
+     "zeta=-30.5: cannot read \"-30.5\" as a whole number: it is not a whole number"},
+    {"out of range", {"unit=kT", "Hamaker=200"},
+     "Hamaker=200: Hamaker Const. must be from 0.1 to 100"},
+    {"out of range through a starting value", {"max_d=0.15"},
+     "step=0.1 (starting value): Step must not exceed the width of the Data Range, which the "
+     "computer holds as 0.04999999999999999 (0.15 - 0.1)"},
+    {"unknown name", {"radius=5"}, "\"radius=5\": no parameter is named \"radius\"; the names are "},
+    {"malformed word", {"radius1:5"}, "\"radius1:5\": parameters are given as name=value; the names are "},
+    {"unknown choice", {"shape=ball"}, "shape=ball: the choices of shape are sphere, cylinder and plate"},
+    {"uncomputable", {"radius1=1e300", "radius2=1e300"},
+     "cannot compute this case: The energies of this case are beyond 1e250, more than the "
+     "program handles: check the sizes, Hamaker Const. and the electrostatic parameters for "
+     "values of extreme magnitude"},
+    {"a sweep's set out of range", {"--sweep", "ion_conc=0:0.02:3"},
+     "set 1 of 3 (ion_conc=0.0): ion_conc=0.0: Electrolyte Conc. must be greater than 0"},
+};
+
+TEST_F(TableProgramTest, refuses_with_one_line_and_status_2_and_touches_no_file)
+{
+    const fs::path kept = folder / "kept.csv";
+    const fs::path absent = folder / "absent.csv";
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.kind);
+        write_text(kept, "kept\n");
+        const fs::file_time_type written = fs::last_write_time(kept);
+        for (const fs::path& target : {kept, absent}) {
+            std::vector<std::string> words = refusal.words;
+            words.insert(words.end(), {"-o", target.string()});
+            const Outcome result = run(words);
+            EXPECT_EQ(result.status, 2);
+            EXPECT_EQ(result.out, "");
+            std::string expected = "veltrane-table: " + std::string(refusal.message);
+            if (expected.ends_with("the names are ")) {
+                expected += names;
+            }
+            EXPECT_EQ(result.err, expected + "\n");
+        }
+        EXPECT_EQ(file_text(kept), "kept\n");
+        EXPECT_EQ(fs::last_write_time(kept), written);
+        EXPECT_EQ(files(), std::vector<std::string>{"kept.csv"});  // no temporary file either
+    }
+}
+
+TEST_F(TableProgramTest, output_file_is_written_whole_or_not_at_all)
+{
+    // A write that fails half-way, as on a full disk: the old file stays as it was.
+    const fs::path kept = folder / "kept.csv";
+    write_text(kept, "kept\n");
+    const Outcome failed = run({"--digits=full", "step=0.001", "-o", kept.string()}, 4096);
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.err, "veltrane-table: cannot write " + kept.string() + ": File too large\n");
+    EXPECT_EQ(file_text(kept), "kept\n");
+    EXPECT_EQ(files(), std::vector<std::string>{"kept.csv"});
+
+    // A target that is no regular file is refused before anything is computed.
+    const fs::path sub = folder / "sub";
+    fs::create_directory(sub);
+    const Outcome folder_target = run({"-o", sub.string()});
+    EXPECT_EQ(folder_target.status, 1);
+    EXPECT_EQ(folder_target.err, "veltrane-table: cannot write " + sub.string() +
+                                     ": it exists and is not a regular file\n");
+    EXPECT_TRUE(fs::is_empty(sub));
+
+    // A link to a file: the file is replaced and the link stays.
+    const fs::path link = folder / "link.csv";
+    fs::create_symlink(kept, link);
+    EXPECT_EQ(run({"-o", link.string()}).status, 0);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(file_text(kept).size(), 9159U);
+}
+
+// The shortest round-trip digits read back to exactly the doubles of the model's table, on a
+// grid whose separations the export's five digits cannot tell apart.
+TEST_F(TableProgramTest, full_digits_read_back_to_the_models_doubles)
+{
+    const Outcome result = run({"shape=cylinder", "repulsion=steric", "unit=kT", "min_d=4.9",
+                            "max_d=5.1", "step=0.0001", "--digits=full"});
+    ASSERT_EQ(result.status, 0) << result.err;
+
+    ParameterSet p;
+    set_particle(p, Particle::cylinder);
+    set_interaction(p, Interaction::steric);
+    set_unit(p, Unit::kT);
+    store(p, fields::min_d, 4.9);
+    store(p, fields::max_d, 5.1);
+    store(p, fields::step, 0.0001);
+    const EnergyTable data = compute_energy_table(p);
+
+    ASSERT_TRUE(result.out.starts_with("\xEF\xBB\xBF"));
+    const std::vector<std::string> lines = lines_of(result.out.substr(3));
+    ASSERT_EQ(lines.size(), data.rows() + 1);
+    EXPECT_EQ(lines[0], "d(nm),vdW(kT),Steric(kT),Total(kT)");
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < data.rows(); ++i) {
+        const std::vector<std::string> cells = cells_of(lines[i + 1]);
+        ASSERT_EQ(cells.size(), 4U) << lines[i + 1];
+        for (int c = 0; c < 4; ++c) {
+            // Bit for bit: a negative zero must come back negative.
+            const double back = number(cells[c]);
+            const double model = data.at(i, c);
+            differing += std::memcmp(&back, &model, sizeof back) != 0;
+        }
+    }
+    EXPECT_EQ(differing, 0U);
+    // Five digits would have merged neighbouring separations: 4.90000 and 4.90010 both 4.9000e+00.
+    EXPECT_EQ(cells_of(lines[1])[0], "4.9");
+    EXPECT_EQ(cells_of(lines[2])[0], "4.9001");
+}
+
+// Two swept numbers: every combination, the first sweep outermost, each row the
+// characteristics that the model gives that set alone.
+TEST_F(TableProgramTest, two_parameter_sweep_has_every_set_in_order)
+{
+    const Outcome result = run({"unit=kT", "radius1=20", "--sweep", "ion_conc=0.001:0.1:3:log",
+                            "--sweep=zeta=20:60:3"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::vector<std::string> lines = lines_of(result.out);
+    ASSERT_EQ(lines.size(), 1U + 9U);
+    EXPECT_EQ(lines[0], "ion_conc,zeta,barrier_energy(kT),barrier_separation(nm),"
+                        "secondary_minimum_energy(kT),secondary_minimum_separation(nm),"
+                        "debye_length(nm),overlap_onset(nm),stability_ratio,"
+                        "log10_stability_ratio");
+    const double concentrations[] = {0.001, 0.01, 0.1};
+    const Whole zetas[] = {20, 40, 60};
+    int barriers = 0;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            const std::vector<std::string> cells = cells_of(lines[1 + 3 * i + j]);
+            ASSERT_EQ(cells.size(), 10U);
+            EXPECT_EQ(number(cells[0]), concentrations[i]);
+            EXPECT_EQ(cells[1], std::to_string(zetas[j]));
+
+            ParameterSet p;
+            set_unit(p, Unit::kT);
+            store(p, fields::radius1, 20.0);
+            store(p, fields::ion_conc, concentrations[i]);
+            store(p, fields::zeta, zetas[j]);
+            const Characteristics c = characterise(p);
+            const auto energy = [](const std::optional<Extremum>& e) {
+                return e ? std::optional(e->energy) : std::nullopt;
+            };
+            const auto separation = [](const std::optional<Extremum>& e) {
+                return e ? std::optional(e->separation) : std::nullopt;
+            };
+            EXPECT_EQ(cell_number(cells[2]), energy(c.barrier));
+            EXPECT_EQ(cell_number(cells[3]), separation(c.barrier));
+            EXPECT_EQ(cell_number(cells[4]), energy(c.secondary_minimum));
+            EXPECT_EQ(cell_number(cells[5]), separation(c.secondary_minimum));
+            EXPECT_EQ(cell_number(cells[6]), c.debye_length);
+            EXPECT_EQ(cells[7], "");
+            EXPECT_EQ(cell_number(cells[8]), c.stability_ratio);
+            EXPECT_EQ(cell_number(cells[9]), c.log10_stability_ratio);
+            barriers += c.barrier.has_value();
+        }
+    }
+    EXPECT_GT(barriers, 0);
+    EXPECT_LT(barriers, 9);  // the cases differ in kind, not only in their numbers
+}
+
+// Thick plates: the attraction per area -A / (12 pi d^2) and the repulsion B exp(-kappa d) with
+// B = 64 gamma^2 n kT / kappa. The barrier vanishes where V = 0 and dV/dd = 0 at once, which
+// gives d = 2 / kappa and kappa^3 / c = 48 pi 64 gamma^2 N0 kT 1e-24 exp(-2) / A ... solved
+// here for c with the program's rounded constants (k, N0, e, epsilon0 as the model has them).
+TEST_F(TableProgramTest, ccc_of_thick_plates_is_the_classical_closed_form)
+{
+    struct Case {
+        int valence;
+        int zeta;
+    };
+    for (const Case& c : {Case{1, 50}, Case{2, 50}, Case{1, 30}}) {
+        SCOPED_TRACE(c.valence);
+        SCOPED_TRACE(c.zeta);
+        const std::string z = std::to_string(c.valence);
+        const Outcome result = run({"shape=plate", "length=1000000", "cation_valence=" + z,
+                                "anion_valence=" + z, "zeta=" + std::to_string(c.zeta), "--ccc",
+                                "--json"});
+        ASSERT_EQ(result.status, 0) << result.err;
+
+        const double k = 1.381e-23, N0 = 6.02e23, eps0 = 8.854e-12, e = 1.6e-19;
+        const double kT = k * 298.15 * 1e7;  // erg
+        const double H = 5e-13;               // erg
+        const double gamma = std::tanh(c.valence * e * (c.zeta / 1000.0) / (4 * kT / 1e7));
+        // kappa^2 = K c, kappa in 1/nm, c in mol/L.
+        const double K = N0 * 1000 * e * e * 2 * c.valence * c.valence / (80 * eps0 * kT / 1e7) *
+                         1e-18;
+        const double root_c = 48 * std::numbers::pi * 64 * gamma * gamma * N0 * kT * 1e-24 /
+                              (std::pow(K, 1.5) * H * std::exp(2.0));
+        const double ccc = root_c * root_c;
+        const double separation = 2 / std::sqrt(K * ccc);
+
+        // {"ccc": C, "barrier_separation": D}
+        const std::string& out = result.out;
+        const std::size_t c_at = out.find("\"ccc\": ") + 7;
+        const std::size_t d_at = out.find("\"barrier_separation\": ") + 22;
+        const double found_c = number(out.substr(c_at, out.find(',', c_at) - c_at));
+        const double found_d = number(out.substr(d_at, out.find('}', d_at) - d_at));
+        EXPECT_NEAR(found_c / ccc, 1.0, 1e-9) << found_c << " " << ccc;
+        EXPECT_NEAR(found_d / separation, 1.0, 1e-8) << found_d << " " << separation;
+    }
+}
+
+}  // namespace
+}  // namespace veltrane::testing

@@ -1,0 +1,116 @@
+"""The Python module beside veltrane-table: the same numbers, the same refusals."""
+import json
+import math
+import os
+import subprocess
+
+import numpy
+import pytest
+
+import veltrane
+
+TABLE = os.environ['VELTRANE_TABLE']
+
+
+def command_line(*words):
+    result = subprocess.run([TABLE, *words], capture_output=True, check=True)
+    return result.stdout
+
+
+def words_of(case):
+    return ['%s=%s' % (name, value) for name, value in case.items()]
+
+
+CASES = [
+    {},
+    {'shape': 'cylinder', 'repulsion': 'steric', 'unit': 'kT', 'length': 50, 'step': 0.01},
+    {'shape': 'plate', 'radius1': 30, 'zeta': -40, 'unit': 'kT', 'max_d': 100, 'step': 0.001},
+]
+
+
+@pytest.mark.parametrize('case', CASES)
+def test_table_is_the_command_lines_full_digits_without_a_copy(case):
+    text = command_line(*words_of(case), '--digits=full').decode('utf-8-sig')
+    expected = numpy.loadtxt(text.splitlines()[1:], delimiter=',')
+
+    table = veltrane.energy_table(**case)
+    assert table.shape == expected.shape and table.shape[1] == 4
+    assert numpy.array_equal(table, expected)
+    # The model's own table, column by column, kept alive by the array.
+    assert not table.flags.owndata and table.base is not None
+    assert table.flags.f_contiguous
+
+
+@pytest.mark.parametrize('case', CASES + [{'unit': 'kT', 'zeta': 20, 'ion_conc': 0.1}])
+def test_characteristics_are_the_command_lines_json(case):
+    expected = json.loads(command_line(*words_of(case), '--characteristics', '--json'))
+    assert veltrane.characteristics(**case) == expected
+
+
+@pytest.mark.parametrize('arguments, message', [
+    ({'Hamaker': 200}, 'Hamaker=200: Hamaker Const. must be from 0.1 to 100'),
+    ({'zeta': 50.5}, 'zeta=50.5: \u03b6-Potential must be a whole number'),
+    ({'radius1': math.inf}, 'radius1=inf: Radius-1 must be a finite number'),
+    ({'step': math.nan}, 'step=nan: Step must be a finite number'),
+    ({'repulsion': 'steric', 'adl_conc': 50}, 'adl_conc=50: Ad-Layer Conc. must be above 0 and below 50'),
+    ({'max_d': 0.15}, 'step=0.1 (starting value): Step must not exceed the width of the Data Range, '
+                      'which the computer holds as 0.04999999999999999 (0.15 - 0.1)'),
+    ({'min_d': 1e-270}, 'min_d=1e-270: Data Range (from) of 1e-270 drives the energies beyond'),
+    ({'shape': 'ball'}, "shape='ball': the choices of shape are sphere, cylinder and plate"),
+])
+def test_refused_value_raises_value_error_naming_it(arguments, message):
+    for function in (veltrane.energy_table, veltrane.characteristics, veltrane.sweep):
+        with pytest.raises(ValueError) as refused:
+            function(**arguments)
+        assert str(refused.value).startswith(message)
+
+
+def test_whole_fields_take_whole_floats_and_unknown_names_are_type_errors():
+    assert numpy.array_equal(veltrane.energy_table(zeta=-30.0), veltrane.energy_table(zeta=-30))
+    with pytest.raises(TypeError, match='no parameter is named "radius"'):
+        veltrane.energy_table(radius=5)
+
+
+def test_sweep_equals_a_loop_of_single_calls():
+    concentrations = numpy.geomspace(1e-3, 0.1, 4)
+    zetas = [20, 40, 60]
+    swept = veltrane.sweep(unit='kT', radius1=20, ion_conc=concentrations, zeta=zetas)
+    assert swept['unit'] == 'kT'
+    for name in ('barrier_energy', 'stability_ratio', 'debye_length'):
+        assert swept[name].shape == (4, 3)
+
+    def value(characteristic, key):
+        return math.nan if characteristic is None else characteristic[key]
+
+    for i, ion_conc in enumerate(concentrations):
+        for j, zeta in enumerate(zetas):
+            single = veltrane.characteristics(unit='kT', radius1=20, ion_conc=ion_conc, zeta=zeta)
+            expected = {
+                'barrier_energy': value(single['barrier'], 'energy'),
+                'barrier_separation': value(single['barrier'], 'separation'),
+                'secondary_minimum_energy': value(single['secondary_minimum'], 'energy'),
+                'secondary_minimum_separation': value(single['secondary_minimum'], 'separation'),
+                'debye_length': single['debye_length'],
+                'overlap_onset': math.nan if single['overlap_onset'] is None else 0,
+                'stability_ratio': single['stability_ratio'],
+                'log10_stability_ratio': single['log10_stability_ratio'],
+            }
+            for name, number in expected.items():
+                assert numpy.array_equal(swept[name][i, j], number, equal_nan=True), (name, i, j)
+    assert numpy.isnan(swept['barrier_energy']).any() and not numpy.isnan(swept['barrier_energy']).all()
+
+
+def test_sweep_names_the_refused_set_before_computing():
+    with pytest.raises(ValueError, match=r'^set 3 of 4 \(ion_conc=0.0\): ion_conc=0.0: '):
+        veltrane.sweep(ion_conc=[0.1, 0.01, 0.0, 1e-4])
+
+
+def test_ccc_is_the_command_lines():
+    case = {'cation_valence': 2, 'anion_valence': 2, 'zeta': 40}
+    expected = json.loads(command_line(*words_of(case), '--ccc', '--json'))
+    assert veltrane.ccc(**case) == expected
+
+
+def test_functions_have_their_help():
+    for function in (veltrane.energy_table, veltrane.characteristics, veltrane.sweep, veltrane.ccc):
+        assert 'ValueError' in function.__doc__ and 'radius1' in function.__doc__
