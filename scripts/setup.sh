@@ -5,18 +5,21 @@
 #   setup.sh --package [PACKAGE...]  only what building the Debian package needs
 set -euo pipefail
 
-# Building the program and its Debian package (dpkg-dev and file find the shared libraries
-# the package depends on).
+# Building the program, its Python module and its Debian package (dpkg-dev and file find the
+# shared libraries the package depends on).
 build=(
   g++ cmake ninja-build pkg-config libboost-dev
   qt6-base-dev libqcustomplot-dev libpng-dev
+  pybind11-dev python3-dev
   dpkg-dev file
 )
 # What the program loads at run time; the Debian package brings these in by itself.
 run=(qt6-image-formats-plugins qt6-qpa-plugins fonts-liberation fonts-dejavu-core fontconfig)
-# The tests, benchmarks and the checks of the desktop entry and metainfo.
+# The tests, benchmarks and the checks of the desktop entry and metainfo; pytest and numpy for
+# the Python module's tests.
 test=(
   libgtest-dev libbenchmark-dev
+  python3-pytest python3-numpy
   xvfb xauth xdotool imagemagick
   desktop-file-utils appstream
 )
