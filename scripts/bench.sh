@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and runs each beside the numpy script it is compared with, in the same
-# run: the energy table of 1,000,001 rows, its CSV export and a 400-dpi PNG of its plot; and,
-# on its own, the time from RUN to the drawn graph window for that table. Needs Debian's
-# python3-numpy and python3-matplotlib for that script, and installs them.
+# run: the energy table of 1,000,001 rows, its CSV export and a 400-dpi PNG of its plot; on
+# its own, the time from RUN to the drawn graph window for that table; a sweep of 10,000 sets
+# with their characteristics beside a numpy loop (bench/numpy_sweep.py); and the Python
+# module's table beside the C++ one. Needs Debian's python3-numpy and python3-matplotlib for
+# the numpy scripts, and installs them.
 #
 # usage: bench.sh [tables]   ("tables": the energy tables only)
 # The tables are also timed from inside each process, as the numpy script times its own: the
@@ -14,7 +16,8 @@ part=${1:-all}
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh python3-numpy python3-matplotlib
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
-cmake --build build --target model_bench first_table results_bench
+cmake --build build --target model_bench first_table results_bench sweep_bench veltrane-table \
+  veltrane_python
 peer=${VELTRANE_PEER:-../shared/bench/numpy_peer.py}
 if [ ! -f "$peer" ]; then
   echo "numpy script not found at $peer (set VELTRANE_PEER); running Veltrane's side only" >&2
@@ -107,3 +110,17 @@ if [ -f "$peer" ]; then
     /usr/bin/python3 "$peer" 1000001 "$what" "$out/peer.$what" 2>&1
   done
 fi
+
+echo "== Sweep, 10,000 sets of 2,000 rows with characteristics: Veltrane on every core, and on one =="
+build/bench/sweep_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+echo "== The same sweep through veltrane-table, CSV written =="
+TIMEFORMAT='veltrane-table: %R s (user %U s, system %S s)'
+time build/cli/veltrane-table unit=kT min_d=0.01 max_d=20 step=0.01 \
+  --sweep ion_conc=1e-4:0.1:100:log --sweep zeta=1:100:100 -o "$out/sweep.csv"
+echo "== The same sweep in a numpy loop =="
+PYTHONPATH=build/python /usr/bin/python3 bench/numpy_sweep.py
+
+echo "== Energy table, 1,000,001 rows: C++ beside Python's veltrane.energy_table =="
+build/bench/model_bench --benchmark_filter='compute/shape:1/repulsion:1/largest:1$' \
+  --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+PYTHONPATH=build/python /usr/bin/python3 bench/python_table.py
