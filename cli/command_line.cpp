@@ -83,7 +83,7 @@ model::SweepAxis read_sweep(std::string_view spec)
         throw UsageError(word + ": " + failure.what());
     }
     if (count < 1 || static_cast<std::size_t>(count) > model::max_sweep_sets) {
-        throw UsageError(word + ": the count must be from 1 to 10000000");
+        throw UsageError(word + ": the count must be from 1 to 1000000");
     }
     const bool logarithmic = range.size() == 4;
     if (logarithmic && !(from > 0 && to > 0)) {

@@ -51,7 +51,7 @@ Sweep::Sweep(ParameterSet base, std::vector<SweepAxis> axes)
             }
         }
         if (axis.values.size() > max_sweep_sets / size_) {
-            throw std::invalid_argument("a sweep may have at most 10,000,000 sets");
+            throw std::invalid_argument("a sweep may have at most 1,000,000 sets");
         }
         size_ *= axis.values.size();
     }

@@ -16,8 +16,9 @@
 // computed like a single case.
 namespace veltrane::model {
 
-// The most sets a sweep may have. Each set's characteristics are kept until all are written.
-inline constexpr std::size_t max_sweep_sets = 10'000'000;
+// The most sets a sweep may have. Each set's characteristics (some 140 bytes) are kept until
+// all are written.
+inline constexpr std::size_t max_sweep_sets = 1'000'000;
 
 // `count` values from `from` to `to`, the first exactly `from` and the last exactly `to`: evenly
 // spaced as numpy.linspace spaces them (from + i (to - from) / (count - 1)), or, when

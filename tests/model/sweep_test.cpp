@@ -59,7 +59,7 @@ TEST(Sweep, refuses_a_field_swept_twice_and_too_many_sets)
                      std::invalid_argument, "zeta is swept twice");
     const std::vector<Number> thousands(10'000, Number{1.0});
     EXPECT_THROW_MSG(Sweep({}, {{&fields::radius1, thousands}, {&fields::radius2, thousands}}),
-                     std::invalid_argument, "a sweep may have at most 10,000,000 sets");
+                     std::invalid_argument, "a sweep may have at most 1,000,000 sets");
 }
 
 TEST(Sweep, check_sweep_names_the_first_refused_set)
