@@ -189,10 +189,9 @@ const Refusal refusals[] = {
     {"unknown name", {"radius=5"}, "\"radius=5\": no parameter is named \"radius\"; the names are "},
     {"malformed word", {"radius1:5"}, "\"radius1:5\": parameters are given as name=value; the names are "},
     {"unknown choice", {"shape=ball"}, "shape=ball: the choices of shape are sphere, cylinder and plate"},
-    {"uncomputable", {"radius1=1e300", "radius2=1e300"},
-     "cannot compute this case: The energies of this case are beyond 1e250, more than the "
-     "program handles: check the sizes, Hamaker Const. and the electrostatic parameters for "
-     "values of extreme magnitude"},
+    {"uncomputable", {"min_d=1e-270"},
+     "min_d=1e-270: Data Range (from) of 1e-270 drives the energies beyond 1e+250, more than the "
+     "program handles"},
     {"a sweep's set out of range", {"--sweep", "ion_conc=0:0.02:3"},
      "set 1 of 3 (ion_conc=0.0): ion_conc=0.0: Electrolyte Conc. must be greater than 0"},
 };

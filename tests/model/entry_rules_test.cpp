@@ -70,13 +70,10 @@ const Case cases[] = {
      {},
      {"Radius must be greater than 0"}},
     {"the model's check once the fields pass",
-     [](ParameterSet& p) {
-         store(p, fields::radius1, 1e300);
-         store(p, fields::radius2, 1e300);
-     },
+     [](ParameterSet& p) { store(p, fields::min_d, 1e-270); },
      {},
-     {"The energies of this case are beyond 1e250, more than the program handles: check the "
-      "sizes, Hamaker Const. and the electrostatic parameters for values of extreme magnitude"}},
+     {"Data Range (from) of 1e-270 drives the energies beyond 1e+250, more than the program "
+      "handles"}},
 };
 
 TEST(EntryRules, check_entries_gives_the_reasons_in_the_forms_order)
