@@ -3,13 +3,22 @@
 10,000 sets (100 electrolyte concentrations by 100 zeta potentials, two spheres of 10 nm, kT),
 each a vectorised table of 2,000 rows by the formulas of the numpy comparison script
 (numpy_peer.py), and its characteristics: the barrier and the secondary minimum (the highest
-local maximum of the total and the deepest minimum beyond it, each refined by a parabola through
-its three grid points), the Debye length, and Fuchs' stability ratio W integrated by the
-trapezoid rule on 2,000 logarithmically spaced separations from 1e-4 to 1e4 nm.
+local maximum of the total and the deepest minimum beyond it), the Debye length and Fuchs'
+stability ratio W. Two ways, chosen by the first argument:
+
+  grid   the extrema refined by a parabola through their three grid points, W by the trapezoid
+         rule on 2,000 logarithmically spaced separations from 1e-4 to 1e4 nm: quick, to a few
+         parts in 1e5 of the extrema and 1e-3 of log10 W;
+  exact  close to the precision Veltrane gives: the extrema located on the curve by narrowing
+         their bracket 32-fold five times (energies to the last digit; separations to about
+         1e-7 nm, where neighbouring values of the curve no longer differ in a double), W by
+         tanh-sinh and exp-sinh quadrature on fixed nodes, split at R and at the peak of the
+         integrand as Veltrane splits it.
+
 For timing only; where the Python module veltrane can be imported, the script also says how
 closely its answers agree with veltrane's.
 
-usage: numpy_sweep.py [SETS_PER_AXIS]      (100: 10,000 sets)
+usage: numpy_sweep.py {grid|exact} [SETS_PER_AXIS]      (100: 10,000 sets)
 """
 import math
 import sys
@@ -25,7 +34,17 @@ H = 5 * 1e-13
 min_d, max_d, step = 0.01, 20.0, 0.01
 rows = int(round((max_d - min_d) / step)) + 1
 d = min_d + step * np.arange(rows)
-far = np.geomspace(1e-4, 1e4, 2000)  # separations of the W integral
+far = np.geomspace(1e-4, 1e4, 2000)  # separations of the W integral (grid)
+scan = np.geomspace(1e-4, 1e4, 201)  # where the peak of the integrand is looked for (exact)
+
+# Fixed quadrature nodes and weights (exact): tanh-sinh on [-1, 1] and exp-sinh on [0, inf),
+# step 1/64.
+t = np.arange(-3.5, 3.5 + 1 / 128, 1 / 64)
+ts_nodes = np.tanh(math.pi / 2 * np.sinh(t))
+ts_weights = (1 / 64) * (math.pi / 2 * np.cosh(t)) / np.cosh(math.pi / 2 * np.sinh(t)) ** 2
+t = np.arange(-4.5, 4 + 1 / 128, 1 / 64)
+es_nodes = np.exp(math.pi / 2 * np.sinh(t))
+es_weights = (1 / 64) * (math.pi / 2 * np.cosh(t)) * es_nodes
 
 
 def total_kT(x, ion_conc, zeta):
@@ -51,6 +70,60 @@ def refined(x, y, i):
     return y1 - 0.25 * (y0 - y2) * offset, x[i] + offset * h
 
 
+def narrowed(ion_conc, zeta, low, high, sign):
+    """The extremum of the curve between low and high (a maximum for sign 1, a minimum for
+    -1): 65 points across the bracket, the best one's neighbours the next bracket, five times."""
+    for _ in range(5):
+        x = np.linspace(low, high, 65)
+        y, _ = total_kT(x, ion_conc, zeta)
+        i = min(max(int(np.argmax(sign * y)), 1), 63)
+        low, high = x[i - 1], x[i + 1]
+    return y[i], x[i]
+
+
+def log10_W_exact(ion_conc, zeta):
+    R = r1 + r2
+    u, _ = total_kT(scan, ion_conc, zeta)
+    top = int(np.argmax(u))
+    cuts = [0.0, R]
+    peak = 0.0
+    if 0 < top < scan.size - 1:
+        value, at = narrowed(ion_conc, zeta, scan[top - 1], scan[top + 1], 1)
+        peak = max(peak, value)
+        cuts.append(at)
+    cuts = sorted(set(cuts))
+
+    def integrand(x):
+        with np.errstate(divide='ignore', over='ignore', under='ignore', invalid='ignore'):
+            shifted = total_kT(x, ion_conc, zeta)[0] - peak
+            values = np.exp(shifted) / (x + R) ** 2
+        return np.where(np.isnan(values), 0.0, values)
+
+    integral = 0.0
+    for a, b in zip(cuts, cuts[1:]):
+        half = (b - a) / 2
+        integral += half * np.dot(ts_weights, integrand(a + half * (1 + ts_nodes)))
+    integral += np.dot(es_weights, integrand(cuts[-1] + es_nodes))
+    return (peak + math.log(R * integral)) / math.log(10)
+
+
+def characteristics_exact(ion_conc, zeta):
+    total, kappa = total_kT(d, ion_conc, zeta)
+    slope = np.sign(np.diff(total))
+    turns = np.nonzero(slope[:-1] != slope[1:])[0] + 1
+    maxima = turns[slope[turns - 1] > 0]
+    minima = turns[slope[turns - 1] < 0]
+    barrier = minimum = None
+    if maxima.size:
+        top = maxima[np.argmax(total[maxima])]
+        barrier = narrowed(ion_conc, zeta, d[top - 1], d[top + 1], 1)
+        beyond = minima[minima > top]
+        if beyond.size:
+            bottom = beyond[np.argmin(total[beyond])]
+            minimum = narrowed(ion_conc, zeta, d[bottom - 1], d[bottom + 1], -1)
+    return barrier, minimum, 1 / kappa, log10_W_exact(ion_conc, zeta)
+
+
 def characteristics(ion_conc, zeta):
     total, kappa = total_kT(d, ion_conc, zeta)
     slope = np.sign(np.diff(total))
@@ -74,14 +147,16 @@ def characteristics(ion_conc, zeta):
 
 
 def main():
-    per_axis = int(sys.argv[1]) if len(sys.argv) > 1 else 100
+    way = sys.argv[1] if len(sys.argv) > 1 else 'grid'
+    per_axis = int(sys.argv[2]) if len(sys.argv) > 2 else 100
+    of_set = {'grid': characteristics, 'exact': characteristics_exact}[way]
     concentrations = np.geomspace(1e-4, 1e-1, per_axis)
     zetas = np.arange(1, per_axis + 1)
     t0 = time.perf_counter()
-    results = [characteristics(c, z) for c in concentrations for z in zetas]
+    results = [of_set(c, z) for c in concentrations for z in zetas]
     t1 = time.perf_counter()
-    print('numpy loop: %d sets of %d rows with characteristics in %.3f s'
-          % (len(results), rows, t1 - t0), file=sys.stderr)
+    print('numpy loop (%s): %d sets of %d rows with characteristics in %.3f s'
+          % (way, len(results), rows, t1 - t0), file=sys.stderr)
 
     try:
         import veltrane

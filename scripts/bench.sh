@@ -117,8 +117,10 @@ echo "== The same sweep through veltrane-table, CSV written =="
 TIMEFORMAT='veltrane-table: %R s (user %U s, system %S s)'
 time build/cli/veltrane-table unit=kT min_d=0.01 max_d=20 step=0.01 \
   --sweep ion_conc=1e-4:0.1:100:log --sweep zeta=1:100:100 -o "$out/sweep.csv"
-echo "== The same sweep in a numpy loop =="
-PYTHONPATH=build/python /usr/bin/python3 bench/numpy_sweep.py
+echo "== The same sweep in a numpy loop, extrema on the grid and W by the trapezoid rule =="
+PYTHONPATH=build/python /usr/bin/python3 bench/numpy_sweep.py grid
+echo "== The same sweep in a numpy loop, to Veltrane's precision =="
+PYTHONPATH=build/python /usr/bin/python3 bench/numpy_sweep.py exact
 
 echo "== Energy table, 1,000,001 rows: C++ beside Python's veltrane.energy_table =="
 build/bench/model_bench --benchmark_filter='compute/shape:1/repulsion:1/largest:1$' \
