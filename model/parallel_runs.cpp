@@ -53,10 +53,20 @@ void run_in_parallel(std::size_t count, const std::function<void(std::size_t ind
         std::unique_lock lock(mutex);
         while (!finished.wait_for(lock, std::chrono::milliseconds(100),
                                   [&] { return running == 0; })) {
-            if (progress) {
+            if (progress && !failure) {
                 lock.unlock();
-                progress(done.load(std::memory_order_relaxed));
+                std::exception_ptr given_up;
+                try {
+                    progress(done.load(std::memory_order_relaxed));
+                } catch (...) {
+                    given_up = std::current_exception();
+                }
                 lock.lock();
+                if (given_up && !failure) {
+                    // The caller gives up (an interrupted script, say): no further task begins.
+                    failure = given_up;
+                    next.store(count);
+                }
             }
         }
     }  // the workers are joined here

@@ -10,8 +10,8 @@ namespace veltrane::model {
 // what they write. While it waits, the calling thread calls progress(done) about ten times a
 // second and once at the end, where done counts the finished tasks.
 //
-// The first exception a task throws is rethrown here once every thread has stopped; the tasks
-// not yet begun are then skipped.
+// The first exception a task or `progress` throws is rethrown here once every thread has
+// stopped; the tasks not yet begun are then skipped.
 void run_in_parallel(std::size_t count, const std::function<void(std::size_t index)>& task,
                      const std::function<void(std::size_t done)>& progress = {},
                      unsigned threads = 0);

@@ -284,12 +284,22 @@ py::dict sweep(const std::string& shape, const std::string& repulsion, const std
     const std::vector<const FieldSpec*> entered = given_fields(call);
     std::optional<model::RefusedSet> refused;
     std::vector<model::Characteristics> results;
-    {
+    struct Interrupted {};
+    try {
         py::gil_scoped_release release;
         refused = model::check_sweep(*sets, entered);
         if (!refused) {
-            results = model::characterise_sweep(*sets);
+            // Ctrl-C (or any signal Python handles) stops a long sweep within a tenth of a
+            // second; its KeyboardInterrupt is raised once the threads have stopped.
+            results = model::characterise_sweep(*sets, [](std::size_t) {
+                py::gil_scoped_acquire acquire;
+                if (PyErr_CheckSignals() != 0) {
+                    throw Interrupted{};
+                }
+            });
         }
+    } catch (const Interrupted&) {
+        throw py::error_already_set();
     }
     if (refused) {
         // Without a sequence the one set is the case itself, and is not named as a set.

@@ -115,5 +115,19 @@ TEST(ParallelRuns, a_failed_task_is_rethrown_after_the_others_stop)
     EXPECT_EQ(last_progress, 50U);
 }
 
+TEST(ParallelRuns, progress_that_gives_up_stops_the_run)
+{
+    std::atomic<int> ran{0};
+    EXPECT_THROW_MSG(run_in_parallel(
+                         1000,
+                         [&](std::size_t) {
+                             ++ran;
+                             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                         },
+                         [](std::size_t) { throw std::runtime_error("interrupted"); }, 2),
+                     std::runtime_error, "interrupted");
+    EXPECT_LT(ran.load(), 500);  // stopped at the first report, a tenth of a second in
+}
+
 }  // namespace
 }  // namespace veltrane::model
