@@ -123,6 +123,28 @@ echo "== The same sweep in a numpy loop, to Veltrane's precision =="
 PYTHONPATH=build/python /usr/bin/python3 bench/numpy_sweep.py exact
 
 echo "== Energy table, 1,000,001 rows: C++ beside Python's veltrane.energy_table =="
-build/bench/model_bench --benchmark_filter='compute/shape:1/repulsion:1/largest:1$' \
-  --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
-PYTHONPATH=build/python /usr/bin/python3 bench/python_table.py
+# The steady state of the same call, compute_energy_table, in C++ (Google Benchmark) and from
+# Python, each in fresh processes in turn; and the first table of a fresh process (first_table
+# computes it as a pass does, with the turns of its total, a little more than the table alone).
+runs=${VELTRANE_RUNS:-5}
+for run in $(seq "$runs"); do
+  build/bench/model_bench --benchmark_filter='compute/shape:1/repulsion:1/largest:1$' \
+    --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null |
+    awk '/_median/ { print "steady " $2 / 1000 " s" }' >> "$out/table.cpp"
+  build/bench/first_table 1 1 0 2>> "$out/table.cpp"
+  echo >> "$out/table.cpp"
+  PYTHONPATH=build/python /usr/bin/python3 bench/python_table.py 10 2>> "$out/table.python"
+done
+/usr/bin/python3 - "$out" "$runs" <<'PY'
+import re, statistics, sys
+out, runs = sys.argv[1], sys.argv[2]
+def medians(name):
+    text = open(f"{out}/{name}").read()
+    first = [float(v) for v in re.findall(r"table ([0-9.]+) s", text)]
+    steady = [float(v) for v in re.findall(r"steady ([0-9.]+) s", text)]
+    return statistics.median(first), statistics.median(steady)
+cpp, python = medians("table.cpp"), medians("table.python")
+print(f"medians of {runs} runs, ms; ratio = Python / C++")
+for label, c, p in (("first table", cpp[0], python[0]), ("steady state", cpp[1], python[1])):
+    print(f"{label:14}C++ {1000 * c:6.2f}   Python {1000 * p:6.2f}   ratio {p / c:.2f}")
+PY
