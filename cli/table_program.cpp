@@ -135,7 +135,11 @@ int run(const Request& request)
         return refused;
     }
 
-    // Everything is computed before the output is opened: a failure leaves no file behind.
+    // Everything is computed before the output is opened, so that a failure leaves no file
+    // behind; a target that cannot be written is refused before the computing starts.
+    if (request.output_file) {
+        WholeFile::check(*request.output_file);
+    }
     switch (request.output) {
     case Output::table: {
         Destination out(request.output_file);

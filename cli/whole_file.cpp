@@ -48,33 +48,53 @@ int write_all(int fd, std::string_view bytes)
     return 0;
 }
 
-WholeFile::WholeFile(std::string path) : path_(std::move(path)), target_(path_)
+WholeFile::Target WholeFile::inspect(const std::string& path)
 {
+    const auto fail = [&path](int error) {
+        throw WriteError("cannot write " + path + ": " + std::strerror(error));
+    };
+    Target target{path, false, 0666 & ~current_umask(), 0, 0};
     struct stat status{};
-    if (lstat(path_.c_str(), &status) == 0) {
+    if (lstat(path.c_str(), &status) == 0) {
         if (S_ISLNK(status.st_mode)) {
-            char* resolved = realpath(path_.c_str(), nullptr);
+            char* resolved = realpath(path.c_str(), nullptr);
             if (resolved == nullptr) {
-                fail("write", errno);
+                fail(errno);
             }
-            target_ = resolved;
+            target.path = resolved;
             std::free(resolved);
-            if (stat(target_.c_str(), &status) != 0) {
-                fail("write", errno);
+            if (stat(target.path.c_str(), &status) != 0) {
+                fail(errno);
             }
         }
         if (!S_ISREG(status.st_mode)) {
-            throw WriteError("cannot write " + path_ + ": it exists and is not a regular file");
+            throw WriteError("cannot write " + path + ": it exists and is not a regular file");
         }
-        mode_ = status.st_mode & 07777;
-        replaces_ = true;
-        owner_ = status.st_uid;
-        group_ = status.st_gid;
-    } else if (errno == ENOENT) {
-        mode_ = 0666 & ~current_umask();
-    } else {
-        fail("write", errno);
+        target.exists = true;
+        target.mode = status.st_mode & 07777;
+        target.owner = status.st_uid;
+        target.group = status.st_gid;
+    } else if (errno != ENOENT) {
+        fail(errno);
     }
+    // The temporary file goes beside the target.
+    const std::string folder = folder_of(target.path);
+    if (access(folder.c_str(), W_OK | X_OK) != 0) {
+        fail(errno);
+    }
+    return target;
+}
+
+void WholeFile::check(const std::string& path) { inspect(path); }
+
+WholeFile::WholeFile(std::string path) : path_(std::move(path))
+{
+    const Target target = inspect(path_);
+    target_ = target.path;
+    mode_ = target.mode;
+    replaces_ = target.exists;
+    owner_ = target.owner;
+    group_ = target.group;
     // A fixed short name, so that it fits however long the target's name is.
     std::string name = folder_of(target_) + "/.veltrane-table-XXXXXX";
     std::vector<char> buffer(name.begin(), name.end());

@@ -18,9 +18,14 @@ public:
 
 class WholeFile {
 public:
-    // Creates the temporary file. A target that exists and is not a regular file (a folder, a
-    // device, a FIFO) is refused; a symbolic link to a regular file is followed, so that the
-    // link stays and its target is replaced. Throws WriteError.
+    // Whether a file of that name can be written, without touching anything: a target that
+    // exists and is not a regular file (a folder, a device, a FIFO) is refused, and so is a
+    // folder that cannot be written into. Throws WriteError. A program checks its target so
+    // before a long computation, and writes it afterwards.
+    static void check(const std::string& path);
+
+    // Creates the temporary file, after the checks of check(). A symbolic link to a regular
+    // file is followed, so that the link stays and its target is replaced. Throws WriteError.
     explicit WholeFile(std::string path);
     ~WholeFile();  // removes the temporary file unless committed
     WholeFile(const WholeFile&) = delete;
@@ -34,6 +39,16 @@ public:
     void commit();
 
 private:
+    // What is replaced: the file itself, or where its link points, and its mode and owner.
+    struct Target {
+        std::string path;
+        bool exists;
+        unsigned mode;  // the new file's: the old one's, or 0666 less the umask
+        unsigned owner;
+        unsigned group;
+    };
+    static Target inspect(const std::string& path);
+
     [[noreturn]] void fail(const std::string& doing, int error) const;
 
     std::string path_;       // as the user named it, for messages
