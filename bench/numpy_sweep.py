@@ -12,8 +12,8 @@ stability ratio W. Two ways, chosen by the first argument:
   exact  close to the precision Veltrane gives: the extrema located on the curve by narrowing
          their bracket 32-fold five times (energies to the last digit; separations to about
          1e-7 nm, where neighbouring values of the curve no longer differ in a double), W by
-         tanh-sinh and exp-sinh quadrature on fixed nodes, split at R and at the peak of the
-         integrand as Veltrane splits it.
+         tanh-sinh and exp-sinh quadrature on fixed nodes (step 1/16), split at R and at the
+         peak of the integrand as Veltrane splits it.
 
 For timing only; where the Python module veltrane can be imported, the script also says how
 closely its answers agree with veltrane's.
@@ -38,13 +38,13 @@ far = np.geomspace(1e-4, 1e4, 2000)  # separations of the W integral (grid)
 scan = np.geomspace(1e-4, 1e4, 201)  # where the peak of the integrand is looked for (exact)
 
 # Fixed quadrature nodes and weights (exact): tanh-sinh on [-1, 1] and exp-sinh on [0, inf),
-# step 1/64.
-t = np.arange(-3.5, 3.5 + 1 / 128, 1 / 64)
+# step 1/16, as Veltrane takes them.
+t = np.arange(-3.5, 3.5 + 1 / 32, 1 / 16)
 ts_nodes = np.tanh(math.pi / 2 * np.sinh(t))
-ts_weights = (1 / 64) * (math.pi / 2 * np.cosh(t)) / np.cosh(math.pi / 2 * np.sinh(t)) ** 2
-t = np.arange(-4.5, 4 + 1 / 128, 1 / 64)
+ts_weights = (1 / 16) * (math.pi / 2 * np.cosh(t)) / np.cosh(math.pi / 2 * np.sinh(t)) ** 2
+t = np.arange(-4.5, 4 + 1 / 32, 1 / 16)
 es_nodes = np.exp(math.pi / 2 * np.sinh(t))
-es_weights = (1 / 64) * (math.pi / 2 * np.cosh(t)) * es_nodes
+es_weights = (1 / 16) * (math.pi / 2 * np.cosh(t)) * es_nodes
 
 
 def total_kT(x, ion_conc, zeta):

@@ -1,31 +1,41 @@
 #include "characteristics.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <limits>
 #include <numbers>
 #include <vector>
 
-#include <boost/math/quadrature/exp_sinh.hpp>
-#include <boost/math/quadrature/tanh_sinh.hpp>
 #include <boost/math/tools/toms748_solve.hpp>
 
 #include "compute_energy_table.h"
+#include "exponentials.h"
 
 namespace veltrane::model {
 
 namespace {
 
-// The total energy of the pass at any separation, in the pass's unit.
-class TotalCurve {
+// The total energy of the pass times `scale` (1 for the pass's unit, 1 / kT for units of kT),
+// at one separation or at many at once.
+class Curve {
 public:
-    explicit TotalCurve(const ParameterSet& p) : energies_(p) {}
-    double operator()(double d) { return energies_(d).total; }
-    EnergyFunction& energies() { return energies_; }
+    Curve(EnergyFunction& energies, double scale) : energies_(energies), scale_(scale) {}
+
+    double operator()(double d) { return energies_(d).total * scale_; }
+
+    void at(std::span<const double> separations, std::span<double> values)
+    {
+        energies_.totals(separations, values);
+        for (double& value : values) {
+            value *= scale_;
+        }
+    }
 
 private:
-    EnergyFunction energies_;
+    EnergyFunction& energies_;
+    double scale_;
 };
 
 // The steric energy has a kink where the layers stop overlapping: an extremum may sit on it,
@@ -48,8 +58,7 @@ std::optional<double> kink_of(const ParameterSet& p)
 // 1e-9 nm, and with h a thousandth of the separation its own offset is smaller still. The
 // stencil may reach beyond [a, b], which the curve continues smoothly, but never across the
 // kink. The sample itself and the kink are candidates too.
-template <typename F>
-Extremum refine(F& f, double a, double x0, double b, double sign, std::optional<double> kink)
+Extremum refine(Curve& f, double a, double x0, double b, double sign, std::optional<double> kink)
 {
     struct Piece {
         double low;
@@ -99,7 +108,10 @@ Extremum refine(F& f, double a, double x0, double b, double sign, std::optional<
     for (const Stretch& stretch : stretches) {
         const double h = stretch.h;
         const auto rise = [&](double x) {
-            return sign * ((f(x - 2 * h) - f(x + 2 * h)) + 8 * (f(x + h) - f(x - h)));
+            const std::array<double, 4> stencil{x - 2 * h, x - h, x + h, x + 2 * h};
+            std::array<double, 4> value{};
+            f.at(stencil, value);
+            return sign * ((value[0] - value[3]) + 8 * (value[2] - value[1]));
         };
         if (!(h > 0 && stretch.left < stretch.right)) {
             continue;
@@ -129,7 +141,7 @@ Extremum refine(F& f, double a, double x0, double b, double sign, std::optional<
 // short of it: the samples on which the extrema are bracketed.
 class Samples {
 public:
-    Samples(const EnergyTable& data, double max_d, TotalCurve& curve)
+    Samples(const EnergyTable& data, double max_d, Curve& curve)
         : d_(data.column(separation)), t_(data.column(total))
     {
         rows_ = static_cast<std::size_t>(std::upper_bound(d_.begin(), d_.end(), max_d) -
@@ -183,25 +195,70 @@ private:
     Extremum end_{};
 };
 
-// log W for two spheres of radii summing to `R`, with `u` the total in units of kT at a
-// separation. With x = r - R the separation, W = R integral_0^inf exp(u(x)) / (x + R)^2 dx.
-// The integrand is taken relative to its peak exp(u_max), so that a barrier of thousands of
-// kT gives log W without overflow; the half-line is cut at the peak and at the kink, where
-// tanh-sinh and exp-sinh quadrature want their ends.
-template <typename U>
-double log_stability_ratio(U& u, double R, std::optional<double> kink)
+// Fixed nodes and weights of double-exponential quadrature, step 1/32 in t: tanh-sinh for a
+// finite interval, x = m + r tanh(pi/2 sinh t) for t from -3.5 to 3.5, and exp-sinh for an
+// infinite one, x = a + L exp(pi/2 sinh t) for t from -4.5 to 4. Both sum smooth integrands to
+// the last digits; fixed nodes let every value of a piece come from one table.
+struct Nodes {
+    std::vector<double> place;   // tanh-sinh: the distance to the nearer end over (b - a), with
+                                 // its sign (negative: from a); exp-sinh: exp(pi/2 sinh t)
+    std::vector<double> weight;  // tanh-sinh: per unit of (b - a); exp-sinh: per unit of L
+};
+
+const Nodes& tanh_sinh_nodes()
+{
+    static const Nodes nodes = [] {
+        Nodes n;
+        constexpr double h = 1.0 / 16;
+        for (int k = -56; k <= 56; ++k) {
+            const double t = k * h;
+            const double s = std::numbers::pi / 2 * std::sinh(t);
+            // 1 - tanh|s| = 2 / (1 + e^(2|s|)) keeps the nodes next to the ends apart from them.
+            const double from_end = 1 / (1 + std::exp(2 * std::fabs(s)));
+            n.place.push_back(t < 0 ? -from_end : (t > 0 ? from_end : 0.5));
+            const double c = std::cosh(s);
+            n.weight.push_back(h / 2 * std::numbers::pi / 2 * std::cosh(t) / (c * c));
+        }
+        return n;
+    }();
+    return nodes;
+}
+
+const Nodes& exp_sinh_nodes()
+{
+    static const Nodes nodes = [] {
+        Nodes n;
+        constexpr double h = 1.0 / 16;
+        for (int k = -72; k <= 64; ++k) {
+            const double t = k * h;
+            const double x = std::exp(std::numbers::pi / 2 * std::sinh(t));
+            n.place.push_back(x);
+            n.weight.push_back(h * std::numbers::pi / 2 * std::cosh(t) * x);
+        }
+        return n;
+    }();
+    return nodes;
+}
+
+// log W for two spheres of radii summing to `R`, with `u` the total in units of kT. With x the
+// separation, W = R integral_0^inf exp(u(x)) / (x + R)^2 dx. The integrand is taken relative to
+// its peak exp(u_max), so that a barrier of thousands of kT gives log W without overflow; the
+// half-line is cut at R, at the peak and at the kink, so that each piece is smooth and the
+// peak stands at the end of a piece, where the nodes crowd.
+double log_stability_ratio(Curve& u, double R, std::optional<double> kink)
 {
     // The highest point of u over the half-line: bracketed on a logarithmic grid from 1e-4 to
     // 1e4 nm, then located. Beyond the grid u has long fallen to its limit 0.
     constexpr int points = 200;
-    constexpr double first = 1e-4;
-    const double ratio = std::pow(1e8, 1.0 / points);
-    std::vector<double> x(points + 1);
+    static const std::vector<double> x = [] {
+        std::vector<double> grid(points + 1);
+        for (int j = 0; j <= points; ++j) {
+            grid[j] = 1e-4 * std::pow(1e8, static_cast<double>(j) / points);
+        }
+        return grid;
+    }();
     std::vector<double> values(points + 1);
-    for (int j = 0; j <= points; ++j) {
-        x[j] = first * std::pow(ratio, j);
-        values[j] = u(x[j]);
-    }
+    u.at(x, values);
     const auto top = std::max_element(values.begin(), values.end()) - values.begin();
     std::vector<double> cuts{0.0, R};
     double u_peak = 0.0;  // u tends to 0 far away: the peak is at least that
@@ -218,38 +275,53 @@ double log_stability_ratio(U& u, double R, std::optional<double> kink)
     std::sort(cuts.begin(), cuts.end());
     cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
 
-    const auto integrand = [&](double separation) {
-        const double shifted = u(separation) - u_peak;
-        const double r = separation + R;
-        // Towards contact the attraction goes to minus infinity and the integrand to 0.
-        return std::isnan(shifted) ? 0.0 : std::exp(shifted) / (r * r);
-    };
-    // Their abscissas are computed once per thread; integrate() is not const in this Boost.
-    thread_local boost::math::quadrature::tanh_sinh<double> finite;
-    thread_local boost::math::quadrature::exp_sinh<double> infinite;
-    constexpr double tolerance = 1e-10;
-    double integral = 0.0;
+    // Every node of every piece, then all their values of u from one table.
+    const Nodes& finite = tanh_sinh_nodes();
+    const Nodes& infinite = exp_sinh_nodes();
+    std::vector<double> separations;
+    std::vector<double> weights;
+    separations.reserve((cuts.size() - 1) * finite.place.size() + infinite.place.size());
+    weights.reserve(separations.capacity());
     for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
-        // Each piece from 0 in its own variable: for a left end that is not near 0, Boost
-        // 1.74's tanh_sinh places its outermost abscissas by the formula of the middle, onto the
-        // end itself, which a debug build asserts against.
-        const double start = cuts[k];
-        integral += finite.integrate([&](double t) { return integrand(start + t); }, 0.0,
-                                     cuts[k + 1] - start, tolerance);
+        const double a = cuts[k];
+        const double width = cuts[k + 1] - a;
+        for (std::size_t n = 0; n < finite.place.size(); ++n) {
+            const double place = finite.place[n];
+            separations.push_back(place < 0 ? a - place * width : cuts[k + 1] - place * width);
+            weights.push_back(finite.weight[n] * width);
+        }
     }
-    integral += infinite.integrate(integrand, cuts.back(), std::numeric_limits<double>::infinity(),
-                                   tolerance);
+    const double scale = R;  // the length over which 1 / (x + R)^2 falls
+    for (std::size_t n = 0; n < infinite.place.size(); ++n) {
+        separations.push_back(cuts.back() + scale * infinite.place[n]);
+        weights.push_back(infinite.weight[n] * scale);
+    }
+    std::vector<double> factors(separations.size());
+    u.at(separations, factors);
+    for (double& value : factors) {
+        // Towards contact the attraction goes to minus infinity, and the integrand to 0; a
+        // value that is not a number there adds nothing either.
+        const double shifted = value - u_peak;
+        value = shifted > -1000 ? shifted : -1000;
+    }
+    exp_in_place(factors);
+    double integral = 0.0;
+    for (std::size_t n = 0; n < separations.size(); ++n) {
+        const double r = separations[n] + R;
+        integral += weights[n] * factors[n] / (r * r);
+    }
     return u_peak + std::log(R * integral);
 }
 
 Characteristics characterise(const ParameterSet& p, const EnergyTable& data,
                              const Turns& turns)
 {
-    TotalCurve total(p);
+    EnergyFunction energies(p);
+    Curve total(energies, 1.0);
     const std::optional<double> kink = kink_of(p);
     Characteristics result{};
     result.unit_No = p.unit_No;
-    result.kT = total.energies().kT();
+    result.kT = energies.kT();
 
     const Samples samples(data, as_real(p.max_d), total);
     std::vector<std::size_t> maxima;
@@ -281,7 +353,7 @@ Characteristics characterise(const ParameterSet& p, const EnergyTable& data,
 
     switch (interaction(p)) {
     case Interaction::electrostatic:
-        result.debye_length = 1 / total.energies().kappa();
+        result.debye_length = 1 / energies.kappa();
         break;
     case Interaction::steric:
         result.overlap_onset = *kink;
@@ -291,7 +363,7 @@ Characteristics characterise(const ParameterSet& p, const EnergyTable& data,
     if (particle(p) == Particle::sphere) {
         // The total in units of kT, whatever the pass's unit.
         const double per_kT = unit(p) == Unit::kT ? 1.0 : 1.0 / result.kT;
-        const auto u = [&](double separation) { return total(separation) * per_kT; };
+        Curve u(energies, per_kT);
         double log_W = std::numeric_limits<double>::quiet_NaN();
         try {
             log_W = log_stability_ratio(u, as_real(p.radius1) + as_real(p.radius2), kink);

@@ -70,14 +70,24 @@ public:
     // refuses they may be infinite (towards d = 0, say): they are not checked here.
     Energies operator()(double d);
 
+    // The totals at many separations at once, in the pass's unit: the work of one table,
+    // much less than as many single calls. `totals` is as long as `separations`.
+    void totals(std::span<const double> separations, std::span<double> totals);
+
     double kT() const;     // erg
     double kappa() const;  // Debye parameter, 1/nm
 
 private:
+    // A table of some number of rows with its work table, kept for the next call of that size.
+    struct Rows {
+        EnergyTable data;
+        WorkTable v_d;
+    };
+    Rows& rows(std::size_t count);
+
     ParameterSet parameters_;
     DerivedQuantities derived_;
-    EnergyTable row_;
-    WorkTable v_d_;
+    std::vector<Rows> tables_;
 };
 
 }  // namespace veltrane::model
