@@ -4,7 +4,7 @@
 # its own, the time from RUN to the drawn graph window for that table; a sweep of 10,000 sets
 # with their characteristics beside a numpy loop (bench/numpy_sweep.py); and the Python
 # module's table beside the C++ one. Needs Debian's python3-numpy and python3-matplotlib for
-# the numpy scripts, and installs them.
+# the numpy scripts, and installs them. Also the characteristics of a pass beside its table.
 #
 # usage: bench.sh [tables]   ("tables": the energy tables only)
 # The tables are also timed from inside each process, as the numpy script times its own: the
@@ -16,8 +16,8 @@ part=${1:-all}
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh python3-numpy python3-matplotlib
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
-cmake --build build --target model_bench first_table results_bench sweep_bench veltrane-table \
-  veltrane_python
+cmake --build build --target model_bench first_table characteristics_bench results_bench \
+  sweep_bench veltrane-table veltrane_python
 peer=${VELTRANE_PEER:-../shared/bench/numpy_peer.py}
 if [ ! -f "$peer" ]; then
   echo "numpy script not found at $peer (set VELTRANE_PEER); running Veltrane's side only" >&2
@@ -94,6 +94,12 @@ for shape, shape_name in ((1, "sphere"), (2, "cylinder"), (3, "plate")):
               f"{ratio(steady, numpy_steady):>7}")
 PY
 [ "$part" = tables ] && exit 0
+
+echo "== Characteristics of a pass: alone for 200 and 1,000,001 rows, and beside the table =="
+# "table" is compute_energy_table alone; "table_and_characteristics" is what a pass computes:
+# the table with the turns of its total, and the characteristics from them.
+build/bench/characteristics_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_enable_random_interleaving=true 2>&1 | grep -E '_median|^Benchmark|^-'
 
 echo "== RUN to the drawn graph window, 1,000,001 rows: Veltrane =="
 QT_QPA_PLATFORM=offscreen build/bench/results_bench --benchmark_filter='run_to_drawn_graph_window' \
