@@ -47,10 +47,10 @@ double read_end(const FieldSpec& field, std::string_view text)
 }
 
 // NAME=FROM:TO:COUNT[:log]
-model::SweepAxis read_sweep(std::string_view spec)
+model::SweepAxis read_sweep(std::string_view sweep)
 {
-    const std::string word = "--sweep " + std::string(spec);
-    const std::optional<Word> parts = split(spec);
+    const std::string word = "--sweep " + std::string(sweep);
+    const std::optional<Word> parts = split(sweep);
     if (!parts) {
         throw UsageError(word + ": expected NAME=FROM:TO:COUNT or NAME=FROM:TO:COUNT:log");
     }
@@ -227,8 +227,8 @@ Request read_command_line(std::span<const std::string_view> words)
                                  std::string(*file));
             }
             request.output_file = std::string(*file);
-        } else if (const auto spec = option_value(words, i, "--sweep")) {
-            request.sweeps.push_back(read_sweep(*spec));
+        } else if (const auto sweep = option_value(words, i, "--sweep")) {
+            request.sweeps.push_back(read_sweep(*sweep));
         } else if (!word.empty() && word.front() == '-') {
             throw UsageError("unknown option " + std::string(word) + " (see --help)");
         } else if (const std::optional<Word> parameter = split(word)) {
