@@ -264,18 +264,11 @@ Request read_command_line(std::span<const std::string_view> words)
 std::string value_for_message(const Request& request, const model::ParameterSet& set,
                               const model::FieldSpec& field)
 {
-    for (const Given& given : request.given) {
-        if (given.field == &field) {
-            return given.text;
-        }
-    }
-    const std::string text = model::value_text(set.*field.number, model::Place::entry_field);
+    std::vector<const model::FieldSpec*> swept;
     for (const model::SweepAxis& axis : request.sweeps) {
-        if (axis.field == &field) {
-            return text;
-        }
+        swept.push_back(axis.field);
     }
-    return text + " (starting value)";
+    return model::value_for_message(request.given, swept, set, field);
 }
 
 }  // namespace veltrane::cli

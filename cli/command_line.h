@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/csv_format.h"
+#include "model/entry_rules.h"
 #include "model/parameter_set.h"
 #include "model/sweep.h"
 
@@ -29,10 +30,7 @@ enum class Output {
 };
 
 // A number given as name=value, with the text the user wrote.
-struct Given {
-    const model::FieldSpec* field;
-    std::string text;
-};
+using Given = model::GivenValue;
 
 struct Request {
     model::ParameterSet parameters;  // starting values, the given ones stored over them
@@ -50,9 +48,8 @@ struct Request {
 // tested here. Throws UsageError.
 Request read_command_line(std::span<const std::string_view> words);
 
-// The text of a number of `set` (the request's own, or one set of its sweep) for messages: the
-// word's text for a given number, the value as an entry field shows it for a swept one, and that
-// with "(starting value)" for any other.
+// The text of a number of `set` (the request's own, or one set of its sweep) for messages, as
+// model::value_for_message gives it.
 std::string value_for_message(const Request& request, const model::ParameterSet& set,
                               const model::FieldSpec& field);
 

@@ -62,11 +62,7 @@ private:
 
 std::vector<const model::FieldSpec*> entered_fields(const Request& request)
 {
-    std::vector<const model::FieldSpec*> fields;
-    for (const Given& given : request.given) {
-        fields.push_back(given.field);
-    }
-    return fields;
+    return model::fields_of(request.given);
 }
 
 // One line per problem; a sweep's set is named in front of each.

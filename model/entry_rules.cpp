@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "compute_energy_table.h"
+#include "value_text.h"
 
 namespace veltrane::model {
 
@@ -140,6 +141,31 @@ std::string refusal_text(const DomainProblem& problem, std::string_view value)
         return "cannot compute this case: " + problem.reason;
     }
     return std::string(problem.field->name) + "=" + std::string(value) + ": " + problem.reason;
+}
+
+std::vector<const FieldSpec*> fields_of(std::span<const GivenValue> given)
+{
+    std::vector<const FieldSpec*> fields;
+    for (const GivenValue& value : given) {
+        fields.push_back(value.field);
+    }
+    return fields;
+}
+
+std::string value_for_message(std::span<const GivenValue> given,
+                              std::span<const FieldSpec* const> swept, const ParameterSet& set,
+                              const FieldSpec& field)
+{
+    for (const GivenValue& value : given) {
+        if (value.field == &field) {
+            return value.text;
+        }
+    }
+    const std::string text = value_text(set.*field.number, Place::entry_field);
+    if (std::find(swept.begin(), swept.end(), &field) != swept.end()) {
+        return text;
+    }
+    return text + " (starting value)";
 }
 
 }  // namespace veltrane::model

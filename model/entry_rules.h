@@ -30,6 +30,23 @@ std::vector<DomainProblem> check_data_range_entry(const ParameterSet& parameters
 std::vector<DomainProblem> check_entries(const ParameterSet& parameters,
                                          std::span<const FieldSpec* const> entered = {});
 
+// A number a front end was given for a field, with the text it was given as ("200", or the
+// digits of a number handed over as such).
+struct GivenValue {
+    const FieldSpec* field;
+    std::string text;
+};
+
+// The fields of `given`, in order: those check_entries tests beyond the case's own.
+std::vector<const FieldSpec*> fields_of(std::span<const GivenValue> given);
+
+// The text of a number of `set` for messages: the text it was given as; for a number that a
+// sweep sets (one of `swept`), its value as an entry field shows it; for any other, that value
+// with "(starting value)".
+std::string value_for_message(std::span<const GivenValue> given,
+                              std::span<const FieldSpec* const> swept, const ParameterSet& set,
+                              const FieldSpec& field);
+
 // A refusal in one line for the user, naming the parameter by its name in the record, the
 // value as the user gave it and the reason: "Hamaker=200: Hamaker Const. must be from 0.1 to
 // 100". A problem of no single field: "cannot compute this case: <reason>".

@@ -29,10 +29,7 @@ using model::FieldSpec;
 using model::ParameterSet;
 
 // A number given for a field: its value, and its text for messages (the argument's repr).
-struct Given {
-    const FieldSpec* field;
-    std::string text;
-};
+using Given = model::GivenValue;
 
 // The parameter set of a call, with what was given for it.
 struct Call {
@@ -153,28 +150,17 @@ Call read_call(const std::string& shape, const std::string& repulsion, const std
 
 std::vector<const FieldSpec*> given_fields(const Call& call)
 {
-    std::vector<const FieldSpec*> fields;
-    for (const Given& given : call.given) {
-        fields.push_back(given.field);
-    }
-    return fields;
+    return model::fields_of(call.given);
 }
 
 // The value of a field in messages: as given, as swept, or as it starts.
 std::string value_for_message(const Call& call, const ParameterSet& set, const FieldSpec& field)
 {
-    for (const Given& given : call.given) {
-        if (given.field == &field) {
-            return given.text;
-        }
-    }
-    const std::string text = model::value_text(set.*field.number, model::Place::entry_field);
+    std::vector<const FieldSpec*> swept;
     for (const model::SweepAxis& axis : call.sweeps) {
-        if (axis.field == &field) {
-            return text;
-        }
+        swept.push_back(axis.field);
     }
-    return text + " (starting value)";
+    return model::value_for_message(call.given, swept, set, field);
 }
 
 [[noreturn]] void refuse(const Call& call, const ParameterSet& set,
