@@ -107,37 +107,39 @@ def log10_W_exact(ion_conc, zeta):
     return (peak + math.log(R * integral)) / math.log(10)
 
 
-def characteristics_exact(ion_conc, zeta):
-    total, kappa = total_kT(d, ion_conc, zeta)
+def barrier_and_minimum_rows(total):
+    """The grid rows of the barrier (the highest local maximum) and of the deepest local
+    minimum beyond it, or None."""
     slope = np.sign(np.diff(total))
     turns = np.nonzero(slope[:-1] != slope[1:])[0] + 1
     maxima = turns[slope[turns - 1] > 0]
     minima = turns[slope[turns - 1] < 0]
+    if not maxima.size:
+        return None, None
+    top = maxima[np.argmax(total[maxima])]
+    beyond = minima[minima > top]
+    return top, (beyond[np.argmin(total[beyond])] if beyond.size else None)
+
+
+def characteristics_exact(ion_conc, zeta):
+    total, kappa = total_kT(d, ion_conc, zeta)
+    top, bottom = barrier_and_minimum_rows(total)
     barrier = minimum = None
-    if maxima.size:
-        top = maxima[np.argmax(total[maxima])]
+    if top is not None:
         barrier = narrowed(ion_conc, zeta, d[top - 1], d[top + 1], 1)
-        beyond = minima[minima > top]
-        if beyond.size:
-            bottom = beyond[np.argmin(total[beyond])]
-            minimum = narrowed(ion_conc, zeta, d[bottom - 1], d[bottom + 1], -1)
+    if bottom is not None:
+        minimum = narrowed(ion_conc, zeta, d[bottom - 1], d[bottom + 1], -1)
     return barrier, minimum, 1 / kappa, log10_W_exact(ion_conc, zeta)
 
 
 def characteristics(ion_conc, zeta):
     total, kappa = total_kT(d, ion_conc, zeta)
-    slope = np.sign(np.diff(total))
-    turns = np.nonzero(slope[:-1] != slope[1:])[0] + 1
-    maxima = turns[slope[turns - 1] > 0]
-    minima = turns[slope[turns - 1] < 0]
+    top, bottom = barrier_and_minimum_rows(total)
     barrier = minimum = None
-    if maxima.size:
-        top = maxima[np.argmax(total[maxima])]
+    if top is not None:
         barrier = refined(d, total, top)
-        beyond = minima[minima > top]
-        if beyond.size:
-            bottom = beyond[np.argmin(total[beyond])]
-            minimum = refined(d, total, bottom)
+    if bottom is not None:
+        minimum = refined(d, total, bottom)
     u, _ = total_kT(far, ion_conc, zeta)
     peak = max(u.max(), 0.0)
     R = r1 + r2
