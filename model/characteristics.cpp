@@ -195,7 +195,7 @@ private:
     Extremum end_{};
 };
 
-// Fixed nodes and weights of double-exponential quadrature, step 1/32 in t: tanh-sinh for a
+// Fixed nodes and weights of double-exponential quadrature, step 1/16 in t: tanh-sinh for a
 // finite interval, x = m + r tanh(pi/2 sinh t) for t from -3.5 to 3.5, and exp-sinh for an
 // infinite one, x = a + L exp(pi/2 sinh t) for t from -4.5 to 4. Both sum smooth integrands to
 // the last digits; fixed nodes let every value of a piece come from one table.
@@ -404,7 +404,7 @@ Characteristics characterise(const ParameterSet& parameters, const EnergyTable& 
         turns.complete = true;
         const std::span<const double> t = data.column(total);
         for (std::size_t i = 1; i + 1 < data.rows(); ++i) {
-            if ((t[i - 1] < t[i]) != (t[i] < t[i + 1]) || t[i] == t[i + 1]) {
+            if (turns_at(t, i)) {
                 turns.rows.push_back(i);
             }
         }

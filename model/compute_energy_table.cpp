@@ -18,13 +18,12 @@ namespace veltrane::model {
 
 namespace {
 
-// Fills one energy column from the separations. The unit rule divides each erg value by the
-// divisor as its last operation: kT for energies in kT, 1 for erg (a division by 1 is exact).
+// Fills one energy column from the separations.
 template <typename Term>
-void fill_energy(std::span<const double> d, std::span<double> out, double divisor, Term term)
+void fill_energy(std::span<const double> d, std::span<double> out, Term term)
 {
     for (std::size_t i = 0; i < d.size(); ++i) {
-        out[i] = term(d[i]) / divisor;
+        out[i] = term(d[i]);
     }
 }
 
@@ -40,18 +39,18 @@ void fill_attraction(const ParameterSet& p, const DerivedQuantities& q, double S
     switch (particle(p)) {
     case Particle::sphere: {
         const double strength = sphere_attraction_strength(H, radius1, radius2) / divisor;
-        fill_energy(d, out, 1.0, [&](double di) { return sphere_attraction(di, strength); });
+        fill_energy(d, out, [&](double di) { return sphere_attraction(di, strength); });
         break;
     }
     case Particle::cylinder: {
         const double strength =
             cylinder_attraction_strength(H, radius1, radius2, length) / divisor;
-        fill_energy(d, out, 1.0, [&](double di) { return cylinder_attraction(di, strength); });
+        fill_energy(d, out, [&](double di) { return cylinder_attraction(di, strength); });
         break;
     }
     case Particle::plate: {
         const double strength = plate_attraction_strength(H, S) / divisor;
-        fill_energy(d, out, 1.0,
+        fill_energy(d, out,
                     [&](double di) { return plate_attraction(di, strength, length); });
         break;
     }
@@ -311,8 +310,7 @@ void find_turns(std::span<const double> total, std::size_t begin, std::size_t en
             continue;
         }
         for (std::size_t i = first; i < last; ++i) {
-            if ((total[i - 1] < total[i]) != (total[i] < total[i + 1]) ||
-                total[i] == total[i + 1]) {
+            if (turns_at(total, i)) {
                 turns.rows.push_back(i);
             }
         }

@@ -33,7 +33,13 @@ struct EnergyComputation {
     Turns turns;
 };
 
-// Adds to `turns` the rows i in [begin, end) at which `total` turns (see Turns); each needs
+// Whether `total` turns at row i (see Turns); needs rows i - 1 and i + 1.
+inline bool turns_at(std::span<const double> total, std::size_t i)
+{
+    return (total[i - 1] < total[i]) != (total[i] < total[i + 1]) || total[i] == total[i + 1];
+}
+
+// Adds to `turns` the rows i in [begin, end) at which `total` turns; each needs
 // total[i - 1] and total[i + 1].
 void find_turns(std::span<const double> total, std::size_t begin, std::size_t end,
                 Turns& turns);
