@@ -1,10 +1,10 @@
 #include "characteristics_output.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 
 #include "model/parameter_names.h"
+#include "model/value_text.h"
 
 namespace veltrane::cli {
 
@@ -13,11 +13,7 @@ namespace {
 using model::Characteristics;
 using model::Extremum;
 
-std::string full(double value)
-{
-    char text[32];
-    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
+std::string full(double value) { return model::shortest_text(value); }
 
 std::string full(const model::Number& value)
 {

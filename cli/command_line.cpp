@@ -1,7 +1,6 @@
 #include "command_line.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "model/parameter_names.h"
 #include "model/readings.h"
@@ -29,13 +28,6 @@ std::optional<Word> split(std::string_view word)
 }
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-std::string shortest(double value)
-{
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
-}
 
 // A number of a sweep's range by the field's reading: "--sweep zeta=-50:50:11".
 double read_end(const FieldSpec& field, std::string_view text)
@@ -95,7 +87,7 @@ model::SweepAxis read_sweep(std::string_view sweep)
         try {
             axis.values.push_back(model::entered_number(*field, value));
         } catch (const model::ReadError& failure) {
-            throw UsageError(word + ": " + failure.what() + ", which " + shortest(value) +
+            throw UsageError(word + ": " + failure.what() + ", which " + model::shortest_text(value) +
                              " is not");
         }
     }

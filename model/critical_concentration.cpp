@@ -7,6 +7,7 @@
 
 #include "characteristics.h"
 #include "compute_energy_table.h"
+#include "value_text.h"
 
 namespace veltrane::model {
 
@@ -77,11 +78,13 @@ CriticalConcentration critical_coagulation_concentration(const ParameterSet& par
         return {std::pow(10.0, root), height.last_separation()};
     }
     if (!below) {
-        throw NoCriticalConcentration("no concentration from 1e-06 to 10 mol/L gives a barrier "
-                                      "above 0 within the data range");
+        throw NoCriticalConcentration("no concentration from " + shortest_text(ccc_search_from) +
+                                      " to " + shortest_text(ccc_search_to) +
+                                      " mol/L gives a barrier above 0 within the data range");
     }
     throw NoCriticalConcentration(
-        "the barrier stays above 0 up to the highest concentration searched, 10 mol/L");
+        "the barrier stays above 0 up to the highest concentration searched, " +
+        shortest_text(ccc_search_to) + " mol/L");
 }
 
 }  // namespace veltrane::model

@@ -15,7 +15,7 @@ namespace veltrane::model::csv {
 inline constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
 // How the numbers are written: as C's "%.4e" prints them, or in the shortest form that reads
-// back as the same double ("0.1", "-4.1666666666666665e-12").
+// back as the same double ("0.1", "-4.166666666666666e-12").
 enum class Digits { five, full };
 
 // The longest number either form gives: "-2.2250738585072014e-308".

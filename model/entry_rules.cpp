@@ -1,8 +1,6 @@
 #include "entry_rules.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 
 #include "compute_energy_table.h"
 #include "value_text.h"
@@ -21,14 +19,6 @@ void check_bound(std::vector<DomainProblem>& problems, const ParameterSet& p,
     if (!accepts(range, real_value(p, field))) {
         problems.push_back({&field, std::string(field.caption) + " " + requirement(range)});
     }
-}
-
-// The shortest text that reads back as exactly `value`: "0.19999999999999998", "0.3".
-std::string exact_text(double value)
-{
-    std::array<char, 32> text{};
-    const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
-    return std::string(text.data(), result.ptr);
 }
 
 void append(std::vector<DomainProblem>& problems, std::vector<DomainProblem> more)
@@ -95,8 +85,8 @@ std::vector<DomainProblem> check_data_range_entry(const ParameterSet& parameters
         // 0.19999999999999998, below a step of 0.2), so the message shows the computer's.
         problems.push_back({&fields::step, "Step must not exceed the width of the Data Range, "
                                            "which the computer holds as " +
-                                               exact_text(width) + " (" + exact_text(max_d) +
-                                               " - " + exact_text(min_d) + ")"});
+                                               shortest_text(width) + " (" + shortest_text(max_d) +
+                                               " - " + shortest_text(min_d) + ")"});
     }
     return problems;
 }

@@ -1,21 +1,8 @@
 #include "field_rules.h"
 
-#include <array>
-#include <charconv>
+#include "value_text.h"
 
 namespace veltrane::model {
-
-namespace {
-
-// Bounds are written in their shortest round-trip digits: "0.1", "-273", "100".
-std::string number(double value)
-{
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
-}
-
-}  // namespace
 
 bool accepts(const Range& range, double value)
 {
@@ -35,19 +22,19 @@ std::string requirement(const Range& range)
     const auto& [lower, upper] = range;
     if (lower && upper) {
         if (lower->included && upper->included) {
-            return "must be from " + number(lower->value) + " to " + number(upper->value);
+            return "must be from " + shortest_text(lower->value) + " to " + shortest_text(upper->value);
         }
         return std::string("must be ") + (lower->included ? "at least " : "above ") +
-               number(lower->value) + (upper->included ? " and at most " : " and below ") +
-               number(upper->value);
+               shortest_text(lower->value) + (upper->included ? " and at most " : " and below ") +
+               shortest_text(upper->value);
     }
     if (lower) {
-        return lower->included ? "must be " + number(lower->value) + " or above"
-                               : "must be greater than " + number(lower->value);
+        return lower->included ? "must be " + shortest_text(lower->value) + " or above"
+                               : "must be greater than " + shortest_text(lower->value);
     }
     if (upper) {
-        return upper->included ? "must be " + number(upper->value) + " or below"
-                               : "must be less than " + number(upper->value);
+        return upper->included ? "must be " + shortest_text(upper->value) + " or below"
+                               : "must be less than " + shortest_text(upper->value);
     }
     return {};
 }

@@ -27,7 +27,8 @@ inline constexpr Bound at_most(double value) { return {value, true}; }
 bool accepts(const Range& range, double value);
 
 // What the range asks, to follow a caption: "must be greater than 0", "must be -273 or above",
-// "must be above 0 and below 50", "must be from 0.1 to 100". Empty for an open range.
+// "must be above 0 and below 50", "must be from 0.1 to 100", each bound in its shortest
+// round-trip digits. Empty for an open range.
 std::string requirement(const Range& range);
 
 }  // namespace veltrane::model

@@ -84,6 +84,13 @@ std::string value_text(const Number& value, Place place)
     return real_text(std::get<double>(value), place);
 }
 
+std::string shortest_text(double value)
+{
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
+
 std::string value_text(const Twin& value, Place place)
 {
     return value ? value_text(*value, place) : std::string();

@@ -19,4 +19,9 @@ enum class Place {
 std::string value_text(const Number& value, Place place);
 std::string value_text(const Twin& value, Place place);
 
+// The shortest text that reads back as exactly `value`, as std::to_chars writes it: "0.1",
+// "0.19999999999999998", "1e-06", "-4.166666666666666e-12". For messages that must show a
+// value as the computer holds it, and for full-digit output.
+std::string shortest_text(double value);
+
 }  // namespace veltrane::model

@@ -1,5 +1,6 @@
 #include "model/value_text.h"
 
+#include <cstdlib>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -52,6 +53,29 @@ TEST(ValueText, shows_whole_numbers_as_digits_in_both_places)
         EXPECT_EQ(value_text(Number{Whole{0}}, place), "0");
         EXPECT_EQ(value_text(Number{std::numeric_limits<Whole>::min()}, place),
                   "-9223372036854775808");
+    }
+}
+
+// Full digits read back to the same double: the messages that show a value as the computer
+// holds it, and the command line's full-digit output, rely on that.
+TEST(ValueText, shortest_text_reads_back_to_the_same_double)
+{
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0.3 - 0.1, "0.19999999999999998"},
+        {0.1, "0.1"},
+        {1e-6, "1e-06"},
+        {10.0, "10"},
+        {-273.0, "-273"},
+        {-4.166666666666666e-12, "-4.166666666666666e-12"},
+        {std::numeric_limits<double>::denorm_min(), "5e-324"},
+        {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(shortest_text(c.value), c.text);
+        EXPECT_EQ(std::strtod(shortest_text(c.value).c_str(), nullptr), c.value) << c.text;
     }
 }
 
