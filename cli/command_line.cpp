@@ -27,16 +27,13 @@ std::optional<Word> split(std::string_view word)
     return Word{word.substr(0, equals), word.substr(equals + 1)};
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-// A number of a sweep's range by the field's reading: "--sweep zeta=-50:50:11".
-double read_end(const FieldSpec& field, std::string_view text)
+bool is_given(const Request& request, const FieldSpec& field)
 {
-    if (field.reading == model::Reading::whole) {
-        return static_cast<double>(model::read_whole(text));
-    }
-    return model::read_real(text);
+    return std::any_of(request.given.begin(), request.given.end(),
+                       [&field](const Given& given) { return given.field == &field; });
 }
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // NAME=FROM:TO:COUNT[:log]
 model::SweepAxis read_sweep(std::string_view sweep)
@@ -68,8 +65,9 @@ model::SweepAxis read_sweep(std::string_view sweep)
     double to = 0;
     model::Whole count = 0;
     try {
-        from = read_end(*field, range[0]);
-        to = read_end(*field, range[1]);
+        // By the field's reading: "--sweep zeta=-50:50:11" takes whole numbers only.
+        from = model::as_real(model::read_number(*field, range[0]));
+        to = model::as_real(model::read_number(*field, range[1]));
         count = model::read_whole(range[2]);
     } catch (const model::ReadError& failure) {
         throw UsageError(word + ": " + failure.what());
@@ -108,19 +106,12 @@ void take_parameter(Request& request, const Word& word, std::string_view whole_w
         }
         return;
     }
-    if (std::any_of(request.given.begin(), request.given.end(),
-                    [&](const Given& given) { return given.field == field; })) {
+    if (is_given(request, *field)) {
         throw UsageError(std::string(whole_word) + ": " + std::string(field->name) +
                          " is given twice");
     }
     try {
-        model::Number value;
-        if (field->reading == model::Reading::whole) {
-            value = model::read_whole(word.value);
-        } else {
-            value = model::read_real(word.value);
-        }
-        model::store(request.parameters, *field, value);
+        model::store(request.parameters, *field, model::read_number(*field, word.value));
     } catch (const model::ReadError& failure) {
         throw UsageError(std::string(whole_word) + ": " + failure.what());
     }
@@ -165,14 +156,12 @@ void check_combination(const Request& r, bool characteristics, bool ccc, bool di
         if (model::interaction(r.parameters) != model::Interaction::electrostatic) {
             throw UsageError("--ccc needs repulsion=electrostatic");
         }
-        if (std::any_of(r.given.begin(), r.given.end(),
-                        [](const Given& g) { return g.field == &model::fields::ion_conc; })) {
+        if (is_given(r, model::fields::ion_conc)) {
             throw UsageError("--ccc searches the concentration itself: leave out ion_conc");
         }
     }
     for (const model::SweepAxis& axis : r.sweeps) {
-        if (std::any_of(r.given.begin(), r.given.end(),
-                        [&](const Given& g) { return g.field == axis.field; })) {
+        if (is_given(r, *axis.field)) {
             throw UsageError(std::string(axis.field->name) + " is both given and swept");
         }
         if (axis.field == &model::fields::radius2 &&
@@ -235,9 +224,7 @@ Request read_command_line(std::span<const std::string_view> words)
     }
     // The plate rule, as the geometry stage applies it: a plate pair has one radius.
     if (model::particle(request.parameters) == model::Particle::plate) {
-        if (std::any_of(request.given.begin(), request.given.end(), [](const Given& g) {
-                return g.field == &model::fields::radius2;
-            })) {
+        if (is_given(request, model::fields::radius2)) {
             throw UsageError("a plate pair has one radius: give radius1, not radius2");
         }
         model::apply_plate_rule(request.parameters);
@@ -251,16 +238,6 @@ Request read_command_line(std::span<const std::string_view> words)
         request.output = Output::characteristics;
     }
     return request;
-}
-
-std::string value_for_message(const Request& request, const model::ParameterSet& set,
-                              const model::FieldSpec& field)
-{
-    std::vector<const model::FieldSpec*> swept;
-    for (const model::SweepAxis& axis : request.sweeps) {
-        swept.push_back(axis.field);
-    }
-    return model::value_for_message(request.given, swept, set, field);
 }
 
 }  // namespace veltrane::cli

@@ -48,9 +48,4 @@ struct Request {
 // tested here. Throws UsageError.
 Request read_command_line(std::span<const std::string_view> words);
 
-// The text of a number of `set` (the request's own, or one set of its sweep) for messages, as
-// model::value_for_message gives it.
-std::string value_for_message(const Request& request, const model::ParameterSet& set,
-                              const model::FieldSpec& field);
-
 }  // namespace veltrane::cli

@@ -60,19 +60,13 @@ private:
     std::unique_ptr<WholeFile> file_;
 };
 
-std::vector<const model::FieldSpec*> entered_fields(const Request& request)
-{
-    return model::fields_of(request.given);
-}
-
 // One line per problem; a sweep's set is named in front of each.
 void report(const Request& request, const model::ParameterSet& set,
             const std::vector<model::DomainProblem>& problems, const std::string& prefix = {})
 {
-    for (const model::DomainProblem& problem : problems) {
-        const std::string value =
-            problem.field ? value_for_message(request, set, *problem.field) : std::string();
-        say(prefix + model::refusal_text(problem, value));
+    for (const std::string& line :
+         model::refusal_texts(problems, request.given, request.sweeps, set)) {
+        say(prefix + line);
     }
 }
 
@@ -108,7 +102,7 @@ void write_sweep(const Request& request, const model::Sweep& sweep,
 
 int run(const Request& request)
 {
-    const std::vector<const model::FieldSpec*> entered = entered_fields(request);
+    const std::vector<const model::FieldSpec*> entered = model::fields_of(request.given);
     std::optional<model::Sweep> sweep;
     if (request.output == Output::sweep) {
         try {

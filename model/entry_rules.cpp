@@ -143,7 +143,7 @@ std::vector<const FieldSpec*> fields_of(std::span<const GivenValue> given)
 }
 
 std::string value_for_message(std::span<const GivenValue> given,
-                              std::span<const FieldSpec* const> swept, const ParameterSet& set,
+                              std::span<const SweepAxis> sweeps, const ParameterSet& set,
                               const FieldSpec& field)
 {
     for (const GivenValue& value : given) {
@@ -152,10 +152,24 @@ std::string value_for_message(std::span<const GivenValue> given,
         }
     }
     const std::string text = value_text(set.*field.number, Place::entry_field);
-    if (std::find(swept.begin(), swept.end(), &field) != swept.end()) {
+    if (std::any_of(sweeps.begin(), sweeps.end(),
+                    [&field](const SweepAxis& axis) { return axis.field == &field; })) {
         return text;
     }
     return text + " (starting value)";
+}
+
+std::vector<std::string> refusal_texts(const std::vector<DomainProblem>& problems,
+                                       std::span<const GivenValue> given,
+                                       std::span<const SweepAxis> sweeps, const ParameterSet& set)
+{
+    std::vector<std::string> lines;
+    for (const DomainProblem& problem : problems) {
+        lines.push_back(refusal_text(
+            problem, problem.field ? value_for_message(given, sweeps, set, *problem.field)
+                                   : std::string()));
+    }
+    return lines;
 }
 
 }  // namespace veltrane::model

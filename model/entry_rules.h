@@ -7,6 +7,7 @@
 
 #include "domain_check.h"
 #include "parameter_set.h"
+#include "sweep.h"
 
 // The rules that a value entered by a user keeps, whichever front end reads it (the input
 // form, the command line, the Python module): the model's own rules for each field, and the
@@ -40,16 +41,22 @@ struct GivenValue {
 // The fields of `given`, in order: those check_entries tests beyond the case's own.
 std::vector<const FieldSpec*> fields_of(std::span<const GivenValue> given);
 
-// The text of a number of `set` for messages: the text it was given as; for a number that a
-// sweep sets (one of `swept`), its value as an entry field shows it; for any other, that value
-// with "(starting value)".
+// The text of a number of `set` (a call's own, or one set of its sweep) for messages: the text
+// it was given as; for a number that one of `sweeps` sets, its value as an entry field shows
+// it; for any other, that value with "(starting value)".
 std::string value_for_message(std::span<const GivenValue> given,
-                              std::span<const FieldSpec* const> swept, const ParameterSet& set,
+                              std::span<const SweepAxis> sweeps, const ParameterSet& set,
                               const FieldSpec& field);
 
 // A refusal in one line for the user, naming the parameter by its name in the record, the
 // value as the user gave it and the reason: "Hamaker=200: Hamaker Const. must be from 0.1 to
 // 100". A problem of no single field: "cannot compute this case: <reason>".
 std::string refusal_text(const DomainProblem& problem, std::string_view value);
+
+// The refusals of `problems` found in `set`, one line each, every value as value_for_message
+// gives it.
+std::vector<std::string> refusal_texts(const std::vector<DomainProblem>& problems,
+                                       std::span<const GivenValue> given,
+                                       std::span<const SweepAxis> sweeps, const ParameterSet& set);
 
 }  // namespace veltrane::model

@@ -61,15 +61,19 @@ void store(ParameterSet& parameters, const FieldSpec& field, Number value)
     parameters.*field.twin = value;
 }
 
+Number read_number(const FieldSpec& field, std::string_view text)
+{
+    if (field.reading == Reading::whole) {
+        return read_whole(text);
+    }
+    return read_real(text);
+}
+
 void read_field(ParameterSet& parameters, const FieldSpec& field, std::string_view text)
 {
     Number value;
     try {
-        if (field.reading == Reading::whole) {
-            value = read_whole(text);
-        } else {
-            value = read_real(text);
-        }
+        value = read_number(field, text);
     } catch (const ReadError& failure) {
         throw ReadError(std::string(field.caption) + ": " + failure.what(), failure.reason());
     }

@@ -179,6 +179,10 @@ inline constexpr std::array<const FieldSpec*, 18> all{
 // Sets a number and its twin together, to the same value and kind.
 void store(ParameterSet& parameters, const FieldSpec& field, Number value);
 
+// The number `text` gives by the field's reading (read_real or read_whole), which throws
+// ReadError naming the text and the reason, not the field.
+Number read_number(const FieldSpec& field, std::string_view text);
+
 // Reading a field, as every stage handler does: converts the entry's text by the field's
 // reading and stores the number with its twin at once, before any range test. Text that does
 // not read throws ReadError naming the field in what() (its reason() stays the reader's), and

@@ -148,33 +148,16 @@ Call read_call(const std::string& shape, const std::string& repulsion, const std
     return call;
 }
 
-std::vector<const FieldSpec*> given_fields(const Call& call)
-{
-    return model::fields_of(call.given);
-}
-
-// The value of a field in messages: as given, as swept, or as it starts.
-std::string value_for_message(const Call& call, const ParameterSet& set, const FieldSpec& field)
-{
-    std::vector<const FieldSpec*> swept;
-    for (const model::SweepAxis& axis : call.sweeps) {
-        swept.push_back(axis.field);
-    }
-    return model::value_for_message(call.given, swept, set, field);
-}
-
 [[noreturn]] void refuse(const Call& call, const ParameterSet& set,
                          const std::vector<model::DomainProblem>& problems,
                          const std::string& prefix = {})
 {
     std::string message;
-    for (const model::DomainProblem& problem : problems) {
+    for (const std::string& line : model::refusal_texts(problems, call.given, call.sweeps, set)) {
         if (!message.empty()) {
             message += "; ";
         }
-        message += prefix + model::refusal_text(
-                                problem, problem.field ? value_for_message(call, set, *problem.field)
-                                                       : std::string());
+        message += prefix + line;
     }
     throw py::value_error(message);
 }
@@ -184,7 +167,7 @@ Call checked_case(const std::string& shape, const std::string& repulsion, const 
                   const py::kwargs& numbers)
 {
     Call call = read_call(shape, repulsion, unit, numbers, false);
-    const std::vector<const FieldSpec*> entered = given_fields(call);
+    const std::vector<const FieldSpec*> entered = model::fields_of(call.given);
     if (const std::vector<model::DomainProblem> problems =
             model::check_entries(call.parameters, entered);
         !problems.empty()) {
@@ -267,7 +250,7 @@ py::dict sweep(const std::string& shape, const std::string& repulsion, const std
     } catch (const std::invalid_argument& failure) {
         throw py::value_error(failure.what());
     }
-    const std::vector<const FieldSpec*> entered = given_fields(call);
+    const std::vector<const FieldSpec*> entered = model::fields_of(call.given);
     std::optional<model::RefusedSet> refused;
     std::vector<model::Characteristics> results;
     struct Interrupted {};
