@@ -15,6 +15,8 @@ namespace veltrane::model {
 struct Extremum {
     double energy;
     double separation;
+
+    bool operator==(const Extremum&) const = default;
 };
 
 struct Characteristics {
@@ -40,6 +42,9 @@ struct Characteristics {
     // still given.
     std::optional<double> stability_ratio;
     std::optional<double> log10_stability_ratio;
+
+    // Every member alike, to the last bit of each number.
+    bool operator==(const Characteristics&) const = default;
 };
 
 // The characteristics of the pass whose parameters are `parameters` and whose table is

@@ -132,7 +132,6 @@ echo "== Energy table, 1,000,001 rows: C++ beside Python's veltrane.energy_table
 # The steady state of the same call, compute_energy_table, in C++ (Google Benchmark) and from
 # Python, each in fresh processes in turn; and the first table of a fresh process (first_table
 # computes it as a pass does, with the turns of its total, a little more than the table alone).
-runs=${VELTRANE_RUNS:-5}
 for run in $(seq "$runs"); do
   build/bench/model_bench --benchmark_filter='compute/shape:1/repulsion:1/largest:1$' \
     --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null |

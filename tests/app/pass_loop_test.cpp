@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
@@ -116,9 +115,7 @@ TEST(PassLoop, save_dialogs_remember_their_folders_from_pass_to_pass)
         graph->show();
         answer_next_modal<QFileDialog>([&](QFileDialog& dialog) {
             opened_in = dialog.directory().absolutePath();
-            auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
-            name->setText(path);
-            QTest::keyClick(name, Qt::Key_Return);
+            choose(dialog, 0, path);
         });
         click(graph, button);
         delete graph;

@@ -16,6 +16,7 @@
 #include "input_form/start_window.h"
 #include "results/graph_window.h"
 #include "results/prompts.h"
+#include "support/recording_doubles.h"
 #include "support/widget_driver.h"
 
 namespace veltrane::testing {

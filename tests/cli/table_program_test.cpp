@@ -24,8 +24,6 @@
 
 #include "model/characteristics.h"
 #include "model/compute_energy_table.h"
-#include "model/parameter_names.h"
-#include "model/sweep.h"
 
 namespace veltrane::testing {
 namespace {

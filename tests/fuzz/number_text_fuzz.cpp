@@ -128,7 +128,7 @@ void check_whole_reading(std::string_view text)
 
 void check_writers(double value, std::string_view input)
 {
-    char written[csv::max_number_chars + 1];
+    char written[csv::max_number_chars];
     char* end = csv::write_number(written, value, csv::Digits::five);
     char printed[64];
     const int printed_size = std::snprintf(printed, sizeof printed, "%.4e", value);

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+#include "support/recording_doubles.h"
 #include "support/widget_driver.h"
 #include "input_form/start_window.h"
 #include "model/parameter_set.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "form_fixture.h"
+#include "support/captured_stderr.h"
 #include "model/value_text.h"
 
 namespace veltrane::testing {

@@ -205,8 +205,7 @@ double direct_stability_ratio(const ParameterSet& p)
         if (x <= 0 || x >= 1) {
             return 0.0;  // contact, where the attraction is infinite, and infinity, where V is 0
         }
-        const double value = std::exp(energies(R * x / (1 - x)).total * per_kT);
-        return x >= 1 ? 1.0 : value;
+        return std::exp(energies(R * x / (1 - x)).total * per_kT);
     };
     constexpr int intervals = 1'000'000;
     const double h = 1.0 / intervals;
@@ -293,11 +292,10 @@ TEST(Characteristics, every_number_given_is_finite_for_extreme_sets)
             ParameterSet p;
             set_unit(p, u);
             c.setup(p);
-            if (!check_computable(p).empty()) {
-                continue;  // refused before any characteristic is asked for
-            }
-            const Characteristics ch = characterise(p);
             SCOPED_TRACE(c.name);
+            // Each set is one the model still computes, so that its characteristics are asked.
+            ASSERT_TRUE(check_computable(p).empty());
+            const Characteristics ch = characterise(p);
             for (const std::optional<Extremum>& e : {ch.barrier, ch.secondary_minimum}) {
                 if (e) {
                     EXPECT_TRUE(std::isfinite(e->energy) && std::isfinite(e->separation));

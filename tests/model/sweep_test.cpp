@@ -82,11 +82,7 @@ TEST(Sweep, every_core_gives_what_one_thread_gives)
     const std::vector<Characteristics> four = characterise_sweep(sweep, {}, 4);
     ASSERT_EQ(four.size(), 6U);
     for (std::size_t i = 0; i < 6; ++i) {
-        EXPECT_EQ(four[i].barrier.has_value(), one[i].barrier.has_value());
-        if (one[i].barrier) {
-            EXPECT_EQ(four[i].barrier->energy, one[i].barrier->energy);
-        }
-        EXPECT_EQ(four[i].log10_stability_ratio, one[i].log10_stability_ratio);
+        EXPECT_TRUE(four[i] == one[i]) << "set " << i;
     }
     // Not all alike: zeta 0 has no barrier, zeta 30 at 1 mM has one.
     EXPECT_FALSE(one[1].barrier);

@@ -8,8 +8,7 @@ deb=$1
 version=$2
 shift 2
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/failures.sh"
 
 field() { dpkg-deb --field "$deb" "$1"; }
 expect_field() {  # NAME VALUE
@@ -45,8 +44,4 @@ grep -v ' root/root ' <<<"$listing" && fail "entries above not owned by root"
 grep -qE '^-rwxr-xr-x root/root .* \./usr/bin/veltrane$' <<<"$listing" ||
   fail "no executable ./usr/bin/veltrane in the listing"
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures problem(s) in $deb"
-  exit 1
-fi
-echo "$deb: fields and listing as expected"
+finish "$deb" "$deb: fields and listing as expected"

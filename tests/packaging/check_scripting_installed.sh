@@ -9,8 +9,7 @@ python=$2
 golden=$3
 module=${4:-}
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/failures.sh"
 
 "$prefix/bin/veltrane-table" | cmp -s - "$golden" ||
   fail "the installed veltrane-table does not write the default export"
@@ -25,7 +24,4 @@ if [ -n "$module" ]; then
   [ "$rows" = 200 ] || fail "the installed module does not give the default table: $rows"
 fi
 
-if [ "$failures" -gt 0 ]; then
-  exit 1
-fi
-echo "the installed veltrane-table${module:+ and Python module} work"
+finish "$prefix" "the installed veltrane-table${module:+ and Python module} work"

@@ -9,8 +9,7 @@ root=$1
 id=$2
 shift 2
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/failures.sh"
 
 icon_sizes=(16 24 32 48 64 128 256)
 expected=(
@@ -71,8 +70,4 @@ if [ -f "$readme" ]; then
   done < <(grep -o '](docs/[^)]*)' "$readme" | sed 's/^](//; s/)$//')
 fi
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures problem(s) in $root"
-  exit 1
-fi
-echo "$root holds ${#expected[@]} files as expected, with the README's pictures"
+finish "$root" "$root holds ${#expected[@]} files as expected, with the README's pictures"

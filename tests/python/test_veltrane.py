@@ -79,6 +79,9 @@ def test_sweep_equals_a_loop_of_single_calls():
     for name in ('barrier_energy', 'stability_ratio', 'debye_length'):
         assert swept[name].shape == (4, 3)
 
+    def number_or_nan(number):
+        return math.nan if number is None else number
+
     def value(characteristic, key):
         return math.nan if characteristic is None else characteristic[key]
 
@@ -90,10 +93,10 @@ def test_sweep_equals_a_loop_of_single_calls():
                 'barrier_separation': value(single['barrier'], 'separation'),
                 'secondary_minimum_energy': value(single['secondary_minimum'], 'energy'),
                 'secondary_minimum_separation': value(single['secondary_minimum'], 'separation'),
-                'debye_length': single['debye_length'],
-                'overlap_onset': math.nan if single['overlap_onset'] is None else 0,
-                'stability_ratio': single['stability_ratio'],
-                'log10_stability_ratio': single['log10_stability_ratio'],
+                'debye_length': number_or_nan(single['debye_length']),
+                'overlap_onset': number_or_nan(single['overlap_onset']),
+                'stability_ratio': number_or_nan(single['stability_ratio']),
+                'log10_stability_ratio': number_or_nan(single['log10_stability_ratio']),
             }
             for name, number in expected.items():
                 assert numpy.array_equal(swept[name][i, j], number, equal_nan=True), (name, i, j)

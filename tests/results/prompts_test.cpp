@@ -1,7 +1,6 @@
 // The program's own dialogs, driven as a user drives them: the save dialog's filters and
 // folders, and the error box.
 
-#include <QComboBox>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -13,20 +12,6 @@
 
 namespace veltrane::testing {
 namespace {
-
-// In the open save dialog: pick the filter `filters_down` places below the first with the
-// keyboard, enter `name` (pasted, so that no completion pops up) and press Return.
-void choose(QFileDialog& dialog, int filters_down, const QString& name)
-{
-    auto* filters = dialog.findChild<QComboBox*>("fileTypeCombo");
-    auto* name_field = dialog.findChild<QLineEdit*>("fileNameEdit");
-    ASSERT_TRUE(filters != nullptr && name_field != nullptr);
-    for (int i = 0; i < filters_down; ++i) {
-        QTest::keyClick(filters, Qt::Key_Down);
-    }
-    name_field->setText(name);
-    QTest::keyClick(name_field, Qt::Key_Return);
-}
 
 // A bare name takes the extension of the filter the user chose; PNG stays the default.
 TEST(DialogPrompts, a_name_without_extension_takes_that_of_the_chosen_filter)
@@ -76,8 +61,11 @@ TEST(DialogPrompts, each_dialog_opens_where_its_kind_was_last_saved)
     save_in(results::data_request(p), tables.filePath("b.csv"));
     EXPECT_EQ(opened_in.toStdString(), tables.path().toStdString());
 
-    // A cancelled dialog changes nothing.
-    answer_next_modal<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
+    // A dialog cancelled after moving to another folder changes nothing.
+    answer_next_modal<QFileDialog>([&](QFileDialog& dialog) {
+        dialog.setDirectory(tables.path());
+        dialog.reject();
+    });
     EXPECT_EQ(prompts.ask_save_path(nullptr, results::figure_request(p)), "");
     save_in(results::figure_request(p), figures.filePath("c.png"));
     EXPECT_EQ(opened_in.toStdString(), figures.path().toStdString());

@@ -10,14 +10,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
-
-#include "support/captured_stderr.h"
-#include "support/recording_doubles.h"
 
 namespace veltrane::testing {
 
@@ -71,6 +70,20 @@ inline QString text_of(const QWidget* window, const char* entry_name)
 {
     const QLineEdit* entry = newest<QLineEdit>(window, entry_name);
     return entry ? entry->text() : QString();
+}
+
+// In an open save dialog: picks the filter `filters_down` places below the first with the
+// keyboard, enters `name` (pasted, so that no completion pops up) and presses Return.
+inline void choose(QFileDialog& dialog, int filters_down, const QString& name)
+{
+    auto* filters = dialog.findChild<QComboBox*>("fileTypeCombo");
+    auto* name_field = dialog.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_TRUE(filters != nullptr && name_field != nullptr);
+    for (int i = 0; i < filters_down; ++i) {
+        QTest::keyClick(filters, Qt::Key_Down);
+    }
+    name_field->setText(name);
+    QTest::keyClick(name_field, Qt::Key_Return);
 }
 
 // Answers the next modal dialog of type T (a QDialog) as a user would, from inside its own
