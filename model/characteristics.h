@@ -4,6 +4,7 @@
 
 #include "compute_energy_table.h"
 #include "energy_table.h"
+#include "extremum_finder.h"
 #include "parameter_set.h"
 
 // What the curves of a pass say about the stability of the dispersion: the energy barrier,
@@ -11,26 +12,32 @@
 // stability ratio.
 namespace veltrane::model {
 
-// A local extremum of the total energy: its energy in the pass's unit and its separation, nm.
-struct Extremum {
-    double energy;
-    double separation;
+// The total energy of a pass times `scale` (1 for the pass's unit, 1 / kT for units of kT), as
+// a curve over the separation in nm.
+class TotalCurve : public SampledCurve {
+public:
+    TotalCurve(EnergyFunction& energies, double scale) : energies_(energies), scale_(scale) {}
 
-    bool operator==(const Extremum&) const = default;
+    void at(std::span<const double> separations, std::span<double> values) override;
+
+private:
+    EnergyFunction& energies_;
+    double scale_;
 };
 
 struct Characteristics {
     int unit_No;  // the unit of every energy below, as the pass's
     double kT;    // erg, the pass's thermal energy, to give energies in kT as well
 
-    // The highest local maximum of the total strictly inside min_d..max_d; a maximum at an end
-    // of the range is none.
+    // The highest local maximum of the total strictly inside min_d..max_d, wherever it falls
+    // between the grid's points, its first and last interval included; an end of the range is
+    // never a maximum. Energies in the pass's unit, separations in nm.
     std::optional<Extremum> barrier;
     // The deepest local minimum beyond the barrier; none without a barrier, or where the total
     // only rises or only falls beyond it.
     std::optional<Extremum> secondary_minimum;
-    // With no barrier: whether the total rises at every separation of the range, that is, the
-    // pair attracts throughout.
+    // With no barrier: whether the total rises at every separation of the range and has no
+    // maximum beyond it either, that is, the pair attracts throughout.
     bool attracts_throughout;
 
     std::optional<double> debye_length;   // 1 / kappa, nm; electrostatic passes
@@ -43,13 +50,22 @@ struct Characteristics {
     std::optional<double> stability_ratio;
     std::optional<double> log10_stability_ratio;
 
+    // With no barrier inside the range but a maximum of the total outside it (the highest over
+    // all separations): max_d, where the total still rises there towards a barrier beyond the
+    // range, or min_d, where it still falls there from a barrier below the range.
+    std::optional<double> still_rises_at;
+    std::optional<double> still_falls_at;
+
     // Every member alike, to the last bit of each number.
     bool operator==(const Characteristics&) const = default;
 };
 
 // The characteristics of the pass whose parameters are `parameters` and whose table is
 // `computed`. Extrema are bracketed on the table's rows and located on the closed-form curve to
-// about 1e-9 nm. Throws DomainError for a set that fails check_domain.
+// about 1e-9 nm. Where the grid's first intervals span more than a factor 1.25 of separation
+// they are sampled more finely on the curve, and the slope of the curve at min_d and at max_d
+// shows an extremum in the first or last interval that the rows alone cannot. Throws
+// DomainError for a set that fails check_domain.
 Characteristics characterise(const ParameterSet& parameters, const EnergyComputation& computed);
 
 // The same from the energy table alone, whose rows are then read once more for the turns.

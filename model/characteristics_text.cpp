@@ -1,20 +1,37 @@
 #include "characteristics_text.h"
 
 #include <array>
+#include <algorithm>
 #include <charconv>
 
 namespace veltrane::model {
 
 namespace {
 
-// The shortest of plain and exponent form with `figures` significant figures, as "%g" writes
-// it: "2.11", "16.3", "1.05e-13".
+// `count` significant figures, trailing zeros kept so that the numbers of the line read
+// alike: plain where the exponent after rounding lies from -5 to count - 1, as "%g" chooses
+// ("2.11", "16.3", "11.0", "5.00", "100"), else in exponent form ("1.00e-12", "8.72e+04").
 std::string figures(double value, int count = 3)
 {
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::general, count);
-    return std::string(buffer.data(), result.ptr);
+    std::array<char, 40> buffer{};
+    char* const first = buffer.data();
+    char* const last = buffer.data() + buffer.size();
+    const auto scientific = std::to_chars(first, last, value, std::chars_format::scientific,
+                                          count - 1);
+    const std::string exponent_form(first, scientific.ptr);
+    int exponent = 0;
+    const std::size_t e_at = exponent_form.find('e');
+    if (e_at == std::string::npos) {
+        return exponent_form;  // inf or nan, which the model never hands on
+    }
+    std::from_chars(exponent_form.data() + e_at + (exponent_form[e_at + 1] == '+' ? 2 : 1),
+                    exponent_form.data() + exponent_form.size(), exponent);
+    if (exponent < -4 || exponent >= count) {
+        return exponent_form;
+    }
+    const auto plain = std::to_chars(first, last, value, std::chars_format::fixed,
+                                     std::max(0, count - 1 - exponent));
+    return std::string(first, plain.ptr);
 }
 
 std::string energy(const Characteristics& c, double value)
@@ -41,8 +58,16 @@ std::vector<std::string> summary_parts(const Characteristics& c)
                             ? extremum(c, "Secondary minimum", *c.secondary_minimum)
                             : std::string("No secondary minimum"));
     } else {
-        parts.push_back(c.attracts_throughout ? "No barrier: attraction at every separation"
-                                              : "No barrier");
+        if (c.still_rises_at) {
+            parts.push_back("The total still rises at " + figures(*c.still_rises_at) +
+                            " nm: the barrier may lie beyond the range");
+        } else if (c.still_falls_at) {
+            parts.push_back("The total still falls at " + figures(*c.still_falls_at) +
+                            " nm: the barrier may lie below the range");
+        } else {
+            parts.push_back(c.attracts_throughout ? "No barrier: attraction at every separation"
+                                                  : "No barrier");
+        }
     }
     if (c.debye_length) {
         parts.push_back("Debye length " + figures(*c.debye_length) + " nm");

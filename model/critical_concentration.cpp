@@ -7,14 +7,18 @@
 
 #include "characteristics.h"
 #include "compute_energy_table.h"
+#include "stability_ratio.h"
 #include "value_text.h"
 
 namespace veltrane::model {
 
 namespace {
 
-// The barrier of the case at concentration 10^log_c, in kT; below 0 where there is none, so
-// that "no barrier" and "a barrier below 0" fall on the same side of the root.
+// The barrier of the case at concentration 10^log_c, in kT: the highest maximum of the total
+// over all separations, whatever the data range; below 0 where there is none, so that "no
+// barrier" and "a barrier below 0" fall on the same side of the root. The height falls through
+// 0 once as the concentration rises, before the barrier flattens out into the secondary
+// minimum, so the root is where it is 0.
 class BarrierHeight {
 public:
     explicit BarrierHeight(const ParameterSet& p) : p_(p) {}
@@ -22,12 +26,11 @@ public:
     double operator()(double log_c)
     {
         store(p_, fields::ion_conc, std::pow(10.0, log_c));
-        const Characteristics c = characterise(p_, compute_energy(p_));
-        separation_ = c.barrier ? std::optional(c.barrier->separation) : std::nullopt;
-        if (!c.barrier) {
-            return -1.0;
-        }
-        return unit(p_) == Unit::kT ? c.barrier->energy : c.barrier->energy / c.kT;
+        EnergyFunction energies(p_);
+        TotalCurve in_kT(energies, unit(p_) == Unit::kT ? 1.0 : 1.0 / energies.kT());
+        const std::optional<Extremum> top = highest_maximum_on_half_line(in_kT, std::nullopt);
+        separation_ = top ? std::optional(top->separation) : std::nullopt;
+        return top ? top->energy : -1.0;
     }
 
     std::optional<double> last_separation() const { return separation_; }
@@ -50,9 +53,7 @@ CriticalConcentration critical_coagulation_concentration(const ParameterSet& par
     const double log_from = std::log10(ccc_search_from);
     const int points = static_cast<int>(
         std::lround((std::log10(ccc_search_to) - log_from) * per_decade));
-    // The last concentration scanned with a barrier above 0, once there is one: at low
-    // concentrations the barrier may stand beyond max_d, and the search starts where it first
-    // shows inside the range.
+    // The last concentration scanned with a barrier above 0, once there is one.
     std::optional<double> below;
     double height_below = 0;
     for (int k = 0; k <= points; ++k) {
@@ -80,7 +81,7 @@ CriticalConcentration critical_coagulation_concentration(const ParameterSet& par
     if (!below) {
         throw NoCriticalConcentration("no concentration from " + shortest_text(ccc_search_from) +
                                       " to " + shortest_text(ccc_search_to) +
-                                      " mol/L gives a barrier above 0 within the data range");
+                                      " mol/L gives a barrier above 0");
     }
     throw NoCriticalConcentration(
         "the barrier stays above 0 up to the highest concentration searched, " +

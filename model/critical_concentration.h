@@ -15,8 +15,7 @@ inline constexpr double ccc_search_to = 10;
 
 struct CriticalConcentration {
     double ion_conc;  // mol/L
-    // nm, where the barrier of that concentration stands; none where the barrier vanishes by
-    // leaving the range or flattening out rather than by falling to 0.
+    // nm, where the barrier of that concentration stands.
     std::optional<double> barrier_separation;
 };
 
@@ -29,11 +28,11 @@ public:
 };
 
 // The concentration c at which the barrier height first falls to 0 as the concentration rises
-// from ccc_search_from to ccc_search_to: the case with ion_conc = c has a barrier (as
-// characterise finds it: the highest local maximum of the total strictly inside min_d..max_d)
-// of energy 0, and slightly lower concentrations one above 0. This is the classical criterion, a
-// total of 0 with zero slope at the top. Every other field is the case's own; its ion_conc is
-// not looked at. Concentrations so low that the barrier stands beyond max_d are passed over.
+// from ccc_search_from to ccc_search_to: the case with ion_conc = c has a barrier (the highest
+// local maximum of the total over all separations, as for the stability ratio: min_d, max_d
+// and step do not move it) of energy 0, and slightly lower concentrations one above 0. This is
+// the classical criterion, a total of 0 with zero slope at the top. Every other field is the
+// case's own; its ion_conc is not looked at.
 //
 // The concentrations are scanned on ten points per decade and the first fall below 0 located
 // by TOMS 748 on log10 c, to about 1e-13 of c; the barrier of each concentration is found on the

@@ -314,3 +314,114 @@ TEST(Characteristics, every_number_given_is_finite_for_extreme_sets)
 
 }  // namespace
 }  // namespace veltrane::model
+
+namespace veltrane::model {
+namespace {
+
+struct Grid {
+    double min_d;
+    double max_d;
+    double step;
+};
+
+ParameterSet on_grid(ParameterSet p, const Grid& grid)
+{
+    store(p, fields::min_d, grid.min_d);
+    store(p, fields::max_d, grid.max_d);
+    store(p, fields::step, grid.step);
+    return p;
+}
+
+void expect_same_extremum(const std::optional<Extremum>& found, const std::optional<Extremum>& dense,
+                          const char* what)
+{
+    ASSERT_TRUE(found) << what;
+    ASSERT_TRUE(dense) << what;
+    EXPECT_NEAR(found->separation, dense->separation, 1e-9) << what;
+    EXPECT_NEAR(found->energy / dense->energy, 1.0, 1e-9) << what;
+}
+
+// A barrier of 12.7 kT at 0.141 nm, inside the first interval of the starting grid.
+ParameterSet barrier_near_contact()
+{
+    ParameterSet p;
+    set_unit(p, Unit::kT);
+    store(p, fields::Hamaker, 0.1);
+    store(p, fields::zeta, Whole{40});
+    store(p, fields::ion_conc, 0.0488);
+    return p;
+}
+
+// Plates of radius 500 nm and thickness 20 nm at 1e-5 M: the total reaches +4484 kT at
+// 19.963 nm, inside the last interval of the starting grid.
+ParameterSet barrier_near_the_far_end()
+{
+    ParameterSet p;
+    set_particle(p, Particle::plate);
+    set_unit(p, Unit::kT);
+    store(p, fields::radius1, 500.0);
+    store(p, fields::length, 20.0);
+    store(p, fields::ion_conc, 0.00001);
+    store(p, fields::zeta, Whole{50});
+    return p;
+}
+
+TEST(Characteristics, extrema_in_the_first_or_last_interval_are_found_whatever_the_step)
+{
+    const Characteristics dense = characterise(on_grid(barrier_near_contact(), {0.1, 20, 0.001}));
+    ASSERT_TRUE(dense.barrier);
+    EXPECT_NEAR(dense.barrier->separation, 0.141, 1e-3);
+    for (const Grid grid : {Grid{0.1, 20, 0.1}, Grid{0.1, 20, 0.05}, Grid{0.12, 20, 0.1},
+                            Grid{0.1, 20, 0.3}, Grid{0.1, 20, 1}, Grid{0.1, 20, 5},
+                            Grid{0.1, 20, 19.9}}) {
+        SCOPED_TRACE(grid.step);
+        SCOPED_TRACE(grid.min_d);
+        const Characteristics c = characterise(on_grid(barrier_near_contact(), grid));
+        expect_same_extremum(c.barrier, dense.barrier, "barrier");
+        expect_same_extremum(c.secondary_minimum, dense.secondary_minimum, "secondary minimum");
+    }
+
+    const Characteristics far = characterise(on_grid(barrier_near_the_far_end(), {0.1, 30, 0.1}));
+    ASSERT_TRUE(far.barrier);
+    EXPECT_NEAR(far.barrier->energy, 4484, 1);
+    for (const Grid grid : {Grid{0.1, 20, 0.1}, Grid{0.1, 19.97, 0.1}, Grid{0.1, 20, 0.7}}) {
+        SCOPED_TRACE(grid.max_d);
+        SCOPED_TRACE(grid.step);
+        const Characteristics c = characterise(on_grid(barrier_near_the_far_end(), grid));
+        expect_same_extremum(c.barrier, far.barrier, "barrier");
+    }
+
+    // The starting pair's secondary minimum at 16.26 nm, in the last interval of a range that
+    // ends at 16.27 nm, where the rows only fall.
+    const Characteristics whole = characterise(ParameterSet{});
+    const Characteristics cut = characterise(on_grid(ParameterSet{}, {0.1, 16.27, 0.1}));
+    expect_same_extremum(cut.secondary_minimum, whole.secondary_minimum, "secondary minimum");
+}
+
+TEST(Characteristics, no_verdict_on_every_separation_while_the_total_still_turns_beyond_the_range)
+{
+    // The barrier at 19.96 nm lies beyond a range that ends at 19 nm.
+    const Characteristics short_of_it =
+        characterise(on_grid(barrier_near_the_far_end(), {0.1, 19, 0.1}));
+    EXPECT_FALSE(short_of_it.barrier);
+    EXPECT_FALSE(short_of_it.attracts_throughout);
+    EXPECT_EQ(short_of_it.still_rises_at, 19.0);
+    EXPECT_FALSE(short_of_it.still_falls_at);
+
+    // The barrier at 0.141 nm lies below a range that starts at 0.2 nm.
+    const Characteristics above_it = characterise(on_grid(barrier_near_contact(), {0.2, 20, 0.1}));
+    EXPECT_FALSE(above_it.barrier);
+    EXPECT_EQ(above_it.still_falls_at, 0.2);
+    EXPECT_FALSE(above_it.still_rises_at);
+
+    // Uncharged spheres attract at every separation, beyond the range too.
+    ParameterSet uncharged;
+    store(uncharged, fields::zeta, Whole{0});
+    const Characteristics attracting = characterise(uncharged);
+    EXPECT_TRUE(attracting.attracts_throughout);
+    EXPECT_FALSE(attracting.still_rises_at);
+    EXPECT_FALSE(attracting.still_falls_at);
+}
+
+}  // namespace
+}  // namespace veltrane::model

@@ -1,0 +1,181 @@
+#include "stability_ratio.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "exponentials.h"
+
+namespace veltrane::model {
+
+namespace {
+
+// The logarithmic grid on which the half-line is scanned, 1e-4 to 1e4 nm.
+const std::vector<double>& half_line_grid()
+{
+    static const std::vector<double> grid = [] {
+        constexpr int points = 200;
+        std::vector<double> x(points + 1);
+        for (int j = 0; j <= points; ++j) {
+            x[j] = 1e-4 * std::pow(1e8, static_cast<double>(j) / points);
+        }
+        return x;
+    }();
+    return grid;
+}
+
+struct HalfLineScan {
+    std::optional<Extremum> highest_maximum;
+    double highest_value;  // of the grid's values
+};
+
+HalfLineScan scan_half_line(SampledCurve& u, std::optional<double> kink)
+{
+    const std::vector<double>& grid = half_line_grid();
+    std::vector<double> values(grid.size());
+    u.at(grid, values);
+    HalfLineScan scan{highest_maximum_on(u, grid, values, kink),
+                      *std::max_element(values.begin(), values.end())};
+    return scan;
+}
+
+// Fixed nodes and weights of double-exponential quadrature, step 1/16 in t: tanh-sinh for a
+// finite interval, x = m + r tanh(pi/2 sinh t) for t from -3.5 to 3.5, and exp-sinh for an
+// infinite one, x = a + L exp(pi/2 sinh t) for t from -4.5 to 4. Both sum smooth integrands to
+// the last digits; fixed nodes let every value of a piece come from one table.
+struct Nodes {
+    std::vector<double> place;   // tanh-sinh: the distance to the nearer end over (b - a), with
+                                 // its sign (negative: from a); exp-sinh: exp(pi/2 sinh t)
+    std::vector<double> weight;  // tanh-sinh: per unit of (b - a); exp-sinh: per unit of L
+};
+
+const Nodes& tanh_sinh_nodes()
+{
+    static const Nodes nodes = [] {
+        Nodes n;
+        constexpr double h = 1.0 / 16;
+        for (int k = -56; k <= 56; ++k) {
+            const double t = k * h;
+            const double s = std::numbers::pi / 2 * std::sinh(t);
+            // 1 - tanh|s| = 2 / (1 + e^(2|s|)) keeps the nodes next to the ends apart from them.
+            const double from_end = 1 / (1 + std::exp(2 * std::fabs(s)));
+            n.place.push_back(t < 0 ? -from_end : (t > 0 ? from_end : 0.5));
+            const double c = std::cosh(s);
+            n.weight.push_back(h / 2 * std::numbers::pi / 2 * std::cosh(t) / (c * c));
+        }
+        return n;
+    }();
+    return nodes;
+}
+
+const Nodes& exp_sinh_nodes()
+{
+    static const Nodes nodes = [] {
+        Nodes n;
+        constexpr double h = 1.0 / 16;
+        for (int k = -72; k <= 64; ++k) {
+            const double t = k * h;
+            const double x = std::exp(std::numbers::pi / 2 * std::sinh(t));
+            n.place.push_back(x);
+            n.weight.push_back(h * std::numbers::pi / 2 * std::cosh(t) * x);
+        }
+        return n;
+    }();
+    return nodes;
+}
+
+// The width 1 / sqrt(-u'') of a smooth maximum of u at x0, from a central second difference;
+// empty where the top is a kink or not curved downwards.
+std::optional<double> width_of_top(SampledCurve& u, const Extremum& top,
+                                   std::optional<double> kink)
+{
+    const double x0 = top.separation;
+    const double delta = 1e-3 * x0;
+    if (kink && std::fabs(*kink - x0) <= 2 * delta) {
+        return std::nullopt;
+    }
+    const std::array<double, 2> sides{x0 - delta, x0 + delta};
+    std::array<double, 2> values{};
+    u.at(sides, values);
+    const double curvature = (values[0] - 2 * top.energy + values[1]) / (delta * delta);
+    if (!(curvature < 0) || !std::isfinite(curvature)) {
+        return std::nullopt;
+    }
+    return 1 / std::sqrt(-curvature);
+}
+
+}  // namespace
+
+std::optional<Extremum> highest_maximum_on_half_line(SampledCurve& u, std::optional<double> kink)
+{
+    return scan_half_line(u, kink).highest_maximum;
+}
+
+double log_stability_ratio(SampledCurve& u, double R, std::optional<double> kink)
+{
+    const HalfLineScan scan = scan_half_line(u, kink);
+    // u tends to 0 far away: the peak is at least that.
+    double u_peak = std::max(0.0, scan.highest_value);
+    std::vector<double> cuts{0.0, R};
+    if (kink) {
+        cuts.push_back(*kink);
+    }
+    if (scan.highest_maximum) {
+        const Extremum& top = *scan.highest_maximum;
+        u_peak = std::max(u_peak, top.energy);
+        cuts.push_back(top.separation);
+        if (const std::optional<double> width = width_of_top(u, top, kink)) {
+            for (const double widths : {4.0, 16.0}) {
+                for (const double side : {-1.0, 1.0}) {
+                    const double cut = top.separation + side * widths * *width;
+                    if (cut > 0 && std::isfinite(cut)) {
+                        cuts.push_back(cut);
+                    }
+                }
+            }
+        }
+    }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+
+    // Every node of every piece, then all their values of u from one table.
+    const Nodes& finite = tanh_sinh_nodes();
+    const Nodes& infinite = exp_sinh_nodes();
+    std::vector<double> separations;
+    std::vector<double> weights;
+    separations.reserve((cuts.size() - 1) * finite.place.size() + infinite.place.size());
+    weights.reserve(separations.capacity());
+    for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+        const double a = cuts[k];
+        const double width = cuts[k + 1] - a;
+        for (std::size_t n = 0; n < finite.place.size(); ++n) {
+            const double place = finite.place[n];
+            separations.push_back(place < 0 ? a - place * width : cuts[k + 1] - place * width);
+            weights.push_back(finite.weight[n] * width);
+        }
+    }
+    const double scale = R;  // the length over which 1 / (x + R)^2 falls
+    for (std::size_t n = 0; n < infinite.place.size(); ++n) {
+        separations.push_back(cuts.back() + scale * infinite.place[n]);
+        weights.push_back(infinite.weight[n] * scale);
+    }
+    std::vector<double> factors(separations.size());
+    u.at(separations, factors);
+    for (double& value : factors) {
+        // Towards contact the attraction goes to minus infinity, and the integrand to 0; a
+        // value that is not a number there adds nothing either.
+        const double shifted = value - u_peak;
+        value = shifted > -1000 ? shifted : -1000;
+    }
+    exp_in_place(factors);
+    double integral = 0.0;
+    for (std::size_t n = 0; n < separations.size(); ++n) {
+        const double r = separations[n] + R;
+        integral += weights[n] * factors[n] / (r * r);
+    }
+    return u_peak + std::log(R * integral);
+}
+
+}  // namespace veltrane::model
