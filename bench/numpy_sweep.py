@@ -12,8 +12,9 @@ stability ratio W. Two ways, chosen by the first argument:
   exact  close to the precision Veltrane gives: the extrema located on the curve by narrowing
          their bracket 32-fold five times (energies to the last digit; separations to about
          1e-7 nm, where neighbouring values of the curve no longer differ in a double), W by
-         tanh-sinh and exp-sinh quadrature on fixed nodes (step 1/16), split at R and at the
-         peak of the integrand as Veltrane splits it.
+         tanh-sinh and exp-sinh quadrature on fixed nodes (step 1/16), split at R, at the
+         peak of the integrand and at 4 and 16 of its widths on either side, as Veltrane splits
+         it.
 
 For timing only; where the Python module veltrane can be imported, the script also says how
 closely its answers agree with veltrane's.
@@ -91,6 +92,13 @@ def log10_W_exact(ion_conc, zeta):
         value, at = narrowed(ion_conc, zeta, scan[top - 1], scan[top + 1], 1)
         peak = max(peak, value)
         cuts.append(at)
+        # The barrier's own width, 1 / sqrt(-u''), and cuts at 4 and 16 widths on each side.
+        delta = 1e-3 * at
+        sides, _ = total_kT(np.array([at - delta, at + delta]), ion_conc, zeta)
+        curvature = (sides[0] - 2 * value + sides[1]) / delta ** 2
+        if curvature < 0:
+            width = 1 / math.sqrt(-curvature)
+            cuts += [c for c in (at + s * n * width for n in (4, 16) for s in (-1, 1)) if c > 0]
     cuts = sorted(set(cuts))
 
     def integrand(x):
