@@ -6,12 +6,12 @@
 #include "input_form/layout.h"
 #include "input_form/pictures.h"
 #include "input_form/start_window.h"
-#include "look/handler_boundary.h"
 
 namespace veltrane::input_form {
 
-StartWindow::StartWindow(ParameterSet& parameters, RangeErrorBox& box)
-    : parameters_(parameters), box_(box)
+StartWindow::StartWindow(ParameterSet& parameters, RangeErrorBox& box,
+                         std::function<void()> withdraw)
+    : parameters_(parameters), box_(box), withdraw_(std::move(withdraw))
 {
     setObjectName(QStringLiteral("start_window"));
     // A window-manager close destroys the window, which ends the pass's event loop.
@@ -52,14 +52,18 @@ void StartWindow::build_particle_stage()
                 pictures::icon_size, pictures::icon_size);
 
     QPushButton* ok = look::make_button(this, "ok_button", QStringLiteral("OK ?"), ok_button);
-    connect(ok, &QPushButton::clicked, this,
-            [this] { look::run_handler("get_particle_type", [this] { get_particle_type(); }); });
+    connect(ok, &QPushButton::clicked, this, [this] { press(Stage::particle); });
+    // A shape other than the stored one hides the stages below until "OK ?" is pressed.
+    connect(selectionPT_, &QButtonGroup::idToggled, this, [this] { update_stages(); });
 }
 
-void StartWindow::get_particle_type()
+bool StartWindow::get_particle_type()
 {
     model::set_particle(parameters_, selectionPT_->checkedId());
     build_geometry_stage();
+    unfolded_ = Stage::geometry;
+    update_stages();
+    return true;
 }
 
 }  // namespace veltrane::input_form
