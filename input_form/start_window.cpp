@@ -161,6 +161,21 @@ bool StartWindow::refused(const Problems& problems)
         return false;
     }
     box_.show(this, out_of_range, model::reasons(problems));
+    // The first field named that is shown is ready to be typed over, as after "Not a Number".
+    for (const model::DomainProblem& problem : problems) {
+        QLineEdit* entry = nullptr;
+        if (problem.field != nullptr && parameter_shown_) {
+            entry = parameter_->entries.find(*problem.field);
+        }
+        if (problem.field != nullptr && entry == nullptr && geometry_shown_) {
+            entry = geometry_->entries.find(*problem.field);
+        }
+        if (entry != nullptr) {
+            entry->setFocus(Qt::OtherFocusReason);
+            entry->selectAll();
+            break;
+        }
+    }
     return true;
 }
 

@@ -324,6 +324,66 @@ INSTANTIATE_TEST_SUITE_P(
                        "Dielectric Const.: 80.0 is not a whole number", "get_parameter"}),
     [](const ::testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
 
+struct NamedFieldCase {
+    const char* name;
+    int interaction;  // the parameter stage's block; 0: test at the geometry stage
+    std::vector<std::pair<const char*, const char*>> typed;
+    const char* last_used;  // Return is pressed here
+    const char* named;      // the field the box names first
+    const char* pressed_before = nullptr;  // a button pressed after typing, before Return
+};
+
+class NamedFieldTest : public InputFormTest,
+                       public ::testing::WithParamInterface<NamedFieldCase> {};
+
+// After "Out of Range" the field the box names first has the focus with its text selected,
+// whichever field was used last, in whichever stage shown it lies.
+TEST_P(NamedFieldTest, out_of_range_moves_the_focus_to_the_field_named)
+{
+    const NamedFieldCase& c = GetParam();
+    choose_particle(2);
+    if (c.interaction != 0) {
+        confirm_geometry(c.interaction);
+    } else {
+        type({{"radius2_in", "10"}});
+    }
+    ASSERT_TRUE(box.calls.empty());
+    for (const auto& [name, text] : c.typed) {
+        type_into(window(), name, QString::fromUtf8(text));
+    }
+    if (c.pressed_before != nullptr) {
+        click(window(), c.pressed_before);
+    }
+    QLineEdit* last = newest<QLineEdit>(window(), c.last_used);
+    last->setFocus();
+    QTest::keyClick(last, Qt::Key_Return);
+
+    ASSERT_GE(box.calls.size(), 1u);
+    EXPECT_EQ(box.calls.back().message, "Out of Range");
+    QLineEdit* named = newest<QLineEdit>(window(), c.named);
+    EXPECT_EQ(window()->focusWidget(), named);
+    EXPECT_FALSE(named->text().isEmpty());
+    EXPECT_EQ(named->selectedText(), named->text());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NamedFieldTest,
+    ::testing::Values(
+        NamedFieldCase{"radius_of_zero", 0, {{"radius1_in", "0"}, {"length_in", "5"}},
+                       "length_in", "radius1_in"},
+        NamedFieldCase{"hamaker", 1, {{"Hamaker_in", "200"}}, "step_in", "Hamaker_in"},
+        NamedFieldCase{"joint_test_names_the_first", 1,
+                       {{"ion_conc_in", "0"}, {"dielectric_in", "0"}}, "zeta_in", "ion_conc_in"},
+        NamedFieldCase{"steric_layer", 2, {{"adl_conc_in", "50"}}, "interaction_in",
+                       "adl_conc_in"},
+        NamedFieldCase{"step", 1, {{"min_d_in", "1"}, {"max_d_in", "3"}, {"step_in", "5"}},
+                       "min_d_in", "step_in"},
+        // Refused by RUN's last test, in the stage above.
+        NamedFieldCase{"size_stored_by_a_failed_ok", 1,
+                       {{"length_in", "-5"}, {"Hamaker_in", "6"}}, "Hamaker_in", "length_in",
+                       "ok_button2"}),
+    [](const ::testing::TestParamInfo<NamedFieldCase>& info) { return std::string(info.param.name); });
+
 // Return in an entry presses the button of its stage.
 TEST_F(ParameterStageTest, return_in_an_entry_presses_its_stages_button)
 {
