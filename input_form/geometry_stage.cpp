@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "input_form/layout.h"
+#include "look/flat_button_style.h"
 #include "input_form/pictures.h"
 #include "input_form/range_tests.h"
 #include "input_form/start_window.h"
@@ -100,6 +101,7 @@ void StartWindow::build_geometry_stage()
           unit_No);
 
     QPushButton* ok = look::make_button(this, "ok_button2", QStringLiteral("OK ?"), ok_button2);
+    look::give_key_letter(*ok, 1);  // Alt+K: Alt+O is the particle stage's
     build.entries.submit_with(ok);
     connect(ok, &QPushButton::clicked, this, [this] { press(Stage::geometry); });
     // A choice other than the stored one hides the parameter stage until "OK ?" is pressed.

@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "input_form/layout.h"
+#include "look/flat_button_style.h"
 #include "input_form/range_tests.h"
 #include "input_form/start_window.h"
 
@@ -93,6 +94,7 @@ void StartWindow::build_parameter_stage()
     label("step_unit_label", "( nm )", step_unit_label);
 
     QPushButton* run = look::make_button(this, "run_button", QStringLiteral("RUN"), run_button);
+    look::give_key_letter(*run, 0);  // Alt+R
     build.entries.submit_with(run);
     connect(run, &QPushButton::clicked, this, [this] { press(Stage::parameter); });
 

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "input_form/layout.h"
+#include "look/flat_button_style.h"
 #include "input_form/pictures.h"
 #include "input_form/start_window.h"
 
@@ -52,6 +53,7 @@ void StartWindow::build_particle_stage()
                 pictures::icon_size, pictures::icon_size);
 
     QPushButton* ok = look::make_button(this, "ok_button", QStringLiteral("OK ?"), ok_button);
+    look::give_key_letter(*ok, 0);  // Alt+O
     connect(ok, &QPushButton::clicked, this, [this] { press(Stage::particle); });
     // A shape other than the stored one hides the stages below until "OK ?" is pressed.
     connect(selectionPT_, &QButtonGroup::idToggled, this, [this] { update_stages(); });

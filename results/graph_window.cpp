@@ -4,6 +4,7 @@
 
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <qcustomplot.h>
 
 #include "look/handler_boundary.h"
@@ -96,6 +97,14 @@ QWidget* build_output_window(const model::ParameterSet& parameters,
         look::make_button(window, "retry_button", "ReTry", layout::retry_button);
     QPushButton* quit_button = look::make_button(window, "quit_button", "QUIT", layout::quit_button);
     window->follow_size(plot, {save_button, export_button, retry_button, quit_button});
+    // Keys of the window as a whole: Esc is ReTry, Ctrl+S Save Fig, Ctrl+E Export Data.
+    const auto key = [window](QKeySequence keys, QPushButton* button) {
+        auto* shortcut = new QShortcut(keys, window);
+        QObject::connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+    };
+    key(QKeySequence(Qt::Key_Escape), retry_button);
+    key(QKeySequence(Qt::CTRL | Qt::Key_S), save_button);
+    key(QKeySequence(Qt::CTRL | Qt::Key_E), export_button);
 
     QObject::connect(save_button, &QPushButton::clicked, window, [=, &parameters] {
         look::run_handler("save", [&] { save(*window, *plot, parameters, *prompts); });

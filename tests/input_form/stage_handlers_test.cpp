@@ -384,6 +384,37 @@ INSTANTIATE_TEST_SUITE_P(
                        "ok_button2"}),
     [](const ::testing::TestParamInfo<NamedFieldCase>& info) { return std::string(info.param.name); });
 
+// Alt with a stage button's underlined letter presses it: O the particle stage's "OK ?", K the
+// geometry stage's, R RUN. A hidden stage's letter presses nothing.
+TEST_F(ParameterStageTest, alt_with_the_underlined_letter_presses_the_stage_button)
+{
+    window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    const auto alt = [this](Qt::Key letter) {
+        QTest::keyClick(window(), letter, Qt::AltModifier);
+        QTest::qWait(150);  // the button shows itself pressed before it clicks
+    };
+    click(window(), "type_button2");
+    alt(Qt::Key_O);
+    ASSERT_EQ(count_named<QWidget>(window(), "radius1_in"), 1);
+    EXPECT_EQ(parameters.particle_No, 2);
+    type({{"radius1_in", "10"}, {"radius2_in", "10"}, {"length_in", "100"}});
+    alt(Qt::Key_K);
+    ASSERT_EQ(count_named<QWidget>(window(), "run_button"), 1);
+    EXPECT_EQ(parameters.length, Number{100.0});
+
+    alt(Qt::Key_O);  // a second geometry build: its K is the one that counts
+    click(window(), "unit_button2");
+    alt(Qt::Key_R);  // the parameter stage is hidden: nothing happens
+    EXPECT_FALSE(window_destroyed());
+    alt(Qt::Key_K);
+    EXPECT_EQ(parameters.unit_No, 2);
+    EXPECT_EQ(count_named<QWidget>(window(), "run_button"), 2);
+    alt(Qt::Key_R);
+    EXPECT_TRUE(box.calls.empty());
+    EXPECT_TRUE(window_destroyed());
+}
+
 // Return in an entry presses the button of its stage.
 TEST_F(ParameterStageTest, return_in_an_entry_presses_its_stages_button)
 {

@@ -379,6 +379,26 @@ TEST_F(GraphWindowTest, a_saved_figure_does_not_depend_on_the_window_size)
     EXPECT_TRUE(prompts->errors.empty());
 }
 
+// The window's keys: Ctrl+S is Save Fig, Ctrl+E Export Data, Esc ReTry.
+TEST_F(GraphWindowTest, keys_press_its_buttons)
+{
+    open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    prompts->answer.clear();  // each dialog is cancelled
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_E, Qt::ControlModifier);
+    ASSERT_EQ(prompts->requests.size(), 2u);
+    EXPECT_EQ(prompts->requests[0].title, "Save Fig");
+    EXPECT_EQ(prompts->requests[1].title, "Export Data");
+    EXPECT_EQ(retries, 0);
+
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_EQ(retries, 1);
+    EXPECT_EQ(ends, 0);
+    EXPECT_TRUE(window_destroyed());
+}
+
 TEST_F(GraphWindowTest, buttons_sit_along_the_bottom_in_their_colours)
 {
     open();
