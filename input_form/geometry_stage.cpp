@@ -85,7 +85,9 @@ void StartWindow::build_geometry_stage()
           FontRole::section_heading);
     build.selectionI = new QButtonGroup(this);
     build.selectionI->setObjectName(QStringLiteral("selectionI"));
-    const int interaction_No = parameters_.interaction_No;
+    // The choices shown by the build replaced, stored or not yet confirmed, stay shown.
+    const int interaction_No =
+        replaced ? replaced->selectionI->checkedId() : parameters_.interaction_No;
     radio("interaction_button1", "Electrostatic", interaction_button1, build.selectionI,
           static_cast<int>(Interaction::electrostatic), interaction_No);
     radio("interaction_button2", "Steric", interaction_button2, build.selectionI,
@@ -94,7 +96,7 @@ void StartWindow::build_geometry_stage()
     label("radiobuttonU_label", "Energy Unit", radiobuttonU_label, FontRole::section_heading);
     build.selectionU = new QButtonGroup(this);
     build.selectionU->setObjectName(QStringLiteral("selectionU"));
-    const int unit_No = parameters_.unit_No;
+    const int unit_No = replaced ? replaced->selectionU->checkedId() : parameters_.unit_No;
     radio("unit_button1", "erg", unit_button1, build.selectionU, static_cast<int>(Unit::erg),
           unit_No);
     radio("unit_button2", "kT", unit_button2, build.selectionU, static_cast<int>(Unit::kT),

@@ -174,10 +174,18 @@ TEST_F(GeometryStageTest, a_rebuild_keeps_the_sizes_typed_but_not_yet_read)
     click(window(), "ok_button2");
     EXPECT_EQ(parameters.radius1, Number{3.0});
     EXPECT_EQ(parameters.radius2, Number{4.0});
-    // Read now: a rebuild shows the stored values as read.
+    // Read now: a rebuild shows the stored values as read. A repulsion or unit clicked and
+    // not yet confirmed stays shown too, and hides the parameter stage until "OK ?".
+    click(window(), "unit_button2");
     choose_particle(2);
     EXPECT_EQ(text_of(window(), "radius1_in"), "3.0");
     EXPECT_EQ(text_of(window(), "length_in"), "50.0");
+    EXPECT_TRUE(newest<QRadioButton>(window(), "unit_button2")->isChecked());
+    EXPECT_EQ(parameters.unit_No, 1);
+    EXPECT_FALSE(newest<QWidget>(window(), "run_button")->isVisible());
+    click(window(), "ok_button2");
+    EXPECT_EQ(parameters.unit_No, 2);
+    EXPECT_TRUE(newest<QWidget>(window(), "run_button")->isVisible());
 }
 
 using ParameterStageTest = InputFormTest;
