@@ -15,7 +15,8 @@ StartWindow::StartWindow(ParameterSet& parameters, RangeErrorBox& box,
     : parameters_(parameters), box_(box), withdraw_(std::move(withdraw))
 {
     setObjectName(QStringLiteral("start_window"));
-    // A window-manager close destroys the window, which ends the pass's event loop.
+    // Closing destroys the window (a window-manager close once closeEvent lets it through),
+    // which ends the pass's event loop.
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Veltrane"));
     resize(layout::window_width, layout::window_height);
