@@ -65,9 +65,20 @@ void PassLoop::run()
 void PassLoop::run_pass()
 {
     ++passes_;
+    // At the first start nothing has been entered yet: closing the input window before any
+    // "OK ?" ends the program. Later, the window finishes the form with what it shows.
+    bool withdrawn = false;
+    std::function<void()> withdraw;
+    if (passes_ == 1) {
+        withdraw = [&withdrawn] { withdrawn = true; };
+    }
     {
         QEventLoop input_loop;
-        run_until_destroyed(windows_.input(parameters_, box_), input_loop);
+        run_until_destroyed(windows_.input(parameters_, box_, withdraw), input_loop);
+    }
+    if (withdrawn) {
+        RetryFlag = 0;
+        return;
     }
 
     model::EnergyComputation computed;
@@ -89,8 +100,9 @@ void PassLoop::run_pass()
 bool PassLoop::compute(model::EnergyComputation& computed,
                        model::Characteristics& characteristics)
 {
-    // RUN lets through only sets the model computes; a window-manager close hands on whatever
-    // is stored. The model checks the set before any arithmetic and names what it refuses.
+    // The input window hands on only sets that RUN's tests let through, which the model
+    // computes; the model checks the set all the same before any arithmetic and names what it
+    // refuses.
     std::vector<std::string> reasons;
     try {
         computed = model::compute_energy(parameters_);

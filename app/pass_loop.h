@@ -20,9 +20,10 @@ using model::ParameterSet;
 using results::PassActions;
 
 // The two windows of a pass. The program builds the input form and the graph window; a test
-// wraps them to drive each window as it opens.
+// wraps them to drive each window as it opens. The input window calls its third argument, where
+// given, when it is closed before any of its stages has been confirmed.
 struct PassWindows {
-    std::function<QWidget*(ParameterSet&, RangeErrorBox&)> input;
+    std::function<QWidget*(ParameterSet&, RangeErrorBox&, std::function<void()>)> input;
     std::function<QWidget*(const ParameterSet&, const EnergyTable&, const model::Characteristics&,
                            PassActions)>
         graph;
@@ -38,7 +39,8 @@ class PassLoop {
 public:
     PassLoop(RangeErrorBox& box, PassWindows windows);
 
-    // Runs one pass after another while RetryFlag is 1, that is until QUIT sets it to 0.
+    // Runs one pass after another while RetryFlag is 1, that is until QUIT sets it to 0, or
+    // until the first input window is closed before anything has been confirmed in it.
     void run();
 
     const ParameterSet& parameters() const { return parameters_; }

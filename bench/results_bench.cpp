@@ -92,8 +92,9 @@ void run_to_drawn_graph_window(benchmark::State& state)
         Clock::time_point pressed;
         FirstPaint painted;
         app::PassWindows windows;
-        windows.input = [&](model::ParameterSet& parameters, input_form::RangeErrorBox& box) {
-            QWidget* window = input_form::build_start_window(parameters, box);
+        windows.input = [&](model::ParameterSet& parameters, input_form::RangeErrorBox& box,
+                            std::function<void()> withdraw) {
+            QWidget* window = input_form::build_start_window(parameters, box, std::move(withdraw));
             QTimer::singleShot(0, window, [window, &pressed] {
                 named<QAbstractButton>(window, "ok_button")->click();
                 named<QLineEdit>(window, "radius1_in")->setText("10");

@@ -4,10 +4,10 @@
 #include <QPushButton>
 
 #include "input_form/layout.h"
+#include "look/flat_button_style.h"
 #include "input_form/pictures.h"
 #include "input_form/range_tests.h"
 #include "input_form/start_window.h"
-#include "look/handler_boundary.h"
 
 namespace veltrane::input_form {
 
@@ -24,6 +24,12 @@ void StartWindow::build_geometry_stage()
 {
     using namespace layout::geometry_stage;
     using look::FontRole;
+    // The build this one replaces is hidden once this one stands; until then its fields can
+    // still hand on what was typed into them.
+    std::optional<Build> replaced = std::move(geometry_);
+    geometry_.emplace();
+    Build& build = *geometry_;
+    const auto first_child = int(children().size());
     // Whatever an earlier build showed in the size rows and the sketch area goes beneath these
     // covers, out of reach of the mouse. A sphere pair leaves the blank canvas showing.
     for (int y : cover_rows) {
@@ -36,7 +42,6 @@ void StartWindow::build_geometry_stage()
                               FontRole role = FontRole::body_text) {
         look::make_label(this, name, QString::fromUtf8(text), spot, role);
     };
-    GeometryBuild build;
     const auto line_label = [this](const char* name, const char* text, look::Spot spot) {
         look::make_entry_line_label(this, name, QString::fromUtf8(text), spot,
                                     FontRole::body_text);
@@ -46,7 +51,7 @@ void StartWindow::build_geometry_stage()
                               look::Spot entry_spot, const char* unit_name,
                               look::Spot unit_spot) {
         line_label(label_name, caption, label_spot);
-        make_field_entry(build.entries, field, entry_name, entry_spot);
+        make_field_entry(build, replaced ? &*replaced : nullptr, field, entry_name, entry_spot);
         line_label(unit_name, "( nm )", unit_spot);
     };
 
@@ -80,7 +85,9 @@ void StartWindow::build_geometry_stage()
           FontRole::section_heading);
     build.selectionI = new QButtonGroup(this);
     build.selectionI->setObjectName(QStringLiteral("selectionI"));
-    const int interaction_No = parameters_.interaction_No;
+    // The choices shown by the build replaced, stored or not yet confirmed, stay shown.
+    const int interaction_No =
+        replaced ? replaced->selectionI->checkedId() : parameters_.interaction_No;
     radio("interaction_button1", "Electrostatic", interaction_button1, build.selectionI,
           static_cast<int>(Interaction::electrostatic), interaction_No);
     radio("interaction_button2", "Steric", interaction_button2, build.selectionI,
@@ -89,21 +96,31 @@ void StartWindow::build_geometry_stage()
     label("radiobuttonU_label", "Energy Unit", radiobuttonU_label, FontRole::section_heading);
     build.selectionU = new QButtonGroup(this);
     build.selectionU->setObjectName(QStringLiteral("selectionU"));
-    const int unit_No = parameters_.unit_No;
+    const int unit_No = replaced ? replaced->selectionU->checkedId() : parameters_.unit_No;
     radio("unit_button1", "erg", unit_button1, build.selectionU, static_cast<int>(Unit::erg),
           unit_No);
     radio("unit_button2", "kT", unit_button2, build.selectionU, static_cast<int>(Unit::kT),
           unit_No);
 
     QPushButton* ok = look::make_button(this, "ok_button2", QStringLiteral("OK ?"), ok_button2);
+    look::give_key_letter(*ok, 1);  // Alt+K: Alt+O is the particle stage's
     build.entries.submit_with(ok);
-    connect(ok, &QPushButton::clicked, this, [this, build = std::move(build)] {
-        look::run_handler("get_basic_parameter", [&] { get_basic_parameter(build); });
-    });
+    connect(ok, &QPushButton::clicked, this, [this] { press(Stage::geometry); });
+    // A choice other than the stored one hides the parameter stage until "OK ?" is pressed.
+    for (QButtonGroup* selection : {build.selectionI, build.selectionU}) {
+        connect(selection, &QButtonGroup::idToggled, this, [this] { update_stages(); });
+    }
+
+    finish_build(build, first_child);
+    if (replaced) {
+        set_shown(replaced->widgets, false);
+    }
 }
 
-void StartWindow::get_basic_parameter(const GeometryBuild& build)
+bool StartWindow::get_basic_parameter()
 {
+    // Only the newest build is shown and enabled, so its button is the one pressed.
+    const Build& build = *geometry_;
     // Each size is stored before it is tested; a plate's length is read before its radius.
     switch (model::particle(parameters_)) {
     case Particle::sphere:
@@ -111,31 +128,34 @@ void StartWindow::get_basic_parameter(const GeometryBuild& build)
         read(build.entries, fields::radius1);
         read(build.entries, fields::radius2);
         if (refused(test_fields(parameters_, {&fields::radius1, &fields::radius2}))) {
-            return;
+            return false;
         }
         if (model::particle(parameters_) == Particle::sphere) {
             break;
         }
         read(build.entries, fields::length);
         if (refused(test_fields(parameters_, {&fields::length}))) {
-            return;
+            return false;
         }
         break;
     case Particle::plate:
         read(build.entries, fields::length);
         if (refused(test_fields(parameters_, {&fields::length}))) {
-            return;
+            return false;
         }
         read(build.entries, fields::radius1);
         model::apply_plate_rule(parameters_);
         if (refused(test_fields(parameters_, {&fields::radius1}))) {
-            return;
+            return false;
         }
         break;
     }
     model::set_interaction(parameters_, build.selectionI->checkedId());
     model::set_unit(parameters_, build.selectionU->checkedId());
     build_parameter_stage();
+    unfolded_ = Stage::parameter;
+    update_stages();
+    return true;
 }
 
 }  // namespace veltrane::input_form

@@ -3,9 +3,9 @@
 #include <QPushButton>
 
 #include "input_form/layout.h"
+#include "look/flat_button_style.h"
 #include "input_form/range_tests.h"
 #include "input_form/start_window.h"
-#include "look/handler_boundary.h"
 
 namespace veltrane::input_form {
 
@@ -21,6 +21,10 @@ void StartWindow::build_parameter_stage()
     using namespace layout::parameter_stage;
     using look::FontRole;
     using look::Spot;
+    std::optional<Build> replaced = std::move(parameter_);
+    parameter_.emplace();
+    Build& build = *parameter_;
+    const auto first_child = int(children().size());
     for (int y : cover_rows) {
         look::make_cover_label(this, cover_x, y);
     }
@@ -33,9 +37,8 @@ void StartWindow::build_parameter_stage()
     const auto heading = [this](const char* name, const char* text, Spot spot) {
         look::make_label(this, name, QString::fromUtf8(text), spot, FontRole::section_heading);
     };
-    Entries build;
-    const auto entry = [this, &build](const FieldSpec& field, const char* name, Spot spot) {
-        make_field_entry(build, field, name, spot);
+    const auto entry = [&](const FieldSpec& field, const char* name, Spot spot) {
+        make_field_entry(build, replaced ? &*replaced : nullptr, field, name, spot);
     };
 
     switch (model::interaction(parameters_)) {
@@ -91,14 +94,19 @@ void StartWindow::build_parameter_stage()
     label("step_unit_label", "( nm )", step_unit_label);
 
     QPushButton* run = look::make_button(this, "run_button", QStringLiteral("RUN"), run_button);
-    build.submit_with(run);
-    connect(run, &QPushButton::clicked, this, [this, build = std::move(build)] {
-        look::run_handler("get_parameter", [&] { get_parameter(build); });
-    });
+    look::give_key_letter(*run, 0);  // Alt+R
+    build.entries.submit_with(run);
+    connect(run, &QPushButton::clicked, this, [this] { press(Stage::parameter); });
+
+    finish_build(build, first_child);
+    if (replaced) {
+        set_shown(replaced->widgets, false);
+    }
 }
 
-void StartWindow::get_parameter(const Entries& build)
+bool StartWindow::get_parameter()
 {
+    const Entries& build = parameter_->entries;
     // Every field is stored before it is tested; a joint test comes after all its reads.
     switch (model::interaction(parameters_)) {
     case Interaction::electrostatic:
@@ -109,46 +117,50 @@ void StartWindow::get_parameter(const Entries& build)
         read(build, fields::zeta);
         if (refused(test_fields(parameters_, {&fields::ion_conc, &fields::cation_valence,
                                               &fields::anion_valence, &fields::dielectric}))) {
-            return;
+            return false;
         }
         break;
     case Interaction::steric:
         read(build, fields::solvent_MW);
         read(build, fields::dispersant_MW);
         if (refused(test_fields(parameters_, {&fields::solvent_MW, &fields::dispersant_MW}))) {
-            return;
+            return false;
         }
         read(build, fields::adl_thickness);
         if (refused(test_fields(parameters_, {&fields::adl_thickness}))) {
-            return;
+            return false;
         }
         read(build, fields::adl_conc);
         if (refused(test_fields(parameters_, {&fields::adl_conc}))) {
-            return;
+            return false;
         }
         read(build, fields::interaction);
         break;
     }
     read(build, fields::Hamaker);
     if (refused(test_Hamaker(parameters_))) {
-        return;
+        return false;
     }
     read(build, fields::temperature_c);
     if (refused(test_fields(parameters_, {&fields::temperature_c}))) {
-        return;
+        return false;
     }
     read(build, fields::min_d);
     read(build, fields::max_d);
     read(build, fields::step);
     if (refused(test_data_range(parameters_))) {
-        return;
+        return false;
     }
     // Last, the model's own check: a size stored by a failed "OK ?" above, while this stage
     // stayed shown, is refused here while the window can still correct it.
     if (refused(test_computable(parameters_))) {
-        return;
+        return false;
     }
-    close();
+    handed_on_ = true;
+    if (!closing_) {
+        close();
+    }
+    return true;
 }
 
 }  // namespace veltrane::input_form

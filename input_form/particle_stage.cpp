@@ -4,17 +4,19 @@
 #include <QPushButton>
 
 #include "input_form/layout.h"
+#include "look/flat_button_style.h"
 #include "input_form/pictures.h"
 #include "input_form/start_window.h"
-#include "look/handler_boundary.h"
 
 namespace veltrane::input_form {
 
-StartWindow::StartWindow(ParameterSet& parameters, RangeErrorBox& box)
-    : parameters_(parameters), box_(box)
+StartWindow::StartWindow(ParameterSet& parameters, RangeErrorBox& box,
+                         std::function<void()> withdraw)
+    : parameters_(parameters), box_(box), withdraw_(std::move(withdraw))
 {
     setObjectName(QStringLiteral("start_window"));
-    // A window-manager close destroys the window, which ends the pass's event loop.
+    // Closing destroys the window (a window-manager close once closeEvent lets it through),
+    // which ends the pass's event loop.
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Veltrane"));
     resize(layout::window_width, layout::window_height);
@@ -52,14 +54,19 @@ void StartWindow::build_particle_stage()
                 pictures::icon_size, pictures::icon_size);
 
     QPushButton* ok = look::make_button(this, "ok_button", QStringLiteral("OK ?"), ok_button);
-    connect(ok, &QPushButton::clicked, this,
-            [this] { look::run_handler("get_particle_type", [this] { get_particle_type(); }); });
+    look::give_key_letter(*ok, 0);  // Alt+O
+    connect(ok, &QPushButton::clicked, this, [this] { press(Stage::particle); });
+    // A shape other than the stored one hides the stages below until "OK ?" is pressed.
+    connect(selectionPT_, &QButtonGroup::idToggled, this, [this] { update_stages(); });
 }
 
-void StartWindow::get_particle_type()
+bool StartWindow::get_particle_type()
 {
     model::set_particle(parameters_, selectionPT_->checkedId());
     build_geometry_stage();
+    unfolded_ = Stage::geometry;
+    update_stages();
+    return true;
 }
 
 }  // namespace veltrane::input_form

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include "input_form/range_tests.h"
@@ -11,6 +15,7 @@
 
 class QAbstractButton;
 class QButtonGroup;
+class QCloseEvent;
 class QLineEdit;
 
 namespace veltrane::input_form {
@@ -22,24 +27,40 @@ class RangeErrorBox;
 
 // Builds the input window of a pass, "Veltrane", 600 x 740 at (50, 20), showing its particle
 // stage. It is returned unshown and deletes itself when it is closed: by RUN once every field
-// has been read and has passed its test, or by the window manager, at any stage.
-// `parameters` and `box` must outlive it.
-QWidget* build_start_window(ParameterSet& parameters, RangeErrorBox& box);
+// has been read and has passed its test, or by the window manager once the form has been
+// finished as RUN would finish it (see StartWindow::closeEvent). `withdraw`, where given, is
+// called instead when the window manager closes the window before any "OK ?" has been pressed
+// in it; the window then closes without reading anything. `parameters` and `box` must outlive
+// it.
+QWidget* build_start_window(ParameterSet& parameters, RangeErrorBox& box,
+                            std::function<void()> withdraw = {});
 
 // The input window. Its three stages unfold from top to bottom: each stage's button reads its
-// own stage into the parameter set and builds the stage below over whatever an earlier build
-// left there. The window holds no values of its own beyond the radio-button choices.
+// own stage into the parameter set and builds the stage below over the one an earlier build
+// left there, which is hidden. The window holds no values of its own beyond the radio-button
+// choices and the text typed into the fields.
+//
+// What the window shows is what a pass computes: while a stage's radio buttons show a choice
+// other than the one stored, the stages below it are hidden until its button is pressed (or
+// the stored choice is clicked again); confirming a stage shows the stage right below it
+// afresh and hides those further below until that one is confirmed in turn.
 class StartWindow final : public QWidget {
 public:
-    StartWindow(ParameterSet& parameters, RangeErrorBox& box);
+    StartWindow(ParameterSet& parameters, RangeErrorBox& box, std::function<void()> withdraw);
+
+protected:
+    // A window-manager close finishes the form with what it shows: the buttons of the stages
+    // shown are pressed from the top down as far as RUN, the stages they build included. A
+    // value refused on the way is named in its box and the window stays open.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The entry fields made by one build of a stage, by the field they are read into. A
-    // build's button reads exactly these, never those of another build.
+    // The entry fields made by one build of a stage, by the field they are read into.
     class Entries {
     public:
         void add(const FieldSpec& field, QLineEdit* entry) { entries_.emplace_back(&field, entry); }
         QLineEdit* at(const FieldSpec& field) const;
+        QLineEdit* find(const FieldSpec& field) const;  // null where this build has none
         // Return in any of these entries presses `button`, the button of the same build.
         void submit_with(QAbstractButton* button) const;
 
@@ -47,36 +68,62 @@ private:
         std::vector<std::pair<const FieldSpec*, QLineEdit*>> entries_;
     };
 
-    struct GeometryBuild {
+    // One build of a stage: every widget it made, in the order made, and its entry fields.
+    struct Build {
+        QList<QPointer<QWidget>> widgets;
         Entries entries;
-        QButtonGroup* selectionI;
-        QButtonGroup* selectionU;
+        QButtonGroup* selectionI = nullptr;  // the geometry stage's choices
+        QButtonGroup* selectionU = nullptr;
     };
 
+    enum class Stage { particle = 1, geometry = 2, parameter = 3 };
+
     void build_particle_stage();
-    void get_particle_type();
+    bool get_particle_type();
 
     void build_geometry_stage();
-    void get_basic_parameter(const GeometryBuild& build);
+    bool get_basic_parameter();
 
     void build_parameter_stage();
-    void get_parameter(const Entries& build);
+    bool get_parameter();
+
+    // Runs a stage's handler as its button does; true when it ran to its end and went on.
+    bool press(Stage stage);
+
+    // Collects into `build` the widgets the window has made since it had `first_child`
+    // children.
+    void finish_build(Build& build, int first_child);
+
+    static void set_shown(const QList<QPointer<QWidget>>& widgets, bool shown);
+
+    // Shows the stages that the confirmed stages and the choices shown allow, hides the rest.
+    void update_stages();
 
     // Reading a field: the entry's text by the field's reading, stored with its twin at once.
     // Text that does not read shows the box "Not a Number" with the field's caption and the
     // reason, selects the text in the field and throws, which ends the handler at that field.
     void read(const Entries& build, const FieldSpec& field);
 
-    // Shows the range error box when there are reasons; true when the handler is to end.
-    bool refused(const Reasons& reasons);
+    // Shows the range error box when there are problems and puts the focus, text selected, in
+    // the field of the first one that names a field shown; true when the handler is to end.
+    bool refused(const Problems& problems);
 
-    // An entry pre-filled with the value text of the field's twin, read by `build`'s button.
-    QLineEdit* make_field_entry(Entries& build, const FieldSpec& field, const char* name,
-                                look::Spot spot);
+    // An entry pre-filled with the value text of the field's twin or, where the build it
+    // replaces has the same field with text typed since it was last read, with that text.
+    QLineEdit* make_field_entry(Build& build, const Build* replaced, const FieldSpec& field,
+                                const char* name, look::Spot spot);
 
     ParameterSet& parameters_;
     RangeErrorBox& box_;
+    std::function<void()> withdraw_;
     QButtonGroup* selectionPT_ = nullptr;
+    std::optional<Build> geometry_;
+    std::optional<Build> parameter_;
+    Stage unfolded_ = Stage::particle;  // the lowest stage its confirmed stages have shown
+    bool geometry_shown_ = false;
+    bool parameter_shown_ = false;
+    bool handed_on_ = false;  // RUN has passed: the window is closing for good
+    bool closing_ = false;    // a window-manager close is finishing the form
 };
 
 }  // namespace veltrane::input_form

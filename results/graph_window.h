@@ -21,9 +21,10 @@ struct PassActions {
 };
 
 // Builds the graph window of a pass: "Graph", 700 x 740 at (60, 30) on the screen, the summary
-// of the inputs with what the curves say, the energy plot and the four buttons. The window is
-// returned unshown and deletes itself when it is closed (ReTry, QUIT or the window manager);
-// `parameters` and `data` must outlive it.
+// of the inputs with what the curves say, the energy plot and the four buttons (Ctrl+S,
+// Ctrl+E and Esc press Save Fig, Export Data and ReTry). Resized, down to 700 x 540, the plot
+// follows the window's size. The window is returned unshown and deletes itself when it is
+// closed (ReTry, QUIT or the window manager); `parameters` and `data` must outlive it.
 QWidget* build_output_window(const model::ParameterSet& parameters,
                              const model::EnergyTable& data,
                              const model::Characteristics& characteristics, PassActions actions);

@@ -15,6 +15,9 @@ using look::Spot;
 inline constexpr const char* window_title = "Graph";
 inline constexpr QPoint window_position{60, 30};  // on the screen
 inline constexpr QSize window_size{700, 740};
+// As narrow as the summary needs (its third column ends at the window's edge) and tall enough
+// for a plot of 600 x 300 pixels between the summary and the buttons.
+inline constexpr QSize minimum_window_size{700, 540};
 
 // Summary labels across the top: three columns at x = 60, 280 and 480.
 inline constexpr Spot headline{60, 10, 50};
@@ -51,11 +54,13 @@ inline constexpr Spot temperature{280, 120, 21};
 inline constexpr Spot characteristics_line{60, 148};
 inline constexpr Spot characteristics_lines{60, 141};
 
-// The figure's drawing area: 6 x 5 inches at 100 dots per inch.
+// The figure's drawing area: 6 x 5 inches at 100 dots per inch in the window as it opens. When
+// the window is resized it keeps its margins to the window's edges and the plot follows.
 inline constexpr QRect plot_area{50, 170, 600, 500};
 
-// Buttons along the bottom. Their width counts the characters of the text; the style's own
-// frame and margin come on top.
+// Buttons along the bottom, as the window opens. Their width counts the characters of the
+// text; the style's own frame and margin come on top. When the window is resized they keep
+// their distances to its bottom and right edges, under the plot's lower right corner.
 inline constexpr Spot save_button{324, 690, 8};
 inline constexpr Spot export_button{424, 690, 9};
 inline constexpr Spot retry_button{530, 690, 5};

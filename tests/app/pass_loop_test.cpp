@@ -127,82 +127,94 @@ TEST(PassLoop, save_dialogs_remember_their_folders_from_pass_to_pass)
     EXPECT_TRUE(QFile::exists(figures.filePath("fig2.png")));
 }
 
-TEST(PassLoop, a_first_pass_closed_before_ok_computes_the_starting_case)
+// At the first start nothing has been entered: closing the input window before any "OK ?" ends
+// the program instead of computing sizes the user never saw.
+TEST(PassLoop, a_first_pass_closed_before_ok_ends_the_program)
+{
+    ScriptedPasses passes({[](QWidget* input) {
+        click(input, "type_button2");  // a choice alone confirms nothing
+        close_by_window_manager(input);
+    }});
+    passes.run();
+    EXPECT_EQ(passes.opened, Strings{"input"});
+    EXPECT_EQ(passes.passes, 1);
+    EXPECT_TRUE(passes.box.calls.empty());
+}
+
+// Otherwise a close finishes the form with what the fields show, as RUN does: each value is
+// read and tested, a refused one is named in its box and the window stays open to correct it.
+TEST(PassLoop, a_close_computes_what_the_fields_show_or_names_what_stops_it)
 {
     ScriptedPasses passes({
-        close_by_window_manager,
+        [](QWidget* input) {
+            click(input, "ok_button");
+            close_by_window_manager(input);  // the size fields are empty
+            ASSERT_TRUE(input->isVisible());
+            fill(input, {{"radius1_in", "10"}, {"radius2_in", "10"}});
+            click(input, "ok_button2");
+            fill(input, {{"ion_conc_in", "0.1"}, {"Hamaker_in", "200"},
+                         {"temperature_c_in", "40"}});
+            close_by_window_manager(input);
+            ASSERT_TRUE(input->isVisible());
+            fill(input, {{"Hamaker_in", "7"}});
+            close_by_window_manager(input);
+        },
+        [](QWidget* graph) {
+            EXPECT_EQ(label_text(graph, "radius1_out"), "Radius-1 = 10.0 (nm)");
+            EXPECT_EQ(label_text(graph, "ion_conc_out"), "Ion Conc. = 0.1 (M)");
+            EXPECT_TRUE(label_text(graph, "hamaker_out").startsWith("Hamaker Const. = 7.0 "))
+                << label_text(graph, "hamaker_out").toStdString();
+            EXPECT_EQ(label_text(graph, "temperature_out"),
+                      QString::fromUtf8("Temperature = 40.0 (℃)"));
+            quit(graph);
+        },
+    });
+    passes.run();
+    EXPECT_EQ(passes.opened, (Strings{"input", "graph"}));
+    ASSERT_EQ(passes.box.calls.size(), 2u);
+    EXPECT_EQ(passes.box.calls[0].message, "Not a Number");
+    EXPECT_EQ(passes.box.calls[0].reasons, Strings{"Radius-1: the field is empty"});
+    EXPECT_EQ(passes.box.calls[1].message, "Out of Range");
+    EXPECT_EQ(passes.box.calls[1].reasons, Strings{"Hamaker Const. must be from 0.1 to 100"});
+}
+
+// A shape clicked but not confirmed is what the close goes on with: its sizes are those its
+// fields show, and a size never entered stops the close where the user can enter it.
+TEST(PassLoop, a_close_goes_on_with_the_choices_shown)
+{
+    ScriptedPasses passes({
+        run_spheres,
+        retry,
+        [](QWidget* input) {
+            click(input, "type_button2");
+            close_by_window_manager(input);
+            ASSERT_TRUE(input->isVisible());
+            EXPECT_TRUE(newest<QWidget>(input, "length_in")->isVisible());
+            EXPECT_EQ(input->focusWidget(), newest<QWidget>(input, "length_in"));
+            fill(input, {{"length_in", "100"}});
+            click(input, "unit_button2");
+            close_by_window_manager(input);
+        },
         [](QWidget* graph) {
             EXPECT_EQ(label_text(graph, "type_out"),
-                      "Particle Type : Sphere  -  Electrostatic Interaction");
-            EXPECT_EQ(label_text(graph, "radius1_out"), "Radius-1 = 10 (nm)");
-            EXPECT_EQ(label_text(graph, "radius2_out"), "Radius-2 = 10 (nm)");
-            EXPECT_EQ(label_text(graph, "temperature_out"), QString::fromUtf8("Temperature = 25 (℃)"));
+                      "Particle Type : Cylinder  -  Electrostatic Interaction");
+            EXPECT_EQ(label_text(graph, "length_out"), "Length = 100.0 (nm)");
             quit(graph);
         },
     });
     passes.run();
-    EXPECT_EQ(passes.graph_rows, std::vector<std::size_t>{200});
-}
-
-TEST(PassLoop, a_hamaker_constant_refused_by_run_is_computed_after_a_close)
-{
-    ScriptedPasses passes({
-        [](QWidget* input) {
-            click(input, "ok_button");
-            fill(input, {{"radius1_in", "10"}, {"radius2_in", "10"}});
-            click(input, "ok_button2");
-            fill(input, {{"Hamaker_in", "200"}, {"temperature_c_in", "40"}});
-            click(input, "run_button");
-            close_by_window_manager(input);
-        },
-        [](QWidget* graph) {
-            EXPECT_TRUE(label_text(graph, "hamaker_out").startsWith("Hamaker Const. = 200.0 "))
-                << label_text(graph, "hamaker_out").toStdString();
-            // Read after the failed test, so never stored.
-            EXPECT_EQ(label_text(graph, "temperature_out"), QString::fromUtf8("Temperature = 25 (℃)"));
-            quit(graph);
-        },
-    });
-    passes.run();
+    EXPECT_EQ(passes.opened, (Strings{"input", "graph", "input", "graph"}));
     ASSERT_EQ(passes.box.calls.size(), 1u);
-    EXPECT_EQ(passes.box.calls[0].reasons, Strings{"Hamaker Const. must be from 0.1 to 100"});
+    EXPECT_EQ(passes.box.calls[0].reasons, Strings{"Length: the field is empty"});
 }
 
-TEST(PassLoop, a_set_that_cannot_be_computed_is_named_and_the_next_pass_begins)
-{
-    ScriptedPasses passes({
-        [](QWidget* input) {
-            click(input, "ok_button");
-            fill(input, {{"radius1_in", "10"}, {"radius2_in", "10"}});
-            click(input, "ok_button2");
-            fill(input, {{"step_in", "0"}});
-            click(input, "run_button");  // refused, but step 0 stays stored
-            close_by_window_manager(input);
-        },
-        // No graph window: the loop has named the step and opened the next input window.
-        [](QWidget* input) {
-            click(input, "ok_button");
-            click(input, "ok_button2");
-            EXPECT_EQ(text_of(input, "step_in"), "0.0");
-            fill(input, {{"step_in", "0.5"}});
-            click(input, "run_button");
-        },
-        [](QWidget* graph) { quit(graph); },
-    });
-    passes.run();
-    EXPECT_EQ(passes.opened, (Strings{"input", "input", "graph"}));
-    EXPECT_EQ(passes.graph_rows, std::vector<std::size_t>{41});
-    ASSERT_EQ(passes.box.calls.size(), 2u);
-    EXPECT_EQ(passes.box.calls[1].parent, nullptr);
-    EXPECT_EQ(passes.box.calls[1].reasons, Strings{"Step must be greater than 0"});
-}
-
-// A grid whose last point, rounded half a step beyond max_d, lies beyond the largest double
-// would give a table with an infinite separation: an empty plot, an "inf" line in the export.
+// A set that the model refuses never reaches the graph window: a close refuses it in the input
+// window, with the box RUN shows.
 TEST(PassLoop, a_grid_reaching_beyond_the_largest_real_opens_no_graph_window)
 {
-    const Strings reason{"Data Range (to) is too large for this Step: the last separation would "
-                         "be beyond the largest real number"};
+    const Strings reasons{"Data Range (to) is too large for this Step: the last separation would "
+                          "be beyond the largest real number",
+                          "Data Range (to) must be 100 or below"};
     ScriptedPasses passes({
         [](QWidget* input) {
             click(input, "ok_button");
@@ -210,43 +222,35 @@ TEST(PassLoop, a_grid_reaching_beyond_the_largest_real_opens_no_graph_window)
             click(input, "ok_button2");
             fill(input, {{"min_d_in", "1"}, {"max_d_in", "1.7976931348623157e308"},
                          {"step_in", "1e308"}});
-            click(input, "run_button");  // refused; all three stay stored
-            close_by_window_manager(input);
-        },
-        [](QWidget* input) {
-            if (count_named<QWidget>(input, "quit_button") != 0) {
-                ADD_FAILURE() << "a graph window opened for the infinite separation";
-                quit(input);  // ends the run instead of waiting in the graph window
-                return;
-            }
-            click(input, "ok_button");
-            click(input, "ok_button2");
-            fill(input, {{"max_d_in", "20"}, {"step_in", "1"}});
             click(input, "run_button");
+            close_by_window_manager(input);
+            ASSERT_TRUE(input->isVisible());
+            fill(input, {{"max_d_in", "20"}, {"step_in", "1"}});
+            close_by_window_manager(input);
         },
         [](QWidget* graph) { quit(graph); },
     });
     passes.run();
-    EXPECT_EQ(passes.opened, (Strings{"input", "input", "graph"}));
+    EXPECT_EQ(passes.opened, (Strings{"input", "graph"}));
     EXPECT_EQ(passes.graph_rows, std::vector<std::size_t>{20});
     ASSERT_EQ(passes.box.calls.size(), 2u);
-    EXPECT_EQ(passes.box.calls[0].reasons,
-              (Strings{reason[0], "Data Range (to) must be 100 or below"}));
-    EXPECT_EQ(passes.box.calls[1].parent, nullptr);
-    EXPECT_EQ(passes.box.calls[1].reasons, reason);
+    EXPECT_EQ(passes.box.calls[0].reasons, reasons);
+    EXPECT_EQ(passes.box.calls[1].parent, passes.box.calls[0].parent);
+    EXPECT_EQ(passes.box.calls[1].reasons, reasons);
 }
 
 TEST(PassLoop, closing_the_graph_window_starts_the_next_pass_as_retry_does)
 {
     ScriptedPasses passes({
-        close_by_window_manager,
+        run_spheres,
         close_by_window_manager,
         [](QWidget* input) {
             EXPECT_EQ(input->pos(), QPoint(50, 20));
-            close_by_window_manager(input);
+            close_by_window_manager(input);  // a later pass: the form finished as shown
         },
         [](QWidget* graph) {
             EXPECT_EQ(graph->pos(), QPoint(60, 30));
+            EXPECT_EQ(label_text(graph, "radius1_out"), "Radius-1 = 10.0 (nm)");
             quit(graph);
         },
     });
@@ -257,7 +261,7 @@ TEST(PassLoop, closing_the_graph_window_starts_the_next_pass_as_retry_does)
 
 TEST(PassLoop, quit_ends_the_run_without_another_window)
 {
-    ScriptedPasses passes({close_by_window_manager, quit});
+    ScriptedPasses passes({run_spheres, quit});
     passes.run();
     EXPECT_EQ(passes.passes, 1);
     EXPECT_EQ(passes.opened, (Strings{"input", "graph"}));

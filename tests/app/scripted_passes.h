@@ -31,8 +31,9 @@ public:
     void run()
     {
         app::PassWindows windows;
-        windows.input = [this](model::ParameterSet& parameters, input_form::RangeErrorBox& box) {
-            QWidget* window = input_form::build_start_window(parameters, box);
+        windows.input = [this](model::ParameterSet& parameters, input_form::RangeErrorBox& box,
+                               std::function<void()> withdraw) {
+            QWidget* window = input_form::build_start_window(parameters, box, std::move(withdraw));
             opened.emplace_back("input");
             schedule(window, false);
             return window;
@@ -103,6 +104,15 @@ inline void fill(QWidget* window, std::vector<std::pair<const char*, const char*
     for (const auto& [name, text] : typed) {
         type_into(window, name, QString::fromUtf8(text));
     }
+}
+
+// Two spheres of 10 nm, the other values as the fields show them, RUN.
+inline void run_spheres(QWidget* input)
+{
+    click(input, "ok_button");
+    fill(input, {{"radius1_in", "10"}, {"radius2_in", "10"}});
+    click(input, "ok_button2");
+    click(input, "run_button");
 }
 
 }  // namespace veltrane::testing

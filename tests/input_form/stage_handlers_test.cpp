@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include <QPushButton>
+#include <QRadioButton>
+
 #include "form_fixture.h"
 #include "support/captured_stderr.h"
 #include "model/value_text.h"
@@ -79,29 +82,110 @@ TEST_F(GeometryStageTest, a_rebuilt_stage_shows_the_stored_sizes_as_reals)
     EXPECT_EQ(box.calls.size(), 1u);
 }
 
-TEST_F(GeometryStageTest, a_click_on_another_shape_leaves_the_shown_stage_working_for_its_own)
+// A choice shown is a choice made: a shape or a unit clicked but not confirmed hides the
+// stages below it, so that no RUN can compute the stored choice under the shown one. A user's
+// click at RUN's place then reaches nothing, and Return in a hidden field presses nothing.
+struct PendingCase {
+    const char* name;
+    std::vector<const char*> clicked;  // radio buttons clicked at the parameter stage
+    bool geometry_hidden;              // a shape was clicked: the geometry stage is hidden too
+    int particle_No;                   // stored once the changed stage is confirmed and RUN
+    int unit_No;
+};
+
+class PendingChoiceTest : public InputFormTest,
+                          public ::testing::WithParamInterface<PendingCase> {};
+
+TEST_P(PendingChoiceTest, hides_the_later_stages_until_its_ok_is_pressed)
 {
-    choose_particle(2);
-    click(window(), "type_button3");  // not confirmed
-    type({{"radius1_in", "4"}, {"radius2_in", "6"}, {"length_in", "50"}});
-    click(window(), "ok_button2");
-    EXPECT_EQ(parameters.particle_No, 2);
-    EXPECT_EQ(parameters.radius2, Number{6.0});
-    EXPECT_EQ(parameters.length, Number{50.0});
-    EXPECT_EQ(count_named<QWidget>(window(), "run_button"), 1);
+    const PendingCase& c = GetParam();
+    reach_parameter_stage(1, 1, 1);  // Sphere, Electrostatic, erg
+    type({{"Hamaker_in", "7"}});
+    for (const char* radio : c.clicked) {
+        click(window(), radio);
+    }
+    QPushButton* run = newest<QPushButton>(window(), "run_button");
+    ASSERT_NE(run, nullptr);
+    EXPECT_FALSE(run->isVisible());
+    EXPECT_FALSE(newest<QWidget>(window(), "Hamaker_in")->isVisible());
+    EXPECT_EQ(newest<QWidget>(window(), "ok_button2")->isVisible(), !c.geometry_hidden);
+    QTest::mouseClick(window()->windowHandle(), Qt::LeftButton, {}, run->geometry().center());
+    QTest::keyClick(newest<QLineEdit>(window(), "Hamaker_in"), Qt::Key_Return);
+    EXPECT_FALSE(window_destroyed());
+    EXPECT_EQ(parameters.particle_No, 1);
+    EXPECT_EQ(parameters.unit_No, 1);
+
+    // Each stage's "OK ?" shows the next one; the stages further down wait for theirs.
+    if (c.geometry_hidden) {
+        click(window(), "ok_button");
+        EXPECT_TRUE(newest<QWidget>(window(), "ok_button2")->isVisible());
+        EXPECT_FALSE(newest<QWidget>(window(), "run_button")->isVisible());
+        confirm_geometry(1, c.unit_No);
+    } else {
+        click(window(), "ok_button2");
+    }
+    ASSERT_TRUE(newest<QWidget>(window(), "run_button")->isVisible());
+    EXPECT_EQ(text_of(window(), "Hamaker_in"), "7");  // typed before, still there
+    click(window(), "run_button");
+    EXPECT_TRUE(box.calls.empty());
+    EXPECT_TRUE(window_destroyed());
+    EXPECT_EQ(parameters.particle_No, c.particle_No);
+    EXPECT_EQ(parameters.unit_No, c.unit_No);
+    EXPECT_EQ(parameters.Hamaker, Number{7.0});
 }
 
-TEST_F(GeometryStageTest, the_newest_build_reads_its_own_fields)
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PendingChoiceTest,
+    ::testing::Values(
+        PendingCase{"cylinder_and_kT", {"type_button2", "unit_button2"}, true, 2, 2},
+        PendingCase{"plate", {"type_button3"}, true, 3, 1},
+        PendingCase{"kT", {"unit_button2"}, false, 1, 2},
+        PendingCase{"steric_and_back_then_kT",
+                    {"interaction_button2", "interaction_button1", "unit_button2"}, false, 1, 2}),
+    [](const ::testing::TestParamInfo<PendingCase>& info) { return std::string(info.param.name); });
+
+// Clicking the stored choice again takes the hiding back: nothing is pending any more.
+TEST_F(GeometryStageTest, the_stored_choice_clicked_again_shows_the_later_stages_again)
+{
+    reach_parameter_stage(2, 1);
+    click(window(), "type_button3");
+    click(window(), "interaction_button2");  // hidden with its stage: the click reaches nothing
+    click(window(), "type_button2");
+    EXPECT_TRUE(newest<QWidget>(window(), "ok_button2")->isVisible());
+    EXPECT_TRUE(newest<QWidget>(window(), "run_button")->isVisible());
+    EXPECT_TRUE(newest<QRadioButton>(window(), "interaction_button1")->isChecked());
+    click(window(), "unit_button2");
+    click(window(), "unit_button1");
+    EXPECT_TRUE(newest<QWidget>(window(), "run_button")->isVisible());
+}
+
+// Text typed into a field and not yet read stays when an earlier stage's "OK ?" builds the
+// field's stage again; a field the rebuilt stage does not have takes its stored value.
+TEST_F(GeometryStageTest, a_rebuild_keeps_the_sizes_typed_but_not_yet_read)
 {
     choose_particle(1);
-    type({{"radius1_in", "1"}, {"radius2_in", "1"}});  // typed, never read
-    choose_particle(1);
-    EXPECT_EQ(count_named<QLineEdit>(window(), "radius1_in"), 2);
-    EXPECT_EQ(text_of(window(), "radius1_in"), "");
     type({{"radius1_in", "3"}, {"radius2_in", "4"}});
+    choose_particle(2);
+    EXPECT_EQ(count_named<QLineEdit>(window(), "radius1_in"), 2);
+    EXPECT_EQ(text_of(window(), "radius1_in"), "3");
+    EXPECT_EQ(text_of(window(), "radius2_in"), "4");
+    EXPECT_EQ(text_of(window(), "length_in"), "");
+    type({{"length_in", "50"}});
     click(window(), "ok_button2");
     EXPECT_EQ(parameters.radius1, Number{3.0});
     EXPECT_EQ(parameters.radius2, Number{4.0});
+    // Read now: a rebuild shows the stored values as read. A repulsion or unit clicked and
+    // not yet confirmed stays shown too, and hides the parameter stage until "OK ?".
+    click(window(), "unit_button2");
+    choose_particle(2);
+    EXPECT_EQ(text_of(window(), "radius1_in"), "3.0");
+    EXPECT_EQ(text_of(window(), "length_in"), "50.0");
+    EXPECT_TRUE(newest<QRadioButton>(window(), "unit_button2")->isChecked());
+    EXPECT_EQ(parameters.unit_No, 1);
+    EXPECT_FALSE(newest<QWidget>(window(), "run_button")->isVisible());
+    click(window(), "ok_button2");
+    EXPECT_EQ(parameters.unit_No, 2);
+    EXPECT_TRUE(newest<QWidget>(window(), "run_button")->isVisible());
 }
 
 using ParameterStageTest = InputFormTest;
@@ -248,6 +332,97 @@ INSTANTIATE_TEST_SUITE_P(
                        "Dielectric Const.: 80.0 is not a whole number", "get_parameter"}),
     [](const ::testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
 
+struct NamedFieldCase {
+    const char* name;
+    int interaction;  // the parameter stage's block; 0: test at the geometry stage
+    std::vector<std::pair<const char*, const char*>> typed;
+    const char* last_used;  // Return is pressed here
+    const char* named;      // the field the box names first
+    const char* pressed_before = nullptr;  // a button pressed after typing, before Return
+};
+
+class NamedFieldTest : public InputFormTest,
+                       public ::testing::WithParamInterface<NamedFieldCase> {};
+
+// After "Out of Range" the field the box names first has the focus with its text selected,
+// whichever field was used last, in whichever stage shown it lies.
+TEST_P(NamedFieldTest, out_of_range_moves_the_focus_to_the_field_named)
+{
+    const NamedFieldCase& c = GetParam();
+    choose_particle(2);
+    if (c.interaction != 0) {
+        confirm_geometry(c.interaction);
+    } else {
+        type({{"radius2_in", "10"}});
+    }
+    ASSERT_TRUE(box.calls.empty());
+    for (const auto& [name, text] : c.typed) {
+        type_into(window(), name, QString::fromUtf8(text));
+    }
+    if (c.pressed_before != nullptr) {
+        click(window(), c.pressed_before);
+    }
+    QLineEdit* last = newest<QLineEdit>(window(), c.last_used);
+    last->setFocus();
+    QTest::keyClick(last, Qt::Key_Return);
+
+    ASSERT_GE(box.calls.size(), 1u);
+    EXPECT_EQ(box.calls.back().message, "Out of Range");
+    QLineEdit* named = newest<QLineEdit>(window(), c.named);
+    EXPECT_EQ(window()->focusWidget(), named);
+    EXPECT_FALSE(named->text().isEmpty());
+    EXPECT_EQ(named->selectedText(), named->text());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NamedFieldTest,
+    ::testing::Values(
+        NamedFieldCase{"radius_of_zero", 0, {{"radius1_in", "0"}, {"length_in", "5"}},
+                       "length_in", "radius1_in"},
+        NamedFieldCase{"hamaker", 1, {{"Hamaker_in", "200"}}, "step_in", "Hamaker_in"},
+        NamedFieldCase{"joint_test_names_the_first", 1,
+                       {{"ion_conc_in", "0"}, {"dielectric_in", "0"}}, "zeta_in", "ion_conc_in"},
+        NamedFieldCase{"steric_layer", 2, {{"adl_conc_in", "50"}}, "interaction_in",
+                       "adl_conc_in"},
+        NamedFieldCase{"step", 1, {{"min_d_in", "1"}, {"max_d_in", "3"}, {"step_in", "5"}},
+                       "min_d_in", "step_in"},
+        // Refused by RUN's last test, in the stage above.
+        NamedFieldCase{"size_stored_by_a_failed_ok", 1,
+                       {{"length_in", "-5"}, {"Hamaker_in", "6"}}, "Hamaker_in", "length_in",
+                       "ok_button2"}),
+    [](const ::testing::TestParamInfo<NamedFieldCase>& info) { return std::string(info.param.name); });
+
+// Alt with a stage button's underlined letter presses it: O the particle stage's "OK ?", K the
+// geometry stage's, R RUN. A hidden stage's letter presses nothing.
+TEST_F(ParameterStageTest, alt_with_the_underlined_letter_presses_the_stage_button)
+{
+    window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    const auto alt = [this](Qt::Key letter) {
+        QTest::keyClick(window(), letter, Qt::AltModifier);
+        QTest::qWait(150);  // the button shows itself pressed before it clicks
+    };
+    click(window(), "type_button2");
+    alt(Qt::Key_O);
+    ASSERT_EQ(count_named<QWidget>(window(), "radius1_in"), 1);
+    EXPECT_EQ(parameters.particle_No, 2);
+    type({{"radius1_in", "10"}, {"radius2_in", "10"}, {"length_in", "100"}});
+    alt(Qt::Key_K);
+    ASSERT_EQ(count_named<QWidget>(window(), "run_button"), 1);
+    EXPECT_EQ(parameters.length, Number{100.0});
+
+    alt(Qt::Key_O);  // a second geometry build: its K is the one that counts
+    click(window(), "unit_button2");
+    alt(Qt::Key_R);  // the parameter stage is hidden: nothing happens
+    EXPECT_FALSE(window_destroyed());
+    alt(Qt::Key_K);
+    EXPECT_EQ(parameters.unit_No, 2);
+    EXPECT_EQ(count_named<QWidget>(window(), "run_button"), 2);
+    alt(Qt::Key_R);
+    EXPECT_TRUE(box.calls.empty());
+    EXPECT_TRUE(window_destroyed());
+}
+
 // Return in an entry presses the button of its stage.
 TEST_F(ParameterStageTest, return_in_an_entry_presses_its_stages_button)
 {
@@ -276,10 +451,10 @@ TEST_F(ParameterStageTest, values_read_before_a_failed_test_stay_stored)
     EXPECT_EQ(parameters.Hamaker, Number{200.0});
     EXPECT_EQ(parameters.temperature_c, Number{Whole{25}});  // read after the failed test
 
-    confirm_geometry(1);  // rebuilt from the twins
+    confirm_geometry(1);  // rebuilt: values read show as stored, text not read as typed
     EXPECT_EQ(text_of(window(), "ion_conc_in"), "1e-5");
     EXPECT_EQ(text_of(window(), "Hamaker_in"), "200.0");
-    EXPECT_EQ(text_of(window(), "temperature_c_in"), "25");
+    EXPECT_EQ(text_of(window(), "temperature_c_in"), "30");
 }
 
 TEST_F(ParameterStageTest, text_that_does_not_read_ends_the_handler_after_its_box)
@@ -334,14 +509,28 @@ TEST_F(ParameterStageTest, a_size_refused_above_is_refused_again_by_run)
     EXPECT_TRUE(window_destroyed());
 }
 
-TEST_F(ParameterStageTest, the_newest_build_reads_its_own_fields)
+// The geometry stage confirmed again, by Return in a size field or its "OK ?", rebuilds the
+// parameter stage: what was typed there and not yet read stays, in every field the new build
+// has; the fields of a block that took the other's place show their stored values.
+TEST_F(ParameterStageTest, a_rebuild_keeps_the_text_typed_but_not_yet_read)
 {
     reach_parameter_stage(1, 1);
-    type({{"Hamaker_in", "300"}});  // typed into a build about to be covered
-    confirm_geometry(1);
-    EXPECT_EQ(count_named<QLineEdit>(window(), "Hamaker_in"), 2);
-    EXPECT_EQ(text_of(window(), "Hamaker_in"), "5");
+    type({{"ion_conc_in", "0.05"}, {"Hamaker_in", "300"}});
+    QTest::keyClick(newest<QLineEdit>(window(), "radius1_in"), Qt::Key_Return);
+    EXPECT_EQ(count_named<QLineEdit>(window(), "ion_conc_in"), 2);
+    EXPECT_EQ(text_of(window(), "ion_conc_in"), "0.05");
+    EXPECT_EQ(text_of(window(), "Hamaker_in"), "300");
+
+    click(window(), "interaction_button2");
+    click(window(), "ok_button2");
+    EXPECT_EQ(text_of(window(), "solvent_MW_in"), "72");
+    EXPECT_EQ(text_of(window(), "Hamaker_in"), "300");
     type({{"Hamaker_in", "7"}});
+    click(window(), "interaction_button1");
+    click(window(), "ok_button2");
+    // The electrostatic fields were closed by the steric block: their stored values.
+    EXPECT_EQ(text_of(window(), "ion_conc_in"), "0.01");
+    EXPECT_EQ(text_of(window(), "Hamaker_in"), "7");
     click(window(), "run_button");
     EXPECT_TRUE(box.calls.empty());
     EXPECT_EQ(parameters.Hamaker, Number{7.0});

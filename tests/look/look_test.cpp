@@ -7,6 +7,9 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+#include <QTest>
+
+#include "look/flat_button_style.h"
 #include "look/look.h"
 #include "look/placed_widgets.h"
 
@@ -116,6 +119,83 @@ TEST(LookTest, push_buttons_have_a_flat_face_of_their_colour_inside_a_frame)
         text_colour_seen = image.pixelColor(x, image.height() / 2) == QColor("#ff0335");
     }
     EXPECT_TRUE(text_colour_seen);
+}
+
+// The button with the keyboard focus shows a ring of its text colour inside its face, where an
+// unfocused button shows the face.
+TEST(LookTest, the_focused_push_button_shows_a_ring_in_its_text_colour)
+{
+    QWidget window;
+    window.resize(200, 100);
+    look::style_background(window);
+    QPushButton* first = look::make_button(&window, "first", "OK ?", {10, 20, 5});
+    QPushButton* second = look::make_button(&window, "second", "RUN", {100, 20, 5});
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    first->setFocus();
+    ASSERT_TRUE(first->hasFocus());
+
+    const QRgb ring = QColor("#ff0335").rgb() & 0xffffff;
+    const QRgb face = QColor("#8cffa5").rgb() & 0xffffff;
+    const QImage focused = first->grab().toImage();
+    const QImage unfocused = second->grab().toImage();
+    ASSERT_EQ(focused.size(), unfocused.size());
+    const int w = focused.width();
+    const int h = focused.height();
+    for (int x = 4; x < w - 4; ++x) {
+        for (int y : {3, h - 4}) {
+            EXPECT_EQ(focused.pixel(x, y) & 0xffffff, ring) << x << ", " << y;
+            EXPECT_EQ(unfocused.pixel(x, y) & 0xffffff, face) << x << ", " << y;
+        }
+    }
+    for (int x : {3, w - 4}) {
+        EXPECT_EQ(focused.pixel(x, h / 2) & 0xffffff, ring) << x;
+    }
+    // Tab moves the ring on.
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_TRUE(second->hasFocus());
+    EXPECT_EQ(second->grab().toImage().pixel(w / 2, 3) & 0xffffff, ring);
+}
+
+// A key letter is shown underlined and Alt with it presses the button; the text stays as given.
+TEST(LookTest, a_key_letter_is_underlined_and_pressed_with_alt)
+{
+    QWidget window;
+    window.resize(200, 100);
+    look::style_background(window);
+    QPushButton* marked = look::make_button(&window, "marked", "OK ?", {10, 20, 5});
+    QPushButton* plain = look::make_button(&window, "plain", "OK ?", {100, 20, 5});
+    look::give_key_letter(*marked, 1);
+    EXPECT_EQ(marked->text(), "OK ?");
+    EXPECT_EQ(marked->shortcut(), QKeySequence(Qt::ALT | Qt::Key_K));
+    // The pictures differ only below the text, under the "K".
+    const QImage with = marked->grab().toImage();
+    const QImage without = plain->grab().toImage();
+    ASSERT_EQ(with.size(), without.size());
+    const QFontMetrics metrics(marked->font());
+    const int text_left = (with.width() - metrics.horizontalAdvance("OK ?")) / 2;
+    const int k_left = text_left + metrics.horizontalAdvance("O");
+    const int k_right = k_left + metrics.horizontalAdvance("K");
+    int differing = 0;
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+            if (with.pixel(x, y) != without.pixel(x, y)) {
+                ++differing;
+                EXPECT_GE(x, k_left - 2);
+                EXPECT_LE(x, k_right + 2);
+            }
+        }
+    }
+    EXPECT_GT(differing, 0);
+
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    int clicks = 0;
+    QObject::connect(marked, &QPushButton::clicked, [&clicks] { ++clicks; });
+    QTest::keyClick(&window, Qt::Key_K, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&clicks] { return clicks == 1; }, 1000));
 }
 
 }  // namespace

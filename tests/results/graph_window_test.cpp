@@ -329,6 +329,76 @@ TEST_F(GraphWindowTest, plot_fills_its_area_between_the_labels_and_the_buttons)
     EXPECT_LT(plot_at, children.indexOf(find("save_button")));
 }
 
+// The plot follows the window's size between the summary, which keeps its place at the top,
+// and the buttons, which keep theirs at the bottom right; the window does not shrink below what
+// these need.
+TEST_F(GraphWindowTest, the_plot_follows_the_window_size)
+{
+    open();
+    const QRect headline = find("type_out")->geometry();
+    struct Resize {
+        QSize asked;
+        QSize got;
+    };
+    for (const Resize& r : {Resize{{1000, 900}, {1000, 900}}, Resize{{300, 300}, {700, 540}},
+                            Resize{{700, 740}, {700, 740}}}) {
+        SCOPED_TRACE(r.asked.width());
+        window->resize(r.asked);
+        EXPECT_EQ(window->size(), r.got);
+        auto* plot = find<QCustomPlot>("fig");
+        EXPECT_EQ(plot->geometry(), QRect(50, 170, r.got.width() - 100, r.got.height() - 240));
+        // Drawn at that size, not only placed: the axes keep their margins and grow.
+        EXPECT_EQ(plot->axisRect()->rect().size(),
+                  QSize(r.got.width() - 100 - 135, r.got.height() - 240 - 115));
+        EXPECT_EQ(find("quit_button")->pos(), QPoint(r.got.width() - 90, r.got.height() - 50));
+        EXPECT_EQ(find("save_button")->pos(), QPoint(r.got.width() - 376, r.got.height() - 50));
+        EXPECT_GT(find("save_button")->y(), plot->geometry().bottom());
+        EXPECT_LE(find("quit_button")->geometry().right(), r.got.width());
+        EXPECT_LE(find("quit_button")->geometry().bottom(), r.got.height());
+        EXPECT_EQ(find("type_out")->geometry(), headline);
+    }
+}
+
+// The saved figure is the 6 x 5 inch figure at 400 dots per inch whatever the window's size.
+TEST_F(GraphWindowTest, a_saved_figure_does_not_depend_on_the_window_size)
+{
+    open();
+    QByteArray as_opened;
+    for (const QSize size : {QSize(700, 740), QSize(1200, 1000), QSize(700, 540)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        prompts->answer = folder.filePath(QStringLiteral("fig-%1.png").arg(size.width()));
+        click("save_button");
+        const QByteArray saved = file_bytes(prompts->answer);
+        ASSERT_FALSE(saved.isEmpty());
+        if (as_opened.isEmpty()) {
+            as_opened = saved;
+        }
+        EXPECT_TRUE(saved == as_opened);
+    }
+    EXPECT_TRUE(prompts->errors.empty());
+}
+
+// The window's keys: Ctrl+S is Save Fig, Ctrl+E Export Data, Esc ReTry.
+TEST_F(GraphWindowTest, keys_press_its_buttons)
+{
+    open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    prompts->answer.clear();  // each dialog is cancelled
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_E, Qt::ControlModifier);
+    ASSERT_EQ(prompts->requests.size(), 2u);
+    EXPECT_EQ(prompts->requests[0].title, "Save Fig");
+    EXPECT_EQ(prompts->requests[1].title, "Export Data");
+    EXPECT_EQ(retries, 0);
+
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_EQ(retries, 1);
+    EXPECT_EQ(ends, 0);
+    EXPECT_TRUE(window_destroyed());
+}
+
 TEST_F(GraphWindowTest, buttons_sit_along_the_bottom_in_their_colours)
 {
     open();
