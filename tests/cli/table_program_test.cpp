@@ -604,9 +604,17 @@ TEST_F(TableProgramTest, standard_names_of_the_output_mean_what_they_mean_to_scr
     EXPECT_EQ(null.status, 0) << null.err;
     const fs::path fifo = folder / "fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const pid_t child = start({"-o", fifo.string()});
-    const std::string through_fifo = file_text(fifo);
-    const Outcome fifo_result = finish(child);
+    // Held open for reading and writing, so that neither end waits for the other; the table
+    // fits the FIFO's buffer, and is read once the program has ended.
+    const int reader = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const Outcome fifo_result = run({"-o", fifo.string()});
+    std::string through_fifo;
+    char buffer[4096];
+    for (ssize_t got; (got = read(reader, buffer, sizeof buffer)) > 0;) {
+        through_fifo.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(reader);
     EXPECT_EQ(fifo_result.status, 0) << fifo_result.err;
     EXPECT_EQ(through_fifo, reference.out);
     EXPECT_TRUE(only(files(), {"fifo"}));
