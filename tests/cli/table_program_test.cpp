@@ -102,6 +102,10 @@ protected:
             if (how.user && (setgid(*how.user) != 0 || setuid(*how.user) != 0)) {
                 _exit(126);
             }
+            if (how.processes != 0) {
+                // LeakSanitizer, where the program is built with it, needs a thread at exit.
+                setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+            }
             limit(RLIMIT_NPROC, how.processes);
             std::vector<char*> argv{const_cast<char*>(VELTRANE_TABLE)};
             for (const std::string& word : words) {
@@ -511,6 +515,14 @@ TEST_F(TableProgramTest, write_protected_targets_are_refused_before_computing)
         GTEST_SKIP() << "a file of another owner needs root to make and an ordinary user to run "
                         "the program";
     }
+    // The sweep whose computing would show: it takes some ten times as long as its tests.
+    const std::vector<std::string> sweep{"--sweep", "ion_conc=0.001:0.1:20000:log"};
+    std::vector<std::string> to_null = sweep;
+    to_null.insert(to_null.end(), {"-o", "/dev/null"});
+    const auto computing_begun = std::chrono::steady_clock::now();
+    ASSERT_EQ(run(to_null).status, 0);
+    const auto computing = std::chrono::steady_clock::now() - computing_begun;
+
     // root's files in folders that nobody may write into: one sticky (as /tmp), one not.
     fs::permissions(folder, fs::perms::all);
     for (const bool sticky : {true, false}) {
@@ -526,11 +538,11 @@ TEST_F(TableProgramTest, write_protected_targets_are_refused_before_computing)
                                              fs::perms::others_read | fs::perms::others_write
                                        : fs::perms::owner_read | fs::perms::owner_write |
                                              fs::perms::group_read | fs::perms::others_read);
-        // A sweep long enough that computing it first would show.
+        std::vector<std::string> words = sweep;
+        words.insert(words.end(), {"-o", theirs.string()});
         const auto begun = std::chrono::steady_clock::now();
-        const Outcome result =
-            run({"--sweep", "ion_conc=0.001:0.1:200000:log", "-o", theirs.string()}, {.user = user});
-        EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(2));
+        const Outcome result = run(words, {.user = user});
+        EXPECT_LT(std::chrono::steady_clock::now() - begun, computing / 2);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.err, "veltrane-table: cannot write " + theirs.string() + ": " +
                                   (sticky ? "Operation not permitted" : "Permission denied") +

@@ -35,7 +35,7 @@ def plain_number(value):
         return plain_number(value[()]) if value.ndim == 0 else None
     if isinstance(value, (int, numpy.integer)):
         return int(value)
-    if isinstance(value, (float, numpy.floating, fractions.Fraction)):
+    if isinstance(value, (float, numpy.floating, fractions.Fraction, decimal.Decimal)):
         return float(value)
     return None
 
