@@ -647,6 +647,18 @@ TEST_F(TableProgramTest, standard_names_of_the_output_mean_what_they_mean_to_scr
     EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
+// A whole field's sweep is worked out in whole numbers: its ends are the numbers given, even
+// where a double cannot hold them.
+TEST_F(TableProgramTest, whole_sweeps_keep_the_numbers_given)
+{
+    const Outcome result = run({"--sweep", "zeta=9223372036854775806:9223372036854775807:2"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::vector<std::string> lines = lines_of(result.out);
+    ASSERT_EQ(lines.size(), 3U);
+    EXPECT_EQ(cells_of(lines[1])[0], "9223372036854775806");
+    EXPECT_EQ(cells_of(lines[2])[0], "9223372036854775807");
+}
+
 TEST_F(TableProgramTest, choices_are_trimmed_as_numbers_are)
 {
     const Outcome trimmed = run({"shape=plate ", "unit=\tkT\n", "radius1= 5 "});

@@ -298,3 +298,4 @@ def test_sweep_runs_on_the_calling_thread_where_no_thread_can_start():
                             capture_output=True, text=True, env=os.environ, timeout=120)
     assert result.returncode == 0, result.stderr
     assert result.stdout == expected
+
