@@ -26,13 +26,23 @@ namespace veltrane::cli {
 namespace {
 
 // A message in one line: control characters, which the words of a command line may hold, are
-// shown escaped (\n, \e, \x7f), so that none ends the line or acts on the terminal.
+// shown escaped (\n, \e, \x7f, \xc2\x9b), so that none ends the line or acts on the terminal.
 std::string escaped(std::string_view text)
 {
     std::string shown;
-    for (const char c : text) {
+    constexpr char hex[] = "0123456789abcdef";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7f) {
+        // The C1 controls in UTF-8 (U+0080 to U+009F), which some terminals obey too.
+        if (byte == 0xc2 && i + 1 < text.size() &&
+            static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+            static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
+            const auto next = static_cast<unsigned char>(text[++i]);
+            shown += "\\xc2\\x";
+            shown += hex[next >> 4];
+            shown += hex[next & 0xf];
+        } else if (byte >= 0x20 && byte != 0x7f) {
             shown += c;
         } else if (c == '\n') {
             shown += "\\n";
@@ -43,7 +53,6 @@ std::string escaped(std::string_view text)
         } else if (byte == 0x1b) {
             shown += "\\e";
         } else {
-            constexpr char hex[] = "0123456789abcdef";
             shown += "\\x";
             shown += hex[byte >> 4];
             shown += hex[byte & 0xf];

@@ -133,6 +133,18 @@ extern "C" void remove_pending_and_end(int signal_number)
     ::raise(signal_number);
 }
 
+// The signals that remove the temporary file, held back while its name is being made.
+sigset_t cleaned_set()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal_number : cleaned_signals) {
+        sigaddset(&set, signal_number);
+    }
+    return set;
+}
+
+// Watches the signals for the temporary file `temporary`; they must be blocked meanwhile.
 void watch_signals(const std::string& temporary)
 {
     if (temporary.size() > PATH_MAX) {
@@ -185,16 +197,21 @@ WholeFile::WholeFile(std::string path) : path_(std::move(path))
     std::string name = folder_of(target_) + "/.veltrane-table-XXXXXX";
     std::vector<char> buffer(name.begin(), name.end());
     buffer.push_back('\0');
-    // The signals are watched before the file exists, so that it never exists unwatched.
-    watch_signals(std::string(buffer.data()));
+    // The signals wait while the file is made and its name is handed to their handler, so
+    // that it never exists unwatched; one that came meanwhile arrives afterwards.
+    const sigset_t held = cleaned_set();
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, &held, &before);
     fd_ = mkstemp(buffer.data());
+    const int error = errno;
+    if (fd_ >= 0) {
+        temporary_ = buffer.data();
+        watch_signals(temporary_);
+    }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     if (fd_ < 0) {
-        const int error = errno;
-        unwatch_signals();
         fail("write", error);
     }
-    temporary_ = buffer.data();
-    std::memcpy(pending_temporary, temporary_.c_str(), temporary_.size() + 1);
 }
 
 WholeFile::~WholeFile()

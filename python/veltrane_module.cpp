@@ -1,6 +1,7 @@
 // The Python module `veltrane`: Veltrane's model for scripts and notebooks. Arguments are
 // turned into the same parameter set the window fills, tested by the same rules, and computed by
 // the same model; the module holds no formula or rule of its own.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -337,6 +338,13 @@ Call read_call(const char* function, const py::args& positional, const py::kwarg
         }
         const FieldSpec* field = model::find_field(*name);
         if (field == nullptr) {
+            const bool plain = std::all_of(name->begin(), name->end(),
+                                           [](char c) { return c >= 0x20 && c < 0x7f; });
+            if (!plain) {
+                // Shown as Python writes it, on one line and in ASCII.
+                throw py::type_error("no parameter is named " + text_of(key) +
+                                     "; the names are " + model::parameter_names());
+            }
             throw py::type_error(model::unknown_name_text(*name));
         }
         numbers.push_back({field, value, sequences ? values_of(*name, value) : std::nullopt});

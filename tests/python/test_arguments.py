@@ -163,6 +163,7 @@ def test_sweep_equals_a_loop_of_single_calls_or_refuses(name, value):
     ({'shape': None}, TypeError, 'shape takes the name of a choice, not None'),
     ({'shape': 1, '\udcff': 1}, TypeError, "no parameter is named '\\udcff'"),
     ({'shape': 'pl\nate'}, ValueError, "shape='pl\\nate': the choices of shape are"),
+    ({'radius\n1': 5}, TypeError, "no parameter is named 'radius\\n1'; the names are radius1, "),
     ({'hamaker': 5}, TypeError, 'no parameter is named "hamaker"; did you mean Hamaker?'),
     ({'radius1': [1.0] * 1001, 'zeta': list(range(1000))}, ValueError,
      'a sweep may have at most 1,000,000 sets'),

@@ -1,6 +1,6 @@
 """veltrane-table given words that Hypothesis puts together from its names, options and values,
-with odd bytes among them: it never dies of a signal, exits 0, 1 or 2, writes a refusal as one
-line of printable text, and leaves no temporary file."""
+with odd bytes among them: it never dies of a signal, exits 0, 1 or 2, writes each refusal as
+one line of printable text, and leaves no temporary file."""
 import os
 import subprocess
 import tempfile
@@ -32,7 +32,7 @@ word = st.one_of(parameter, sweep, st.sampled_from(OPTIONS), odd_bytes)
 
 @settings(max_examples=150, deadline=None, suppress_health_check=[HealthCheck.too_slow])
 @given(words=st.lists(word, max_size=6))
-def test_any_words_end_in_a_status_and_one_line_of_plain_text(words):
+def test_any_words_end_in_a_status_and_lines_of_plain_text(words):
     with tempfile.TemporaryDirectory() as folder:
         result = subprocess.run([TABLE, *words], cwd=folder, capture_output=True, timeout=120)
         left = [name for name in os.listdir(folder) if name.startswith('.veltrane-table-')]
@@ -42,9 +42,14 @@ def test_any_words_end_in_a_status_and_one_line_of_plain_text(words):
         if b'-h' not in words:
             assert result.stderr == b'', (words, result.stderr)
         return
+    # One line per refusal (a case may have several problems), each of printable text.
     message = result.stderr
-    assert message.startswith(b'veltrane-table: ') and message.endswith(b'\n'), (words, message)
-    assert message.count(b'\n') == 1, (words, message)
-    assert not any(b < 0x20 or b == 0x7f for b in message[:-1]), (words, message)
+    assert message.endswith(b'\n'), (words, message)
+    lines = message[:-1].split(b'\n')
+    for line in lines:
+        assert line.startswith(b'veltrane-table: '), (words, message)
+        assert not any(b < 0x20 or b == 0x7f for b in line), (words, message)
     if result.returncode == 2:
         assert result.stdout == b'', words
+    else:
+        assert len(lines) == 1, (words, message)
