@@ -74,19 +74,19 @@ std::vector<DomainProblem> check_Hamaker_entry(const ParameterSet& parameters)
 
 std::vector<DomainProblem> check_data_range_entry(const ParameterSet& parameters)
 {
-    // A range beyond its bound is named first and alone: the step or grid it makes too large
-    // is its doing, not the step's. The other fields' own rules still apply.
+    std::vector<DomainProblem> problems = check_grid(parameters);
     std::vector<DomainProblem> bound;
     check_bound(bound, parameters, fields::max_d, max_d_range);
     if (!bound.empty()) {
-        for (const FieldSpec* field : {&fields::min_d, &fields::step}) {
-            if (std::optional<DomainProblem> problem = check_field(parameters, *field)) {
-                bound.push_back(std::move(*problem));
-            }
-        }
-        return bound;
+        // A range beyond its bound makes the grid too fine for its step: that is the range's
+        // doing, and the step is blamed only where its own rule refuses it.
+        const bool step_refused = check_field(parameters, fields::step).has_value();
+        std::erase_if(problems, [step_refused](const DomainProblem& problem) {
+            return problem.field == &fields::step && !step_refused;
+        });
+        append(problems, bound);
+        return problems;
     }
-    std::vector<DomainProblem> problems = check_grid(parameters);
     const double min_d = real_value(parameters, fields::min_d);
     const double max_d = real_value(parameters, fields::max_d);
     const double step = real_value(parameters, fields::step);
