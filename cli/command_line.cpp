@@ -283,6 +283,9 @@ Request read_command_line(std::span<const std::string_view> words)
     // The names and the number of sets, before a value of a sweep is made.
     std::size_t sets = 1;
     for (std::size_t a = 0; a < sweeps.size(); ++a) {
+        if (is_given(request, *sweeps[a].field)) {
+            throw UsageError(std::string(sweeps[a].field->name) + " is both given and swept");
+        }
         for (std::size_t b = 0; b < a; ++b) {
             if (sweeps[b].field == sweeps[a].field) {
                 throw UsageError(std::string(sweeps[a].field->name) + " is swept twice");
