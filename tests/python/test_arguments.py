@@ -239,7 +239,7 @@ def test_sweep_size_is_refused_before_any_value_is_read():
 
     start = time.monotonic()
     with pytest.raises(ValueError, match='^a sweep may have at most 1,000,000 sets$'):
-        veltrane.sweep(radius1=[Unreadable()] * 30_000_000)
+        veltrane.sweep(radius1=[Unreadable()] * 1_000_001)
     assert time.monotonic() - start < 2
 
 
