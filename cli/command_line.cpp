@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include <algorithm>
+#include <variant>
 
 #include "model/parameter_names.h"
 #include "model/readings.h"
@@ -35,8 +36,18 @@ bool is_given(const Request& request, const FieldSpec& field)
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-// NAME=FROM:TO:COUNT[:log]
-model::SweepAxis read_sweep(std::string_view sweep)
+// A sweep as written, NAME=FROM:TO:COUNT[:log], read but not yet made into values, so that the
+// names and the number of sets can be checked before any value is kept.
+struct SweepWords {
+    std::string word;  // "--sweep NAME=...", for messages
+    const FieldSpec* field;
+    model::Number from;
+    model::Number to;
+    std::size_t count;
+    bool logarithmic;
+};
+
+SweepWords read_sweep(std::string_view sweep)
 {
     const std::string word = "--sweep " + std::string(sweep);
     const std::optional<Word> parts = split(sweep);
@@ -61,13 +72,12 @@ model::SweepAxis read_sweep(std::string_view sweep)
     if (range.size() < 3 || range.size() > 4 || (range.size() == 4 && range[3] != "log")) {
         throw UsageError(word + ": expected NAME=FROM:TO:COUNT or NAME=FROM:TO:COUNT:log");
     }
-    double from = 0;
-    double to = 0;
+    SweepWords words{word, field, 0.0, 0.0, 0, range.size() == 4};
     model::Whole count = 0;
     try {
         // By the field's reading: "--sweep zeta=-50:50:11" takes whole numbers only.
-        from = model::as_real(model::read_number(*field, range[0]));
-        to = model::as_real(model::read_number(*field, range[1]));
+        words.from = model::read_number(*field, range[0]);
+        words.to = model::read_number(*field, range[1]);
         count = model::read_whole(range[2]);
     } catch (const model::ReadError& failure) {
         throw UsageError(word + ": " + failure.what());
@@ -75,18 +85,53 @@ model::SweepAxis read_sweep(std::string_view sweep)
     if (count < 1 || static_cast<std::size_t>(count) > model::max_sweep_sets) {
         throw UsageError(word + ": the count must be from 1 to 1000000");
     }
-    const bool logarithmic = range.size() == 4;
-    if (logarithmic && !(from > 0 && to > 0)) {
+    words.count = static_cast<std::size_t>(count);
+    if (words.count == 1 && words.from != words.to) {
+        throw UsageError(word + ": one value cannot go from " + std::string(range[0]) + " to " +
+                         std::string(range[1]) + "; give FROM and TO alike, or a count of 2 or more");
+    }
+    if (words.logarithmic &&
+        !(model::as_real(words.from) > 0 && model::as_real(words.to) > 0)) {
         throw UsageError(word + ": a logarithmic sweep needs both ends above 0");
     }
-    model::SweepAxis axis{field, {}};
-    for (const double value : model::sweep_values(from, to, static_cast<std::size_t>(count),
-                                                  logarithmic)) {
+    return words;
+}
+
+// Wide enough for the product of any two whole numbers' difference and a count.
+__extension__ typedef __int128 Wide;
+
+// The values of a sweep. A whole field's values are worked out in whole numbers where the sweep
+// is even, so that its ends are exactly the numbers given.
+model::SweepAxis sweep_axis(const SweepWords& words)
+{
+    const FieldSpec& field = *words.field;
+    model::SweepAxis axis{&field, {}};
+    axis.values.reserve(words.count);
+    const model::Whole* const from = std::get_if<model::Whole>(&words.from);
+    const model::Whole* const to = std::get_if<model::Whole>(&words.to);
+    if (from != nullptr && to != nullptr && !words.logarithmic) {
+        const Wide span = static_cast<Wide>(*to) - *from;
+        const Wide steps = words.count > 1 ? static_cast<Wide>(words.count - 1) : 1;
+        for (std::size_t i = 0; i < words.count; ++i) {
+            const Wide scaled = span * static_cast<Wide>(i);
+            if (scaled % steps != 0) {
+                throw UsageError(words.word + ": " + std::string(field.caption) +
+                                 " must be a whole number, and " + std::to_string(words.count) +
+                                 " evenly spaced values from " + std::to_string(*from) + " to " +
+                                 std::to_string(*to) + " are not all whole");
+            }
+            axis.values.emplace_back(static_cast<model::Whole>(*from + scaled / steps));
+        }
+        return axis;
+    }
+    for (const double value :
+         model::sweep_values(model::as_real(words.from), model::as_real(words.to), words.count,
+                             words.logarithmic)) {
         try {
-            axis.values.push_back(model::entered_number(*field, value));
+            axis.values.push_back(model::entered_number(field, value));
         } catch (const model::ReadError& failure) {
-            throw UsageError(word + ": " + failure.what() + ", which " + model::shortest_text(value) +
-                             " is not");
+            throw UsageError(words.word + ": " + failure.what() + ", which " +
+                             model::shortest_text(value) + " is not");
         }
     }
     return axis;
@@ -179,6 +224,8 @@ Request read_command_line(std::span<const std::string_view> words)
     bool characteristics = false;
     bool ccc = false;
     bool digits = false;
+    std::vector<SweepWords> sweeps;
+    bool to_stdout = false;  // -o -
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string_view word = words[i];
         if (word == "--help" || word == "-h") {
@@ -203,13 +250,24 @@ Request read_command_line(std::span<const std::string_view> words)
             if (file->empty()) {
                 throw UsageError("the output file has no name");
             }
+            if (*file == "-") {
+                // The standard output, as for other programs' -o.
+                if (request.output_file || to_stdout) {
+                    throw UsageError("one output file only");
+                }
+                to_stdout = true;
+                continue;
+            }
+            if (to_stdout) {
+                throw UsageError("one output file only");
+            }
             if (request.output_file) {
                 throw UsageError("one output file only: " + *request.output_file + " and " +
                                  std::string(*file));
             }
             request.output_file = std::string(*file);
         } else if (const auto sweep = option_value(words, i, "--sweep")) {
-            request.sweeps.push_back(read_sweep(*sweep));
+            sweeps.push_back(read_sweep(*sweep));
         } else if (!word.empty() && word.front() == '-') {
             throw UsageError("unknown option " + std::string(word) + " (see --help)");
         } else if (const std::optional<Word> parameter = split(word)) {
@@ -221,6 +279,25 @@ Request read_command_line(std::span<const std::string_view> words)
     }
     if (request.help) {
         return request;
+    }
+    // The names and the number of sets, before a value of a sweep is made.
+    std::size_t sets = 1;
+    for (std::size_t a = 0; a < sweeps.size(); ++a) {
+        if (is_given(request, *sweeps[a].field)) {
+            throw UsageError(std::string(sweeps[a].field->name) + " is both given and swept");
+        }
+        for (std::size_t b = 0; b < a; ++b) {
+            if (sweeps[b].field == sweeps[a].field) {
+                throw UsageError(std::string(sweeps[a].field->name) + " is swept twice");
+            }
+        }
+        if (sweeps[a].count > model::max_sweep_sets / sets) {
+            throw UsageError("a sweep may have at most 1,000,000 sets");
+        }
+        sets *= sweeps[a].count;
+    }
+    for (const SweepWords& sweep : sweeps) {
+        request.sweeps.push_back(sweep_axis(sweep));
     }
     // The plate rule, as the geometry stage applies it: a plate pair has one radius.
     if (model::particle(request.parameters) == model::Particle::plate) {

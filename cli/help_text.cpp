@@ -43,12 +43,14 @@ Output (one of):
                        falls to 0 (electrostatic only; ion_conc is searched, not given)
   --json               characteristics, sweep lines or --ccc as JSON
   -o FILE, --output=FILE
-                       write FILE whole or not at all, instead of the standard output
+                       write FILE whole or not at all, instead of the standard output;
+                       a write-protected FILE is refused; -o - is the standard output,
+                       and a device or FIFO is written directly
   -h, --help           this text
 
-Exit status: 0 done; 1 the output could not be written, or --ccc found no concentration;
-2 a word or a value was refused (one line on stderr names the parameter, the value and the
-reason), and nothing was written.
+Exit status: 0 done; 1 the output could not be written, --ccc found no concentration, or
+the memory ran out; 2 a word or a value was refused (one line on stderr names the parameter,
+the value and the reason), and nothing was written. A closed pipe ends the program by SIGPIPE.
 
 Examples:
   veltrane-table > default.csv

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,9 +25,45 @@ namespace veltrane::cli {
 
 namespace {
 
+// A message in one line: control characters, which the words of a command line may hold, are
+// shown escaped (\n, \e, \x7f, \xc2\x9b), so that none ends the line or acts on the terminal.
+std::string escaped(std::string_view text)
+{
+    std::string shown;
+    constexpr char hex[] = "0123456789abcdef";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const auto byte = static_cast<unsigned char>(c);
+        // The C1 controls in UTF-8 (U+0080 to U+009F), which some terminals obey too.
+        if (byte == 0xc2 && i + 1 < text.size() &&
+            static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+            static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
+            const auto next = static_cast<unsigned char>(text[++i]);
+            shown += "\\xc2\\x";
+            shown += hex[next >> 4];
+            shown += hex[next & 0xf];
+        } else if (byte >= 0x20 && byte != 0x7f) {
+            shown += c;
+        } else if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\t') {
+            shown += "\\t";
+        } else if (c == '\r') {
+            shown += "\\r";
+        } else if (byte == 0x1b) {
+            shown += "\\e";
+        } else {
+            shown += "\\x";
+            shown += hex[byte >> 4];
+            shown += hex[byte & 0xf];
+        }
+    }
+    return shown;
+}
+
 void say(const std::string& message)
 {
-    write_all(STDERR_FILENO, "veltrane-table: " + message + "\n");
+    write_all(STDERR_FILENO, "veltrane-table: " + escaped(message) + "\n");
 }
 
 // Where the data goes: the standard output, or the output file written whole at the end.
@@ -70,9 +107,8 @@ void report(const Request& request, const model::ParameterSet& set,
     }
 }
 
-void write_table(const Request& request, Destination& out)
+void write_table(const Request& request, const model::EnergyTable& data, Destination& out)
 {
-    const model::EnergyTable data = model::compute_energy_table(request.parameters);
     model::csv::write_table(data, request.parameters.interaction_No,
                             request.parameters.unit_No, request.digits,
                             [&](std::string_view chunk) { out.write(chunk); });
@@ -132,8 +168,9 @@ int run(const Request& request)
     }
     switch (request.output) {
     case Output::table: {
+        const model::EnergyTable data = model::compute_energy_table(request.parameters);
         Destination out(request.output_file);
-        write_table(request, out);
+        write_table(request, data, out);
         out.finish();
         break;
     }
@@ -178,13 +215,22 @@ int run_table_program(std::span<const std::string_view> words)
     } catch (const UsageError& failure) {
         say(failure.what());
         return refused;
+    } catch (const std::bad_alloc&) {
+        say("out of memory");
+        return failed;
     }
     if (request.help) {
-        write_all(STDOUT_FILENO, help_text());
+        if (const int error = write_all(STDOUT_FILENO, help_text()); error != 0) {
+            say(std::string("cannot write to the standard output: ") + std::strerror(error));
+            return failed;
+        }
         return done;
     }
     try {
         return run(request);
+    } catch (const std::bad_alloc&) {
+        say("out of memory");
+        return failed;
     } catch (const WriteError& failure) {
         say(failure.what());
         return failed;

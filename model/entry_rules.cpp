@@ -75,7 +75,18 @@ std::vector<DomainProblem> check_Hamaker_entry(const ParameterSet& parameters)
 std::vector<DomainProblem> check_data_range_entry(const ParameterSet& parameters)
 {
     std::vector<DomainProblem> problems = check_grid(parameters);
-    check_bound(problems, parameters, fields::max_d, max_d_range);
+    std::vector<DomainProblem> bound;
+    check_bound(bound, parameters, fields::max_d, max_d_range);
+    if (!bound.empty()) {
+        // A range beyond its bound makes the grid too fine for its step: that is the range's
+        // doing, and the step is blamed only where its own rule refuses it.
+        const bool step_refused = check_field(parameters, fields::step).has_value();
+        std::erase_if(problems, [step_refused](const DomainProblem& problem) {
+            return problem.field == &fields::step && !step_refused;
+        });
+        append(problems, bound);
+        return problems;
+    }
     const double min_d = real_value(parameters, fields::min_d);
     const double max_d = real_value(parameters, fields::max_d);
     const double step = real_value(parameters, fields::step);

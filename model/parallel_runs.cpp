@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -47,8 +48,19 @@ void run_in_parallel(std::size_t count, const std::function<void(std::size_t ind
     {
         std::vector<std::jthread> workers;
         workers.reserve(threads);
-        for (unsigned t = 0; t < threads; ++t) {
-            workers.emplace_back(work);
+        try {
+            for (unsigned t = 0; t < threads; ++t) {
+                workers.emplace_back(work);
+            }
+        } catch (const std::system_error&) {
+            // No further thread can be started (a limit on processes, say): those running do
+            // the work, and where none could start, the calling thread does it all.
+            const std::lock_guard lock(mutex);
+            running -= threads - static_cast<unsigned>(workers.size());
+        }
+        if (workers.empty()) {
+            running = 1;
+            work();
         }
         std::unique_lock lock(mutex);
         while (!finished.wait_for(lock, std::chrono::milliseconds(100),

@@ -67,6 +67,16 @@ bool is_selection(std::string_view name)
 
 void set_selection(ParameterSet& parameters, std::string_view name, std::string_view choice)
 {
+    // As a number's text is read: white space at both ends is dropped.
+    const auto space = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    };
+    while (!choice.empty() && space(choice.front())) {
+        choice.remove_prefix(1);
+    }
+    while (!choice.empty() && space(choice.back())) {
+        choice.remove_suffix(1);
+    }
     if (name == shape_key) {
         set_particle(parameters, code_of(name, shape_choices, choice));
     } else if (name == repulsion_key) {
@@ -92,6 +102,21 @@ std::string parameter_names()
 
 std::string unknown_name_text(std::string_view name)
 {
+    // A name in the wrong letter case ("hamaker") is most likely the one that differs only so.
+    std::string hint;
+    for (const FieldSpec* field : fields::all) {
+        if (same_letters(field->name, name)) {
+            hint = std::string(field->name);
+        }
+    }
+    for (const std::string_view selection : {shape_key, repulsion_key, unit_key}) {
+        if (same_letters(selection, name)) {
+            hint = std::string(selection);
+        }
+    }
+    if (!hint.empty()) {
+        return "no parameter is named \"" + std::string(name) + "\"; did you mean " + hint + "?";
+    }
     return "no parameter is named \"" + std::string(name) + "\"; the names are " +
            parameter_names();
 }

@@ -35,14 +35,15 @@ const FieldSpec* find_field(std::string_view name);
 bool is_selection(std::string_view name);
 
 // Sets the selection `name` to the choice named `choice`, compared without regard to letter
-// case ("kt" is "kT"). Throws NameError for a name that is no selection or a choice it does not
+// case ("kt" is "kT") and white space at its ends. Throws NameError for a name that is no selection or a choice it does not
 // offer: "the choices of shape are sphere, cylinder and plate".
 void set_selection(ParameterSet& parameters, std::string_view name, std::string_view choice);
 
 // Every valid name, numbers first: "radius1, radius2, ..., step, shape, repulsion, unit".
 std::string parameter_names();
 
-// The message for a name that names no parameter, with the valid names.
+// The message for a name that names no parameter, with the valid names; for a name that
+// differs from one only in letter case, that name: "did you mean Hamaker?".
 std::string unknown_name_text(std::string_view name);
 
 // A number given as a value rather than as text, as the Python module receives it, kept by the

@@ -57,13 +57,16 @@ private:
 };
 
 // The first set of the sweep that check_entries refuses, with its problems; `entered` as
-// there (the fields the user gave besides the swept ones).
+// there (the fields the user gave besides the swept ones). `progress`, where given, is called
+// with the number of sets tested after every 1024 of them; what it throws ends the test and is
+// rethrown.
 struct RefusedSet {
     std::size_t index;
     std::vector<DomainProblem> problems;
 };
-std::optional<RefusedSet> check_sweep(const Sweep& sweep,
-                                      std::span<const FieldSpec* const> entered = {});
+std::optional<RefusedSet> check_sweep(
+    const Sweep& sweep, std::span<const FieldSpec* const> entered = {},
+    const std::function<void(std::size_t tested)>& progress = {});
 
 // The characteristics of every set, in the sweep's order, computed on every core (see
 // run_in_parallel for `progress`). Each set is computed and characterised as a single case is;

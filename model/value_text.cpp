@@ -65,6 +65,13 @@ std::string exponent_form(const ShortestDigits& s, int minimum_exponent_digits)
 
 std::string real_text(double value, Place place)
 {
+    // Only a value handed over as such (by the Python module) can be one of these.
+    if (std::isnan(value)) {
+        return "nan";
+    }
+    if (std::isinf(value)) {
+        return value < 0 ? "-inf" : "inf";
+    }
     const ShortestDigits shortest = shortest_digits(std::fabs(value));
     const int largest_plain_exponent = place == Place::entry_field ? 16 : 15;
     const int minimum_exponent_digits = place == Place::entry_field ? 1 : 2;

@@ -1,6 +1,7 @@
 // The Python module `veltrane`: Veltrane's model for scripts and notebooks. Arguments are
 // turned into the same parameter set the window fills, tested by the same rules, and computed by
 // the same model; the module holds no formula or rule of its own.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -38,109 +39,370 @@ struct Call {
     std::vector<model::SweepAxis> sweeps;  // sweep() only
 };
 
-std::string text_of(py::handle value) { return py::str(py::repr(value)); }
-
-// The value of a Python real number (float, numpy float, int); throws error_already_set.
-double real_of(py::handle value)
+// The value of an argument for messages: its ascii() (so that any message can be encoded),
+// shortened to its first and last characters where it is long. An exception raised by the
+// object's own __repr__ passes through.
+std::string text_of(py::handle value)
 {
-    const double real = PyFloat_AsDouble(value.ptr());
-    if (real == -1.0 && PyErr_Occurred() != nullptr) {
+    auto text = py::reinterpret_steal<py::object>(PyObject_ASCII(value.ptr()));
+    if (!text) {
+        if (PyLong_Check(value.ptr()) && PyErr_ExceptionMatches(PyExc_ValueError)) {
+            // An int too long for the interpreter's limit on digits in text.
+            PyErr_Clear();
+            const auto bits = static_cast<double>(_PyLong_NumBits(value.ptr()));
+            return "an int of " + std::to_string(static_cast<long long>(bits * 0.30103) + 1) +
+                   " digits";
+        }
         throw py::error_already_set();
     }
-    return real;
+    // On one line: an array's rows joined by single spaces.
+    std::string shown;
+    for (const char c : py::cast<std::string>(text)) {
+        if (c == '\n') {
+            while (!shown.empty() && shown.back() == ' ') {
+                shown.pop_back();
+            }
+            shown += ' ';
+        } else if (c != ' ' || shown.empty() || shown.back() != ' ') {
+            shown += c;
+        }
+    }
+    constexpr std::size_t longest = 60;
+    if (shown.size() > longest) {
+        shown = shown.substr(0, 40) + "..." + shown.substr(shown.size() - 12);
+    }
+    return shown;
 }
 
-// A Python number as the field keeps it: a real field takes any real number, a whole field an
-// int, or a float that is whole. bool is refused, although Python counts it as an int.
+// What the module needs of numpy and the standard library to tell kinds of numbers apart.
+struct Kinds {
+    py::object ndarray;
+    py::object generic;  // numpy's scalars
+    py::object real;     // numbers.Real
+};
+
+const Kinds& kinds()
+{
+    // Kept for the life of the interpreter; never destroyed, as Python may be gone by then.
+    static const Kinds* const k = [] {
+        const py::module_ numpy = py::module_::import("numpy");
+        return new Kinds{numpy.attr("ndarray"), numpy.attr("generic"),
+                         py::module_::import("numbers").attr("Real")};
+    }();
+    return *k;
+}
+
+bool is_instance(py::handle value, const py::object& type)
+{
+    const int result = PyObject_IsInstance(value.ptr(), type.ptr());
+    if (result < 0) {
+        throw py::error_already_set();
+    }
+    return result == 1;
+}
+
+// The kind of a numpy array's or scalar's elements: 'f' float, 'i' and 'u' integers, 'b' bool,
+// 'c' complex, 'O' Python objects, others for text, bytes and times.
+char element_kind(py::handle value)
+{
+    return py::cast<std::string>(value.attr("dtype").attr("kind")).at(0);
+}
+
+[[noreturn]] void not_a_number(const std::string& name, py::handle value)
+{
+    throw py::type_error(name + " takes a real number, not " + text_of(value));
+}
+
+[[noreturn]] void refused_value(const std::string& name, py::handle value,
+                                const std::string& reason)
+{
+    throw py::value_error(name + "=" + text_of(value) + ": " + reason);
+}
+
+// A Python int as the field keeps it. A real field takes it as the nearest double.
+model::Number from_int(const FieldSpec& field, py::handle value, py::handle shown)
+{
+    const std::string name(field.name);
+    if (field.reading == model::Reading::real) {
+        const double real = PyLong_AsDouble(value.ptr());
+        if (real == -1.0 && PyErr_Occurred() != nullptr) {
+            if (!PyErr_ExceptionMatches(PyExc_OverflowError)) {
+                throw py::error_already_set();
+            }
+            PyErr_Clear();
+            refused_value(name, shown, "it is beyond the largest real number");
+        }
+        return model::entered_number(field, real);
+    }
+    int overflow = 0;
+    const long long whole = PyLong_AsLongLongAndOverflow(value.ptr(), &overflow);
+    if (whole == -1 && PyErr_Occurred() != nullptr) {
+        throw py::error_already_set();
+    }
+    if (overflow != 0) {
+        refused_value(name, shown,
+                      std::string(field.caption) + " must be a whole number of at most 19 digits");
+    }
+    return model::entered_number(field, static_cast<model::Whole>(whole));
+}
+
+// A Python number as the field keeps it: an int, a float, numpy's integer and floating scalars
+// and 0-d arrays, any object with __index__, and any other numbers.Real or object with
+// __float__ (a Fraction, a Decimal) by its float(). A whole field takes a float only where it is whole. bool, complex, text, bytes,
+// arrays of one or more dimensions and everything else are refused with a TypeError; a value
+// out of range (NaN, a number beyond a double) with a ValueError. An exception raised by the
+// object itself (its __float__ or __index__) passes through unchanged.
 model::Number number_for(const FieldSpec& field, py::handle value)
 {
     const std::string name(field.name);
-    if (PyBool_Check(value.ptr())) {
-        throw py::type_error(name + " takes a number, not " + text_of(value));
-    }
+    PyObject* const object = value.ptr();
     try {
-        if (PyIndex_Check(value.ptr())) {
-            if (field.reading == model::Reading::real) {
-                return model::entered_number(field, real_of(value));
+        if (PyBool_Check(object)) {
+            not_a_number(name, value);
+        }
+        if (PyLong_Check(object)) {
+            return from_int(field, value, value);
+        }
+        if (PyFloat_Check(object)) {
+            return model::entered_number(field, PyFloat_AS_DOUBLE(object));
+        }
+        if (is_instance(value, kinds().ndarray)) {
+            if (py::cast<int>(value.attr("ndim")) != 0) {
+                not_a_number(name, value);
             }
-            const auto index = py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
+            // The 0-d array's one element, as a numpy scalar.
+            const py::object element = value[py::tuple()];
+            if (is_instance(element, kinds().ndarray)) {
+                not_a_number(name, value);
+            }
+            return number_for(field, element);
+        }
+        if (is_instance(value, kinds().generic)) {
+            const char kind = element_kind(value);
+            if (kind == 'i' || kind == 'u') {
+                const auto index = py::reinterpret_steal<py::object>(PyNumber_Index(object));
+                if (!index) {
+                    throw py::error_already_set();
+                }
+                return from_int(field, index, value);
+            }
+            if (kind != 'f') {
+                not_a_number(name, value);
+            }
+        } else if (PyIndex_Check(object)) {
+            const auto index = py::reinterpret_steal<py::object>(PyNumber_Index(object));
             if (!index) {
                 throw py::error_already_set();
             }
-            int overflow = 0;
-            const long long whole = PyLong_AsLongLongAndOverflow(index.ptr(), &overflow);
-            if (overflow != 0) {
-                const std::string reason =
-                    std::string(field.caption) + " must be a whole number of at most 19 digits";
-                throw model::ReadError(reason, reason);
+            return from_int(field, index, value);
+        } else if (Py_TYPE(object)->tp_as_number == nullptr ||
+                   Py_TYPE(object)->tp_as_number->nb_float == nullptr) {
+            if (!is_instance(value, kinds().real)) {
+                not_a_number(name, value);
             }
-            return model::entered_number(field, static_cast<model::Whole>(whole));
         }
-        return model::entered_number(field, real_of(value));
+        // A floating numpy scalar or another real number: by its float().
+        const auto real = py::reinterpret_steal<py::object>(PyNumber_Float(object));
+        if (!real) {
+            throw py::error_already_set();
+        }
+        const double number = PyFloat_AsDouble(real.ptr());
+        if (std::isinf(number) && is_instance(value, kinds().generic) &&
+            !py::cast<bool>(py::module_::import("numpy").attr("isinf")(value))) {
+            refused_value(name, value, "it is beyond the largest real number");
+        }
+        return model::entered_number(field, number);
     } catch (const model::ReadError& failure) {
-        throw py::value_error(name + "=" + text_of(value) + ": " + failure.what());
-    } catch (const py::error_already_set&) {
-        throw py::type_error(name + " takes a number, not " + text_of(value));
+        refused_value(name, value, failure.what());
     }
 }
 
-// A sequence of values for sweep(): anything with a length that is not text. A 0-d numpy
-// array has no length and is a number.
-std::optional<py::sequence> values_of(py::handle value)
+// The values of a number that sweep() sweeps: a list, tuple, range or other sequence, or a 1-D
+// numpy array of real numbers. Text and bytes are not sequences of numbers here; an array of
+// bool or complex, or of two or more dimensions, is refused as a whole. None where the value is
+// a single number.
+std::optional<py::object> values_of(const std::string& name, py::handle value)
 {
-    if (PyUnicode_Check(value.ptr()) || PyBytes_Check(value.ptr()) ||
-        !PySequence_Check(value.ptr())) {
+    PyObject* const object = value.ptr();
+    if (is_instance(value, kinds().ndarray)) {
+        const int dimensions = py::cast<int>(value.attr("ndim"));
+        if (dimensions == 0) {
+            return std::nullopt;
+        }
+        const char kind = element_kind(value);
+        if (dimensions > 1 || !(kind == 'f' || kind == 'i' || kind == 'u' || kind == 'O')) {
+            throw py::type_error(name + " takes a real number or a 1-D sequence of them, not " +
+                                 text_of(value));
+        }
+        return py::reinterpret_borrow<py::object>(value);
+    }
+    if (PyUnicode_Check(object) || PyBytes_Check(object) || PyByteArray_Check(object) ||
+        PyMemoryView_Check(object) || is_instance(value, kinds().generic) ||
+        !PySequence_Check(object)) {
         return std::nullopt;
     }
-    if (PySequence_Size(value.ptr()) < 0) {
+    return py::reinterpret_borrow<py::object>(value);
+}
+
+// The number of values of a sequence, which sweep() knows before it reads any.
+std::size_t length_of(py::handle values)
+{
+    const Py_ssize_t length = PyObject_Length(values.ptr());
+    if (length < 0) {
+        throw py::error_already_set();
+    }
+    return static_cast<std::size_t>(length);
+}
+
+// Ctrl-C (or any signal Python handles) raises its exception here.
+void check_signals()
+{
+    if (PyErr_CheckSignals() != 0) {
+        throw py::error_already_set();
+    }
+}
+
+// The text of a selection's choice, which must be a str; raises TypeError otherwise.
+std::string choice_of(std::string_view name, py::handle value)
+{
+    if (!PyUnicode_Check(value.ptr())) {
+        throw py::type_error(std::string(name) + " takes the name of a choice, not " +
+                             text_of(value));
+    }
+    Py_ssize_t size = 0;
+    const char* const text = PyUnicode_AsUTF8AndSize(value.ptr(), &size);
+    if (text == nullptr) {
+        // Text that cannot be UTF-8 (a lone surrogate) names no choice.
+        PyErr_Clear();
+        return "\x01";
+    }
+    return std::string(text, static_cast<std::size_t>(size));
+}
+
+void set_selection(ParameterSet& p, std::string_view name, py::handle value)
+{
+    try {
+        model::set_selection(p, name, choice_of(name, value));
+    } catch (const model::NameError& failure) {
+        throw py::value_error(std::string(name) + "=" + text_of(value) + ": " + failure.what());
+    }
+}
+
+// A keyword's name as UTF-8, or nothing where it cannot be (a lone surrogate).
+std::optional<std::string> name_of(py::handle key)
+{
+    Py_ssize_t size = 0;
+    const char* const text = PyUnicode_AsUTF8AndSize(key.ptr(), &size);
+    if (text == nullptr) {
         PyErr_Clear();
         return std::nullopt;
     }
-    return py::reinterpret_borrow<py::sequence>(value);
+    return std::string(text, static_cast<std::size_t>(size));
 }
 
-void set_selection(ParameterSet& p, std::string_view name, const std::string& choice)
+// Reads the arguments of a call: keywords only, the three selections by name, every other
+// keyword a number (with `sequences`, a number or a sequence of numbers to sweep). The counts of
+// the sequences are checked before any value is read.
+Call read_call(const char* function, const py::args& positional, const py::kwargs& keywords,
+               bool sequences)
 {
-    try {
-        model::set_selection(p, name, choice);
-    } catch (const model::NameError& failure) {
-        throw py::value_error(std::string(name) + "=" + "'" + choice + "'" + ": " +
-                              failure.what());
+    if (!positional.empty()) {
+        throw py::type_error(std::string(function) +
+                             "() takes keyword arguments only, as name=value");
     }
-}
-
-Call read_call(const std::string& shape, const std::string& repulsion, const std::string& unit,
-               const py::kwargs& numbers, bool sequences)
-{
     Call call;
-    set_selection(call.parameters, model::shape_key, shape);
-    set_selection(call.parameters, model::repulsion_key, repulsion);
-    set_selection(call.parameters, model::unit_key, unit);
-    for (const auto& [key, value] : numbers) {
-        const std::string name = py::cast<std::string>(key);
-        const FieldSpec* field = model::find_field(name);
-        if (field == nullptr) {
-            throw py::type_error(model::unknown_name_text(name));
+    struct Pending {
+        const FieldSpec* field;
+        py::handle value;
+        std::optional<py::object> values;
+    };
+    std::vector<Pending> numbers;
+    py::object selections[3] = {py::str("sphere"), py::str("electrostatic"), py::str("erg")};
+    const std::string_view selection_names[3] = {model::shape_key, model::repulsion_key,
+                                                 model::unit_key};
+    for (const auto& [key, value] : keywords) {
+        const std::optional<std::string> name = name_of(key);
+        if (!name) {
+            throw py::type_error("no parameter is named " + text_of(key) + "; the names are " +
+                                 model::parameter_names());
         }
-        if (field == &model::fields::radius2 &&
+        bool selection = false;
+        for (int s = 0; s < 3; ++s) {
+            if (*name == selection_names[s]) {
+                selections[s] = py::reinterpret_borrow<py::object>(value);
+                selection = true;
+            }
+        }
+        if (selection) {
+            continue;
+        }
+        const FieldSpec* field = model::find_field(*name);
+        if (field == nullptr) {
+            const bool plain = std::all_of(name->begin(), name->end(),
+                                           [](char c) { return c >= 0x20 && c < 0x7f; });
+            if (!plain) {
+                // Shown as Python writes it, on one line and in ASCII.
+                throw py::type_error("no parameter is named " + text_of(key) +
+                                     "; the names are " + model::parameter_names());
+            }
+            throw py::type_error(model::unknown_name_text(*name));
+        }
+        numbers.push_back({field, value, sequences ? values_of(*name, value) : std::nullopt});
+    }
+    for (int s = 0; s < 3; ++s) {
+        set_selection(call.parameters, selection_names[s], selections[s]);
+    }
+    // The size of the sweep, before a value is read or kept.
+    std::size_t sets = 1;
+    for (const Pending& number : numbers) {
+        if (number.values) {
+            const std::size_t count = length_of(*number.values);
+            if (count == 0) {
+                throw py::value_error(std::string(number.field->name) +
+                                      " is swept over no values");
+            }
+            if (count > model::max_sweep_sets / sets) {
+                throw py::value_error("a sweep may have at most 1,000,000 sets");
+            }
+            sets *= count;
+        }
+    }
+    for (const Pending& number : numbers) {
+        const FieldSpec& field = *number.field;
+        if (&field == &model::fields::radius2 &&
             model::particle(call.parameters) == model::Particle::plate) {
             throw py::value_error("a plate pair has one radius: give radius1, not radius2");
         }
-        if (sequences) {
-            if (const std::optional<py::sequence> values = values_of(value)) {
-                model::SweepAxis axis{field, {}};
-                for (const py::handle item : *values) {
-                    axis.values.push_back(number_for(*field, item));
+        if (number.values) {
+            // The values as they are now, held by the module: an item's __float__ may change
+            // the sequence it came from. A numpy array is read in place.
+            py::object values = *number.values;
+            if (!is_instance(values, kinds().ndarray)) {
+                values = py::reinterpret_steal<py::object>(PySequence_Tuple(values.ptr()));
+                if (!values) {
+                    throw py::error_already_set();
                 }
-                if (axis.values.empty()) {
-                    throw py::value_error(name + " is swept over no values");
-                }
-                call.sweeps.push_back(std::move(axis));
-                continue;
             }
+            model::SweepAxis axis{&field, {}};
+            const std::size_t count = length_of(values);
+            axis.values.reserve(count);
+            for (std::size_t i = 0; i < count; ++i) {
+                if (i % 4096 == 4095) {
+                    check_signals();
+                }
+                // Each item is owned while it is read.
+                const auto item = py::reinterpret_steal<py::object>(
+                    PySequence_GetItem(values.ptr(), static_cast<Py_ssize_t>(i)));
+                if (!item) {
+                    throw py::error_already_set();
+                }
+                axis.values.push_back(number_for(field, item));
+            }
+            call.sweeps.push_back(std::move(axis));
+            continue;
         }
-        model::store(call.parameters, *field, number_for(*field, value));
-        call.given.push_back({field, text_of(value)});
+        model::store(call.parameters, field, number_for(field, number.value));
+        call.given.push_back({&field, text_of(number.value)});
     }
     if (model::particle(call.parameters) == model::Particle::plate) {
         model::apply_plate_rule(call.parameters);
@@ -163,10 +425,9 @@ Call read_call(const std::string& shape, const std::string& repulsion, const std
 }
 
 // A single case: every value tested as the window's form tests it.
-Call checked_case(const std::string& shape, const std::string& repulsion, const std::string& unit,
-                  const py::kwargs& numbers)
+Call checked_case(const char* function, const py::args& positional, const py::kwargs& numbers)
 {
-    Call call = read_call(shape, repulsion, unit, numbers, false);
+    Call call = read_call(function, positional, numbers, false);
     const std::vector<const FieldSpec*> entered = model::fields_of(call.given);
     if (const std::vector<model::DomainProblem> problems =
             model::check_entries(call.parameters, entered);
@@ -208,10 +469,9 @@ py::dict characteristics_dict(const model::Characteristics& c)
     return d;
 }
 
-py::array_t<double> energy_table(const std::string& shape, const std::string& repulsion,
-                                 const std::string& unit, const py::kwargs& numbers)
+py::array_t<double> energy_table(const py::args& positional, const py::kwargs& numbers)
 {
-    const Call call = checked_case(shape, repulsion, unit, numbers);
+    const Call call = checked_case("energy_table", positional, numbers);
     std::unique_ptr<model::EnergyTable> table;
     {
         py::gil_scoped_release release;
@@ -228,10 +488,9 @@ py::array_t<double> energy_table(const std::string& shape, const std::string& re
                                cells, owner);
 }
 
-py::dict characteristics(const std::string& shape, const std::string& repulsion,
-                         const std::string& unit, const py::kwargs& numbers)
+py::dict characteristics(const py::args& positional, const py::kwargs& numbers)
 {
-    const Call call = checked_case(shape, repulsion, unit, numbers);
+    const Call call = checked_case("characteristics", positional, numbers);
     model::Characteristics c{};
     {
         py::gil_scoped_release release;
@@ -240,10 +499,9 @@ py::dict characteristics(const std::string& shape, const std::string& repulsion,
     return characteristics_dict(c);
 }
 
-py::dict sweep(const std::string& shape, const std::string& repulsion, const std::string& unit,
-               const py::kwargs& numbers)
+py::dict sweep(const py::args& positional, const py::kwargs& numbers)
 {
-    const Call call = read_call(shape, repulsion, unit, numbers, true);
+    const Call call = read_call("sweep", positional, numbers, true);
     std::optional<model::Sweep> sets;
     try {
         sets.emplace(call.parameters, call.sweeps);
@@ -256,7 +514,12 @@ py::dict sweep(const std::string& shape, const std::string& repulsion, const std
     struct Interrupted {};
     try {
         py::gil_scoped_release release;
-        refused = model::check_sweep(*sets, entered);
+        refused = model::check_sweep(*sets, entered, [](std::size_t) {
+            py::gil_scoped_acquire acquire;
+            if (PyErr_CheckSignals() != 0) {
+                throw Interrupted{};
+            }
+        });
         if (!refused) {
             // Ctrl-C (or any signal Python handles) stops a long sweep within a tenth of a
             // second; its KeyboardInterrupt is raised once the threads have stopped.
@@ -312,13 +575,20 @@ py::dict sweep(const std::string& shape, const std::string& repulsion, const std
     return d;
 }
 
-py::dict ccc(const std::string& shape, const std::string& repulsion, const std::string& unit,
-             const py::kwargs& numbers)
+py::dict ccc(const py::args& positional, const py::kwargs& numbers)
 {
+    const Call call = read_call("ccc", positional, numbers, false);
+    if (model::interaction(call.parameters) != model::Interaction::electrostatic) {
+        throw py::value_error("ccc() needs repulsion='electrostatic'");
+    }
     if (numbers.contains("ion_conc")) {
         throw py::value_error("ccc() searches the concentration itself: leave out ion_conc");
     }
-    const Call call = checked_case(shape, repulsion, unit, numbers);
+    if (const std::vector<model::DomainProblem> problems =
+            model::check_entries(call.parameters, model::fields_of(call.given));
+        !problems.empty()) {
+        refuse(call, call.parameters, problems);
+    }
     std::optional<model::CriticalConcentration> found;
     std::string failure;
     {
@@ -350,10 +620,14 @@ keep the window's starting values (two spheres of 10 nm, electrostatic, erg, sep
   dielectric, zeta (mV), solvent_MW, dispersant_MW, adl_thickness (nm), adl_conc (%),
   interaction (chi), min_d, max_d, step (nm)
 
-Every value is tested as the window's input form tests it. cation_valence, anion_valence,
+A number is an int, a float, a numpy integer or floating scalar or 0-d array, or another
+real number (a Fraction); sweep() also takes a 1-D sequence or numpy array of them. Every
+value is tested as the window's input form tests it. cation_valence, anion_valence,
 dielectric and zeta are whole numbers: a float is taken only where it is whole (50.0).
-A refused value raises ValueError naming the parameter, the value and the reason; an unknown
-name raises TypeError.
+A value of another type (bool, complex, text, bytes, None, an array of two or more
+dimensions) or an unknown name raises TypeError; a refused value (NaN, inf, a number beyond
+a double, one out of range) raises ValueError naming the parameter, the value and the
+reason. An exception raised by an argument's own __float__ or __index__ passes through.
 )";
 
 }  // namespace
@@ -373,20 +647,16 @@ The same model, parameters and range tests as the Veltrane window and veltrane-t
     >>> result = veltrane.sweep(unit='kT', ion_conc=numpy.geomspace(1e-3, 0.1, 50))
     >>> veltrane.ccc(cation_valence=2, anion_valence=2)['ccc']      # mol/L
 )";
-    const auto selections = [] {
-        return std::make_tuple(py::kw_only(), py::arg("shape") = "sphere",
-                               py::arg("repulsion") = "electrostatic", py::arg("unit") = "erg");
-    };
-    const auto [kw_only, shape, repulsion, unit] = selections();
-
-    m.def("energy_table", &energy_table, kw_only, shape, repulsion, unit,
+    // Every argument is taken as a Python object and read by the module itself, so that no
+    // argument, whatever its type, leaves the wording of a refusal to pybind11.
+    m.def("energy_table", &energy_table,
           ("The energy table of one case as a numpy array of rows x 4 floats: separation (nm),\n"
            "van der Waals energy, repulsion energy and total, energies in erg or kT. The same\n"
            "numbers as the window's table, in full precision. The array holds the model's\n"
            "table itself (column by column, Fortran order): nothing is copied.\n" +
            parameters_doc)
               .c_str());
-    m.def("characteristics", &characteristics, kw_only, shape, repulsion, unit,
+    m.def("characteristics", &characteristics,
           ("What the curves of one case say, as the window shows it, as a dict:\n"
            "  {'unit': 'kT', 'barrier': {'energy': E, 'separation': d} or None,\n"
            "   'secondary_minimum': {...} or None, 'debye_length': nm or None,\n"
@@ -398,7 +668,7 @@ The same model, parameters and range tests as the Veltrane window and veltrane-t
            "veltrane-table --characteristics --json.\n" +
            parameters_doc)
               .c_str());
-    m.def("sweep", &sweep, kw_only, shape, repulsion, unit,
+    m.def("sweep", &sweep,
           ("The characteristics of many cases at once, computed on every core without the GIL.\n"
            "A number given as a sequence (a list, a numpy array) is swept over its values; the\n"
            "cases are every combination, and each result is an array of shape\n"
@@ -410,7 +680,7 @@ The same model, parameters and range tests as the Veltrane window and veltrane-t
            "naming it, before anything is computed.\n" +
            parameters_doc)
               .c_str());
-    m.def("ccc", &ccc, kw_only, shape, repulsion, unit,
+    m.def("ccc", &ccc,
           ("The critical coagulation concentration of an electrostatic case: the lowest\n"
            "electrolyte concentration from 1e-6 to 10 mol/L at which the energy barrier falls\n"
            "to 0, as {'ccc': mol/L, 'barrier_separation': nm or None}. ion_conc is searched and\n"

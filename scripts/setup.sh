@@ -15,11 +15,11 @@ build=(
 )
 # What the program loads at run time; the Debian package brings these in by itself.
 run=(qt6-image-formats-plugins qt6-qpa-plugins fonts-liberation fonts-dejavu-core fontconfig)
-# The tests, benchmarks and the checks of the desktop entry and metainfo; pytest and numpy for
-# the Python module's tests.
+# The tests, benchmarks and the checks of the desktop entry and metainfo; pytest, numpy and
+# Hypothesis for the Python module's tests.
 test=(
   libgtest-dev libbenchmark-dev
-  python3-pytest python3-numpy
+  python3-pytest python3-numpy python3-hypothesis
   xvfb xauth xdotool imagemagick
   desktop-file-utils appstream
 )

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Veltrane and runs the whole test suite. Then builds the
-# model alone (it needs no Qt) with AddressSanitizer and UndefinedBehaviorSanitizer in
-# build-sanitize/ and runs under them the model's tests, the readings' among them, and the
-# replay of the committed corpus of reader inputs (tests/fuzz/corpus).
+# Installs what is missing, builds Veltrane and runs the whole test suite. Then builds what
+# needs no Qt (the model, veltrane-table and the Python module) with AddressSanitizer and
+# UndefinedBehaviorSanitizer in build-sanitize/ and runs under them their tests, the readings'
+# among them, the replay of the committed corpus of reader inputs (tests/fuzz/corpus), and the
+# Python module's tests in an interpreter started with the sanitizers' runtime preloaded and
+# PYTHONMALLOC=malloc (tests/python/CMakeLists.txt).
 #
 #   bash scripts/test.sh                  as above
 #   bash scripts/test.sh --sanitize-all   only the whole suite, windows and program included,
@@ -48,6 +50,6 @@ fi
 bash scripts/build.sh
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure
 
-echo "== The model under AddressSanitizer and UndefinedBehaviorSanitizer =="
+echo "== The model, veltrane-table and the Python module under AddressSanitizer and UndefinedBehaviorSanitizer =="
 sanitized_build build-sanitize -DVELTRANE_WINDOWS=OFF
 sanitized_ctest build-sanitize

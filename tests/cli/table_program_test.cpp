@@ -2,6 +2,7 @@
 // status, and the files it leaves.
 
 #include <algorithm>
+#include <chrono>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -48,6 +50,14 @@ struct Outcome {
     std::string err;
 };
 
+// How the program is started: limits on its resources, and an ordinary user to run it as.
+struct Start {
+    rlim_t file_size_limit = 0;    // the most it may write to any one file, if not 0
+    rlim_t address_space = 0;      // bytes of memory, if not 0
+    rlim_t processes = 0;          // processes and threads of its user, if not 0
+    std::optional<uid_t> user;     // run as this user (the test must be root)
+};
+
 // A scratch folder of the test's own, and the program run with its output captured there.
 class TableProgramTest : public ::testing::Test {
 protected:
@@ -61,9 +71,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    // Runs veltrane-table with `words`; `file_size_limit` bytes (if not 0) is the most the
-    // program may write to any one file, so that writes beyond it fail as on a full disk.
-    Outcome run(const std::vector<std::string>& words, rlim_t file_size_limit = 0) const
+    // Starts veltrane-table with `words`, its output and messages going to files of the folder.
+    pid_t start(const std::vector<std::string>& words, const Start& how = {}) const
     {
         const fs::path out = folder / "stdout";
         const fs::path err = folder / "stderr";
@@ -73,12 +82,31 @@ protected:
             const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             dup2(out_fd, STDOUT_FILENO);
             dup2(err_fd, STDERR_FILENO);
-            if (file_size_limit != 0) {
+            const auto limit = [](int resource, rlim_t value) {
+                const rlimit l{value, value};
+                if (value != 0 && setrlimit(resource, &l) != 0) {
+                    _exit(126);
+                }
+            };
+            // The signals' usual actions, whatever the test was started with (a background
+            // job ignores SIGINT).
+            for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+                signal(signal_number, SIG_DFL);
+            }
+            if (how.file_size_limit != 0) {
                 // A write beyond the limit then fails with EFBIG instead of ending the program.
                 signal(SIGXFSZ, SIG_IGN);
-                const rlimit limit{file_size_limit, file_size_limit};
-                setrlimit(RLIMIT_FSIZE, &limit);
             }
+            limit(RLIMIT_FSIZE, how.file_size_limit);
+            limit(RLIMIT_AS, how.address_space);
+            if (how.user && (setgid(*how.user) != 0 || setuid(*how.user) != 0)) {
+                _exit(126);
+            }
+            if (how.processes != 0) {
+                // LeakSanitizer, where the program is built with it, needs a thread at exit.
+                setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+            }
+            limit(RLIMIT_NPROC, how.processes);
             std::vector<char*> argv{const_cast<char*>(VELTRANE_TABLE)};
             for (const std::string& word : words) {
                 argv.push_back(const_cast<char*>(word.c_str()));
@@ -87,12 +115,29 @@ protected:
             execv(VELTRANE_TABLE, argv.data());
             _exit(127);
         }
+        return child;
+    }
+
+    // Waits for a program that start() started: its exit status (-1 if a signal ended it, the
+    // signal then in `signal_number`), its output and its messages.
+    Outcome finish(pid_t child, int* signal_number = nullptr) const
+    {
+        const fs::path out = folder / "stdout";
+        const fs::path err = folder / "stderr";
         int status = 0;
         waitpid(child, &status, 0);
+        if (signal_number != nullptr) {
+            *signal_number = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+        }
         Outcome result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, file_text(out), file_text(err)};
         fs::remove(out);
         fs::remove(err);
         return result;
+    }
+
+    Outcome run(const std::vector<std::string>& words, const Start& how = {}) const
+    {
+        return finish(start(words, how));
     }
 
     // The files of the folder, so that a test can see that nothing was left behind.
@@ -192,6 +237,28 @@ const Refusal refusals[] = {
      "program handles"},
     {"a sweep's set out of range", {"--sweep", "ion_conc=0:0.02:3"},
      "set 1 of 3 (ion_conc=0.0): ion_conc=0.0: Electrolyte Conc. must be greater than 0"},
+    // Bytes of the words that would end the line or act on a terminal are shown escaped.
+    {"a line feed in a choice", {"shape=pl\nate"},
+     "shape=pl\\nate: the choices of shape are sphere, cylinder and plate"},
+    {"an escape sequence in a number", {"radius1=5\x1b[2J"},
+     "radius1=5\\e[2J: cannot read \"5\\e[2J\" as a real number: it is not a decimal number"},
+    {"a control character in a name", {"\x7f\x01=1"},
+     "\"\\x7f\\x01=1\": no parameter is named \"\\x7f\\x01\"; the names are "},
+    {"a C1 control in UTF-8", {"unit=k\xc2\x9bT"},
+     "unit=k\\xc2\\x9bT: the choices of unit are erg and kT"},
+    {"a name in the wrong case", {"hamaker=5"},
+     "\"hamaker=5\": no parameter is named \"hamaker\"; did you mean Hamaker?"},
+    {"a sweep's name in the wrong case", {"--sweep", "Radius1=1:2:3"},
+     "--sweep Radius1=1:2:3: no parameter is named \"Radius1\"; did you mean radius1?"},
+    // The number given is blamed, not one it makes too small.
+    {"a range beyond its bound", {"max_d=1e6"}, "max_d=1e6: Data Range (to) must be 100 or below"},
+    {"one value from two ends", {"--sweep", "radius1=1:2:1"},
+     "--sweep radius1=1:2:1: one value cannot go from 1 to 2; give FROM and TO alike, or a count "
+     "of 2 or more"},
+    {"whole values that a sweep would miss", {"--sweep", "zeta=9223372036854775806:9223372036854775807:3"},
+     "--sweep zeta=9223372036854775806:9223372036854775807:3: \u03b6-Potential must be a whole "
+     "number, and 3 evenly spaced values from 9223372036854775806 to 9223372036854775807 are not "
+     "all whole"},
 };
 
 TEST_F(TableProgramTest, refuses_with_one_line_and_status_2_and_touches_no_file)
@@ -225,7 +292,8 @@ TEST_F(TableProgramTest, output_file_is_written_whole_or_not_at_all)
     // A write that fails half-way, as on a full disk: the old file stays as it was.
     const fs::path kept = folder / "kept.csv";
     write_text(kept, "kept\n");
-    const Outcome failed = run({"--digits=full", "step=0.001", "-o", kept.string()}, 4096);
+    const Outcome failed =
+        run({"--digits=full", "step=0.001", "-o", kept.string()}, {.file_size_limit = 4096});
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.err, "veltrane-table: cannot write " + kept.string() + ": File too large\n");
     EXPECT_EQ(file_text(kept), "kept\n");
@@ -376,6 +444,229 @@ TEST_F(TableProgramTest, ccc_of_thick_plates_is_the_classical_closed_form)
         EXPECT_NEAR(found_c / ccc, 1.0, 1e-9) << found_c << " " << ccc;
         EXPECT_NEAR(found_d / separation, 1.0, 1e-8) << found_d << " " << separation;
     }
+}
+
+// The whole file list of the folder but the given ones: hidden temporary files included.
+bool only(const std::vector<std::string>& names, std::vector<std::string> expected)
+{
+    std::sort(expected.begin(), expected.end());
+    return names == expected;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;  // AddressSanitizer reserves far more address space than a limit
+#else
+constexpr bool sanitized = false;
+#endif
+
+// The user "nobody", as whom a test that root runs can run the program as an ordinary user.
+std::optional<uid_t> ordinary_user()
+{
+    if (geteuid() != 0) {
+        return std::nullopt;
+    }
+    return uid_t{65534};
+}
+
+TEST_F(TableProgramTest, out_of_memory_ends_with_status_1_a_message_and_no_file)
+{
+    if (sanitized) {
+        GTEST_SKIP() << "a limit on address space cannot hold under AddressSanitizer";
+    }
+    // 1,000,000 rows need some 100 MB; 40 MB start the program and no more.
+    const fs::path big = folder / "big.csv";
+    const Outcome result = run({"min_d=0.0001", "max_d=100", "step=0.0001", "-o", big.string()},
+                               {.address_space = 40'000'000});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "veltrane-table: out of memory\n");
+    EXPECT_TRUE(only(files(), {}));  // neither the file nor a temporary one
+}
+
+TEST_F(TableProgramTest, sweep_runs_on_the_calling_thread_where_no_thread_can_start)
+{
+    const std::optional<uid_t> user = ordinary_user();
+    if (!user) {
+        GTEST_SKIP() << "a limit on threads binds only an ordinary user; the test must be root "
+                        "to run the program as nobody";
+    }
+    const std::vector<std::string> words{"--sweep", "radius1=10:50:5"};
+    const Outcome all_cores = run(words);
+    ASSERT_EQ(all_cores.status, 0) << all_cores.err;
+    const Outcome one_thread = run(words, {.processes = 1, .user = user});
+    EXPECT_EQ(one_thread.status, 0);
+    EXPECT_EQ(one_thread.err, "");
+    EXPECT_EQ(one_thread.out, all_cores.out);
+}
+
+TEST_F(TableProgramTest, write_protected_targets_are_refused_before_computing)
+{
+    // A file that no one may write, even when root runs the program: the shell's > as an
+    // ordinary user would refuse it too.
+    const fs::path mine = folder / "mine.csv";
+    write_text(mine, "kept\n");
+    fs::permissions(mine, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const Outcome protected_file = run({"-o", mine.string()});
+    EXPECT_EQ(protected_file.status, 1);
+    EXPECT_EQ(protected_file.err,
+              "veltrane-table: cannot write " + mine.string() + ": it is write-protected\n");
+    EXPECT_EQ(file_text(mine), "kept\n");
+    EXPECT_TRUE(only(files(), {"mine.csv"}));
+
+    const std::optional<uid_t> user = ordinary_user();
+    if (!user) {
+        GTEST_SKIP() << "a file of another owner needs root to make and an ordinary user to run "
+                        "the program";
+    }
+    // The sweep whose computing would show: it takes some ten times as long as its tests.
+    const std::vector<std::string> sweep{"--sweep", "ion_conc=0.001:0.1:20000:log"};
+    std::vector<std::string> to_null = sweep;
+    to_null.insert(to_null.end(), {"-o", "/dev/null"});
+    const auto computing_begun = std::chrono::steady_clock::now();
+    ASSERT_EQ(run(to_null).status, 0);
+    const auto computing = std::chrono::steady_clock::now() - computing_begun;
+
+    // root's files in folders that nobody may write into: one sticky (as /tmp), one not.
+    fs::permissions(folder, fs::perms::all);
+    for (const bool sticky : {true, false}) {
+        SCOPED_TRACE(sticky);
+        const fs::path shared = folder / (sticky ? "sticky" : "open");
+        fs::create_directory(shared);
+        fs::permissions(shared, fs::perms::all | (sticky ? fs::perms::sticky_bit : fs::perms::none));
+        const fs::path theirs = shared / "theirs.csv";
+        write_text(theirs, "kept\n");
+        // In the sticky folder anyone may write the file, yet only its owner replace it.
+        fs::permissions(theirs, sticky ? fs::perms::owner_read | fs::perms::owner_write |
+                                             fs::perms::group_read | fs::perms::group_write |
+                                             fs::perms::others_read | fs::perms::others_write
+                                       : fs::perms::owner_read | fs::perms::owner_write |
+                                             fs::perms::group_read | fs::perms::others_read);
+        std::vector<std::string> words = sweep;
+        words.insert(words.end(), {"-o", theirs.string()});
+        const auto begun = std::chrono::steady_clock::now();
+        const Outcome result = run(words, {.user = user});
+        EXPECT_LT(std::chrono::steady_clock::now() - begun, computing / 2);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, "veltrane-table: cannot write " + theirs.string() + ": " +
+                                  (sticky ? "Operation not permitted" : "Permission denied") +
+                                  "\n");
+        EXPECT_EQ(file_text(theirs), "kept\n");
+        std::vector<std::string> left;
+        for (const fs::directory_entry& entry : fs::directory_iterator(shared)) {
+            left.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(left, std::vector<std::string>{"theirs.csv"});
+    }
+}
+
+TEST_F(TableProgramTest, signals_while_writing_remove_the_temporary_file)
+{
+    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal_number));
+        const fs::path kept = folder / "kept.csv";
+        write_text(kept, "kept\n");
+        // Some 60 MB: long enough to be caught while it is being written.
+        const pid_t child = start({"min_d=0.0001", "max_d=100", "step=0.0001", "--digits=full",
+                                   "-o", kept.string()});
+        bool caught = false;
+        for (int i = 0; i < 20'000 && !caught; ++i) {
+            for (const std::string& name : files()) {
+                caught = caught || name.starts_with(".veltrane-table-");
+            }
+            if (!caught) {
+                usleep(500);
+            }
+        }
+        ASSERT_TRUE(caught) << "the temporary file never appeared";
+        kill(child, signal_number);
+        int ended_by = 0;
+        finish(child, &ended_by);
+        EXPECT_EQ(ended_by, signal_number);
+        EXPECT_EQ(file_text(kept), "kept\n");
+        EXPECT_TRUE(only(files(), {"kept.csv"}));
+    }
+}
+
+TEST_F(TableProgramTest, limits_are_checked_before_any_value_is_made)
+{
+    std::vector<std::string> words;
+    for (int i = 0; i < 100; ++i) {
+        words.insert(words.end(), {"--sweep", "radius1=1:2:1000000"});
+    }
+    const auto begun = std::chrono::steady_clock::now();
+    const Outcome twice = run(words);
+    EXPECT_EQ(twice.err, "veltrane-table: radius1 is swept twice\n");
+    const Outcome too_many = run({"--sweep", "radius1=1:2:1000", "--sweep", "zeta=1:1001:1001"});
+    EXPECT_EQ(too_many.err, "veltrane-table: a sweep may have at most 1,000,000 sets\n");
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(2));
+    EXPECT_EQ(twice.status, 2);
+    EXPECT_EQ(too_many.status, 2);
+}
+
+TEST_F(TableProgramTest, standard_names_of_the_output_mean_what_they_mean_to_scripts)
+{
+    const Outcome reference = run({});
+    ASSERT_EQ(reference.status, 0);
+
+    // -o - is the standard output, not a file named "-".
+    const Outcome dash = run({"-o", "-"});
+    EXPECT_EQ(dash.status, 0);
+    EXPECT_EQ(dash.out, reference.out);
+    EXPECT_TRUE(only(files(), {}));
+
+    // Devices and FIFOs are written as they are: nothing there to replace.
+    const Outcome null = run({"-o", "/dev/null"});
+    EXPECT_EQ(null.status, 0) << null.err;
+    const fs::path fifo = folder / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Held open for reading and writing, so that neither end waits for the other; the table
+    // fits the FIFO's buffer, and is read once the program has ended.
+    const int reader = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const Outcome fifo_result = run({"-o", fifo.string()});
+    std::string through_fifo;
+    char buffer[4096];
+    for (ssize_t got; (got = read(reader, buffer, sizeof buffer)) > 0;) {
+        through_fifo.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(reader);
+    EXPECT_EQ(fifo_result.status, 0) << fifo_result.err;
+    EXPECT_EQ(through_fifo, reference.out);
+    EXPECT_TRUE(only(files(), {"fifo"}));
+
+    // Help that cannot be written is a failure.
+    const pid_t helper = fork();
+    if (helper == 0) {
+        const int full = open("/dev/full", O_WRONLY);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(full, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+        execl(VELTRANE_TABLE, VELTRANE_TABLE, "--help", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(helper, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+// A whole field's sweep is worked out in whole numbers: its ends are the numbers given, even
+// where a double cannot hold them.
+TEST_F(TableProgramTest, whole_sweeps_keep_the_numbers_given)
+{
+    const Outcome result = run({"--sweep", "zeta=9223372036854775806:9223372036854775807:2"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::vector<std::string> lines = lines_of(result.out);
+    ASSERT_EQ(lines.size(), 3U);
+    EXPECT_EQ(cells_of(lines[1])[0], "9223372036854775806");
+    EXPECT_EQ(cells_of(lines[2])[0], "9223372036854775807");
+}
+
+TEST_F(TableProgramTest, choices_are_trimmed_as_numbers_are)
+{
+    const Outcome trimmed = run({"shape=plate ", "unit=\tkT\n", "radius1= 5 "});
+    const Outcome plain = run({"shape=plate", "unit=kT", "radius1=5"});
+    EXPECT_EQ(trimmed.status, 0) << trimmed.err;
+    EXPECT_EQ(trimmed.out, plain.out);
 }
 
 }  // namespace

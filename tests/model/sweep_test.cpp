@@ -73,6 +73,25 @@ TEST(Sweep, check_sweep_names_the_first_refused_set)
     EXPECT_FALSE(check_sweep(two_by_three()));
 }
 
+// What progress throws (an interrupted script) ends the test of a long sweep early.
+TEST(Sweep, check_sweep_reports_progress_and_stops_where_it_throws)
+{
+    const Sweep sweep({}, {{&fields::radius1, std::vector<Number>(5000, Number{10.0})}});
+    std::vector<std::size_t> tested;
+    EXPECT_FALSE(check_sweep(sweep, {}, [&](std::size_t n) { tested.push_back(n); }));
+    EXPECT_EQ(tested, (std::vector<std::size_t>{1023, 2047, 3071, 4095}));
+
+    struct Interrupted {};
+    std::size_t calls = 0;
+    EXPECT_THROW(check_sweep(sweep, {},
+                             [&](std::size_t) {
+                                 ++calls;
+                                 throw Interrupted{};
+                             }),
+                 Interrupted);
+    EXPECT_EQ(calls, 1U);
+}
+
 TEST(Sweep, every_core_gives_what_one_thread_gives)
 {
     ParameterSet kT;
