@@ -11,8 +11,8 @@
 
 #include "input_form/range_error_box.h"
 #include "input_form/start_window.h"
-#include "model/compute_energy_table.h"
-#include "model/domain_check.h"
+#include "compute_energy_table.h"
+#include "domain_check.h"
 #include "results/prompts.h"
 
 namespace veltrane::app {

@@ -2,10 +2,10 @@
 
 #include <functional>
 
-#include "model/characteristics.h"
-#include "model/compute_energy_table.h"
-#include "model/energy_table.h"
-#include "model/parameter_set.h"
+#include "characteristics.h"
+#include "compute_energy_table.h"
+#include "energy_table.h"
+#include "parameter_set.h"
 #include "input_form/range_error_box.h"
 #include "results/graph_window.h"
 

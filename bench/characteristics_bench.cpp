@@ -3,8 +3,8 @@
 // (1,000,001 separations), spheres in both repulsions and the electrostatic cylinders.
 #include <benchmark/benchmark.h>
 
-#include "model/characteristics.h"
-#include "model/compute_energy_table.h"
+#include "characteristics.h"
+#include "compute_energy_table.h"
 #include "support/grids.h"
 
 namespace veltrane::model {

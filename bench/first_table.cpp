@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "model/compute_energy_table.h"
+#include "compute_energy_table.h"
 #include "support/grids.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // (1,000,001 separations from 0.1 to 100 nm), each shape with each repulsion, in erg.
 #include <benchmark/benchmark.h>
 
-#include "model/compute_energy_table.h"
+#include "compute_energy_table.h"
 #include "support/grids.h"
 
 namespace veltrane::model {

@@ -16,7 +16,7 @@
 
 #include "app/pass_loop.h"
 #include "input_form/start_window.h"
-#include "model/compute_energy_table.h"
+#include "compute_energy_table.h"
 #include "results/data_export.h"
 #include "results/energy_plot.h"
 #include "results/figure_writer.h"

@@ -5,8 +5,9 @@
 // loop.
 #include <benchmark/benchmark.h>
 
-#include "model/compute_energy_table.h"
-#include "model/sweep.h"
+#include "compute_energy_table.h"
+#include "sweep.h"
+#include "sweep_check.h"
 
 namespace veltrane::model {
 namespace {

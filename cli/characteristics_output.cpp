@@ -3,8 +3,8 @@
 #include <cmath>
 #include <optional>
 
-#include "model/parameter_names.h"
-#include "model/value_text.h"
+#include "parameter_names.h"
+#include "value_text.h"
 
 namespace veltrane::cli {
 

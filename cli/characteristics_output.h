@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "model/characteristics.h"
-#include "model/critical_concentration.h"
-#include "model/sweep.h"
+#include "characteristics.h"
+#include "critical_concentration.h"
+#include "sweep.h"
 
 // How veltrane-table writes characteristics, sweeps and the critical coagulation concentration:
 // as text, as CSV or as JSON, every number in its shortest round-trip digits ("0.1",

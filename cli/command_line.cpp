@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <variant>
 
-#include "model/parameter_names.h"
-#include "model/readings.h"
-#include "model/value_text.h"
+#include "parameter_names.h"
+#include "readings.h"
+#include "value_text.h"
 
 namespace veltrane::cli {
 

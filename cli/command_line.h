@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "model/csv_format.h"
-#include "model/entry_rules.h"
-#include "model/parameter_set.h"
-#include "model/sweep.h"
+#include "csv_format.h"
+#include "entry_rules.h"
+#include "parameter_set.h"
+#include "sweep.h"
 
 // The words of veltrane-table's command line, read into one request.
 namespace veltrane::cli {

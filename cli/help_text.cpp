@@ -1,6 +1,6 @@
 #include "help_text.h"
 
-#include "model/parameter_names.h"
+#include "parameter_names.h"
 
 namespace veltrane::cli {
 

@@ -1,7 +1,7 @@
 #include "range_tests.h"
 
-#include "model/compute_energy_table.h"
-#include "model/entry_rules.h"
+#include "compute_energy_table.h"
+#include "entry_rules.h"
 
 namespace veltrane::input_form {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "model/domain_check.h"
-#include "model/parameter_set.h"
+#include "domain_check.h"
+#include "parameter_set.h"
 
 // The range tests of the input window's stages, on stored values. Each gives the problems,
 // each with the field to blame and the reason in words for the range error box, why the values

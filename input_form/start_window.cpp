@@ -10,8 +10,8 @@
 
 #include "input_form/range_error_box.h"
 #include "look/handler_boundary.h"
-#include "model/readings.h"
-#include "model/value_text.h"
+#include "readings.h"
+#include "value_text.h"
 
 namespace veltrane::input_form {
 

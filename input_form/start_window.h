@@ -11,7 +11,7 @@
 
 #include "input_form/range_tests.h"
 #include "look/placed_widgets.h"
-#include "model/parameter_set.h"
+#include "parameter_set.h"
 
 class QAbstractButton;
 class QButtonGroup;

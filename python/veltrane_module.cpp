@@ -11,14 +11,15 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
-#include "model/characteristics.h"
-#include "model/compute_energy_table.h"
-#include "model/critical_concentration.h"
-#include "model/entry_rules.h"
-#include "model/parameter_names.h"
-#include "model/readings.h"
-#include "model/sweep.h"
-#include "model/value_text.h"
+#include "characteristics.h"
+#include "compute_energy_table.h"
+#include "critical_concentration.h"
+#include "entry_rules.h"
+#include "parameter_names.h"
+#include "readings.h"
+#include "sweep.h"
+#include "sweep_check.h"
+#include "value_text.h"
 
 namespace py = pybind11;
 

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "model/csv_format.h"
-#include "model/energy_table.h"
+#include "csv_format.h"
+#include "energy_table.h"
 
 namespace veltrane::results {
 

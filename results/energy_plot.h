@@ -4,7 +4,7 @@
 
 #include <QSize>
 
-#include "model/energy_table.h"
+#include "energy_table.h"
 
 class QCustomPlot;
 

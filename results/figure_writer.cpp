@@ -9,7 +9,7 @@
 #include <QImageWriter>
 #include <qcustomplot.h>
 
-#include "model/large_blocks.h"
+#include "large_blocks.h"
 #include "results/energy_plot.h"
 #include "results/png_encoder.h"
 #include "results/saved_file.h"
@@ -41,13 +41,13 @@ QImage large_image(QSize size)
 {
     const std::size_t row_bytes = std::size_t(size.width()) * sizeof(QRgb);
     const std::size_t bytes = row_bytes * std::size_t(size.height());
-    auto* block = new Block{model::large_blocks::allocate(bytes), bytes};
+    auto* block = new Block{base::large_blocks::allocate(bytes), bytes};
     return QImage(
         static_cast<uchar*>(block->cells), size.width(), size.height(), qsizetype(row_bytes),
         QImage::Format_RGB32,
         [](void* info) {
             auto* held = static_cast<Block*>(info);
-            model::large_blocks::release(held->cells, held->bytes);
+            base::large_blocks::release(held->cells, held->bytes);
             delete held;
         },
         block);

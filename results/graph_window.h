@@ -3,9 +3,9 @@
 #include <functional>
 #include <memory>
 
-#include "model/characteristics.h"
-#include "model/energy_table.h"
-#include "model/parameter_set.h"
+#include "characteristics.h"
+#include "energy_table.h"
+#include "parameter_set.h"
 
 class QWidget;
 

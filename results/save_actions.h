@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "model/energy_table.h"
-#include "model/parameter_set.h"
+#include "energy_table.h"
+#include "parameter_set.h"
 #include "results/prompts.h"
 
 class QCustomPlot;

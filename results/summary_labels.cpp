@@ -8,8 +8,8 @@
 #include <QStringList>
 
 #include "look/placed_widgets.h"
-#include "model/characteristics_text.h"
-#include "model/value_text.h"
+#include "characteristics_text.h"
+#include "value_text.h"
 
 namespace veltrane::results {
 

@@ -5,8 +5,8 @@
 #include <QString>
 
 #include "look/look.h"
-#include "model/characteristics.h"
-#include "model/parameter_set.h"
+#include "characteristics.h"
+#include "parameter_set.h"
 #include "results/layout.h"
 
 class QWidget;

@@ -6,8 +6,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
-#include "model/characteristics.h"
-#include "model/compute_energy_table.h"
+#include "characteristics.h"
+#include "compute_energy_table.h"
 #include "scripted_passes.h"
 
 namespace veltrane::testing {

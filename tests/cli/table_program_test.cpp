@@ -24,8 +24,8 @@
 
 #include <gtest/gtest.h>
 
-#include "model/characteristics.h"
-#include "model/compute_energy_table.h"
+#include "characteristics.h"
+#include "compute_energy_table.h"
 
 namespace veltrane::testing {
 namespace {

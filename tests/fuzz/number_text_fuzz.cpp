@@ -19,9 +19,9 @@
 #include <string>
 #include <string_view>
 
-#include "model/csv_format.h"
-#include "model/readings.h"
-#include "model/value_text.h"
+#include "csv_format.h"
+#include "readings.h"
+#include "value_text.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "form_fixture.h"
 #include "support/captured_stderr.h"
-#include "model/value_text.h"
+#include "value_text.h"
 
 namespace veltrane::testing {
 namespace {

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 
-#include "model/constants.h"
-#include "model/parameter_set.h"
+#include "constants.h"
+#include "parameter_set.h"
 
 namespace veltrane::model {
 

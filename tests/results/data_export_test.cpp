@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "model/compute_energy_table.h"
+#include "compute_energy_table.h"
 #include "results/data_export.h"
 #include "results_support.h"
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <qcustomplot.h>
 
-#include "model/compute_energy_table.h"
+#include "compute_energy_table.h"
 #include "results/energy_plot.h"
 #include "results/figure_writer.h"
 #include "results_support.h"

@@ -13,9 +13,9 @@
 #include <gtest/gtest.h>
 #include <qcustomplot.h>
 
-#include "model/characteristics.h"
-#include "model/characteristics_text.h"
-#include "model/compute_energy_table.h"
+#include "characteristics.h"
+#include "characteristics_text.h"
+#include "compute_energy_table.h"
 #include "results/graph_window.h"
 #include "results/save_actions.h"
 #include "results_support.h"

@@ -15,7 +15,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "model/parameter_set.h"
+#include "parameter_set.h"
 #include "support/captured_stderr.h"
 #include "support/recording_doubles.h"
 

@@ -21,7 +21,7 @@
 #include <gtest/gtest.h>
 #include <qcustomplot.h>
 
-#include "model/compute_energy_table.h"
+#include "compute_energy_table.h"
 #include "results/data_export.h"
 #include "results/energy_plot.h"
 #include "results/figure_writer.h"

@@ -1,0 +1,21 @@
+#include "energy_table.h"
+
+#include "large_blocks.h"
+
+namespace veltrane::model {
+
+Table::Table(std::size_t rows) : rows_(rows)
+{
+    if (rows == 0) {
+        return;
+    }
+    const std::size_t bytes = rows * columns * sizeof(double);
+    cells_ = {static_cast<double*>(base::large_blocks::allocate(bytes)), Release{bytes}};
+}
+
+void Table::Release::operator()(double* cells) const noexcept
+{
+    base::large_blocks::release(cells, bytes);
+}
+
+}  // namespace veltrane::model

@@ -1,0 +1,116 @@
+// The critical coagulation concentration against its closed form for two spheres and against
+// the Schulze-Hardy limits; the data range never moves it.
+
+#include "critical_concentration.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "constants.h"
+
+namespace veltrane::model {
+namespace {
+
+struct Case {
+    double Hamaker;  // 1e-13 erg
+    Whole zeta;      // mV
+    Whole valence = 1;
+};
+
+ParameterSet spheres(const Case& c)
+{
+    ParameterSet p;
+    store(p, fields::Hamaker, c.Hamaker);
+    store(p, fields::zeta, c.zeta);
+    store(p, fields::cation_valence, c.valence);
+    store(p, fields::anion_valence, c.valence);
+    return p;
+}
+
+// Two spheres of radius R in this model: V(h) = -A R / (12 h) + B R exp(-kappa h), with
+// B = 64 pi gamma1 gamma2 n kT / kappa^2 (n the ions per cm^3 of either kind; the repulsion's
+// geometric factor 2 pi R R / (2 R) = pi R), all in CGS. The barrier vanishes where
+// V = 0 and dV/dh = 0 at once:
+//   A R / (12 h) = B R e^(-kappa h)   and   A R / (12 h^2) = kappa B R e^(-kappa h),
+// whose quotient gives kappa h = 1, for every R. Then A kappa / 12 = B e^-1, that is
+//   kappa^3 = 12 * 64 pi gamma1 gamma2 n kT / (A e)
+// with n = c N0 / 1000 and kappa^2 = K c (kappa in 1/cm): c^(1/2) K^(3/2) = 768 pi gamma1 gamma2
+// N0 kT / (1000 A e), solved here for c with the program's constants.
+double closed_form(const Case& c)
+{
+    using namespace constants;
+    const double kT = k * 298.15 * 1e7;  // erg at 25 degrees
+    const double A = c.Hamaker * 1e-13;
+    const double gamma = std::tanh(c.valence * e * (c.zeta / 1000.0) / (4 * kT / 1e7));
+    // kappa^2 = K c in 1/cm^2, c in mol/L; 80 the starting dielectric constant.
+    const double K = N0 * 1000 * e * e * 2 * c.valence * c.valence / (80 * dielectric0 * kT / 1e7) *
+                     1e-4;
+    const double root_c =
+        768 * std::numbers::pi * gamma * gamma * N0 * kT / (1000 * A * std::numbers::e) /
+        std::pow(K, 1.5);
+    return root_c * root_c;
+}
+
+TEST(CriticalConcentration, spheres_follow_the_closed_form_whatever_the_data_range)
+{
+    for (const Case& c : {Case{1, 80}, Case{0.5, 50}, Case{5, 100}, Case{5, 50}}) {
+        SCOPED_TRACE("Hamaker " + std::to_string(c.Hamaker) + " zeta " + std::to_string(c.zeta));
+        const double expected = closed_form(c);
+        ParameterSet p = spheres(c);
+        const CriticalConcentration found = critical_coagulation_concentration(p);
+        EXPECT_NEAR(found.ion_conc / expected, 1.0, 1e-9) << found.ion_conc << " " << expected;
+        // The barrier of the critical concentration stands at kappa h = 1.
+        ASSERT_TRUE(found.barrier_separation);
+        const double kappa_at_ccc =  // 1/nm
+            std::sqrt(constants::N0 * 1000 * constants::e * constants::e * 2 * c.valence *
+                      c.valence / (80 * constants::dielectric0 * constants::k * 298.15) *
+                      found.ion_conc) *
+            1e-9;
+        EXPECT_NEAR(*found.barrier_separation * kappa_at_ccc, 1.0, 1e-6);
+        // Neither the range nor its step moves it, nor the radius nor the unit.
+        store(p, fields::min_d, 1.0);
+        store(p, fields::max_d, 5.0);
+        store(p, fields::step, 0.5);
+        store(p, fields::radius1, 300.0);
+        set_unit(p, Unit::kT);
+        EXPECT_NEAR(critical_coagulation_concentration(p).ion_conc / found.ion_conc, 1.0, 1e-12);
+    }
+}
+
+TEST(CriticalConcentration, beyond_the_search_is_said_so)
+{
+    // The closed form gives about 77 mol/L.
+    ASSERT_GT(closed_form(Case{0.1, 40}), ccc_search_to);
+    try {
+        critical_coagulation_concentration(spheres(Case{0.1, 40}));
+        FAIL() << "a concentration was found";
+    } catch (const NoCriticalConcentration& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "the barrier stays above 0 up to the highest concentration searched, 10 mol/L");
+    }
+}
+
+// Schulze-Hardy: at high potential gamma tends to 1 and the critical concentration of a z:z
+// electrolyte falls as z^-6; at low potential gamma ~ z e zeta / (4 kT) and it goes as
+// zeta^4 / z^2.
+TEST(CriticalConcentration, schulze_hardy_limits)
+{
+    const double c1 = critical_coagulation_concentration(spheres({5, 1000, 1})).ion_conc;
+    const double c2 = critical_coagulation_concentration(spheres({5, 1000, 2})).ion_conc;
+    const double c3 = critical_coagulation_concentration(spheres({5, 1000, 3})).ion_conc;
+    EXPECT_NEAR(c2 / c1 * 64, 1.0, 1e-6);
+    EXPECT_NEAR(c3 / c1 * 729, 1.0, 1e-6);
+
+    // tanh x = x (1 - x^2 / 3 + ...) with x below 0.04 here: within half a percent.
+    const double low = critical_coagulation_concentration(spheres({0.1, 1, 1})).ion_conc;
+    const double twice_zeta = critical_coagulation_concentration(spheres({0.1, 2, 1})).ion_conc;
+    const double twice_z = critical_coagulation_concentration(spheres({0.1, 1, 2})).ion_conc;
+    EXPECT_NEAR(twice_zeta / low / 16, 1.0, 5e-3);
+    EXPECT_NEAR(twice_z / low * 4, 1.0, 5e-3);
+}
+
+}  // namespace
+}  // namespace veltrane::model

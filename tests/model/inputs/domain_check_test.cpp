@@ -1,0 +1,228 @@
+#include "domain_check.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "compute_energy_table.h"
+#include "support/expect_throw.h"
+#include "support/grids.h"
+
+namespace veltrane::model {
+namespace {
+
+std::string fields_of(const std::vector<DomainProblem>& problems)
+{
+    std::string names;
+    for (const DomainProblem& problem : problems) {
+        if (!names.empty()) {
+            names += ' ';
+        }
+        names += problem.field ? problem.field->name : "(none)";
+    }
+    return names;
+}
+
+struct Case {
+    const char* name;
+    std::function<void(ParameterSet&)> setup;
+    const char* refused;  // the fields named, in order; empty when the case computes
+};
+
+const Case cases[] = {
+    {"starting values", [](ParameterSet&) {}, ""},
+    {"Hamaker 200, which the form refuses", [](ParameterSet& p) { store(p, fields::Hamaker, 200.0); },
+     ""},
+    {"zero step", [](ParameterSet& p) { store(p, fields::step, 0.0); }, "step"},
+    {"negative step", [](ParameterSet& p) { store(p, fields::step, -0.1); }, "step"},
+    {"tiny step", [](ParameterSet& p) { store(p, fields::step, 1e-300); }, "step"},
+    {"1,000,001 rows", testing::use_largest_grid, ""},
+    {"1,000,002 rows", [](ParameterSet& p) {
+         store(p, fields::max_d, 100.0);
+         store(p, fields::step, (100.0 - 0.1) / 1'000'001);
+     }, "step"},
+    {"range running backwards", [](ParameterSet& p) { store(p, fields::min_d, 30.0); }, "max_d"},
+    {"range of no width", [](ParameterSet& p) { store(p, fields::min_d, 20.0); }, "max_d"},
+    {"end below the start by less than half a step", [](ParameterSet& p) {
+         store(p, fields::min_d, 20.04);
+     }, "max_d"},
+    {"1,000,001 rows from a quotient halfway, rounded to even", [](ParameterSet& p) {
+         store(p, fields::min_d, 1.0);
+         store(p, fields::max_d, 1000001.5);
+         store(p, fields::step, 1.0);
+     }, ""},
+    {"1,000,002 rows from a quotient halfway, rounded to even", [](ParameterSet& p) {
+         store(p, fields::min_d, 1.0);
+         store(p, fields::max_d, 1000002.5);
+         store(p, fields::step, 1.0);
+     }, "step"},
+    {"separations beyond the largest double", [](ParameterSet& p) {
+         store(p, fields::min_d, 1.0);
+         store(p, fields::max_d, 1.7976931348623157e308);
+         store(p, fields::step, 1e308);
+     }, "max_d"},
+    {"unknown shape code", [](ParameterSet& p) { p.particle_No = 4; }, "(none)"},
+    {"unknown repulsion code", [](ParameterSet& p) { p.interaction_No = 0; }, "(none)"},
+    {"unknown unit code", [](ParameterSet& p) { p.unit_No = 3; }, "(none)"},
+    {"zero start of range", [](ParameterSet& p) { store(p, fields::min_d, 0.0); }, "min_d"},
+    {"zero radius", [](ParameterSet& p) { store(p, fields::radius1, 0.0); }, "radius1"},
+    {"radii summing to zero", [](ParameterSet& p) {
+         store(p, fields::radius1, 5.0);
+         store(p, fields::radius2, -5.0);
+     }, "radius2"},
+    {"sphere ignores length", [](ParameterSet& p) { store(p, fields::length, 0.0); }, ""},
+    {"cylinder needs length", [](ParameterSet& p) {
+         set_particle(p, 2);
+         store(p, fields::length, -1.0);
+     }, "length"},
+    {"plate ignores radius2", [](ParameterSet& p) {
+         set_particle(p, 3);
+         store(p, fields::radius2, 0.0);
+     }, ""},
+    {"temperature below -273", [](ParameterSet& p) { store(p, fields::temperature_c, -273.5); },
+     "temperature_c"},
+    {"electrostatic field rules", [](ParameterSet& p) {
+         store(p, fields::ion_conc, 0.0);
+         store(p, fields::cation_valence, Whole{0});
+         store(p, fields::anion_valence, Whole{-1});
+         store(p, fields::dielectric, Whole{0});
+     }, "ion_conc cation_valence anion_valence dielectric"},
+    {"stale dielectric of 0 in a steric pass", [](ParameterSet& p) {
+         set_interaction(p, 2);
+         store(p, fields::dielectric, Whole{0});
+     }, ""},
+    {"steric field rules", [](ParameterSet& p) {
+         set_interaction(p, 2);
+         store(p, fields::solvent_MW, 0.0);
+         store(p, fields::dispersant_MW, 0.0);
+         store(p, fields::adl_thickness, 0.0);
+         store(p, fields::adl_conc, 50.0);
+     }, "solvent_MW dispersant_MW adl_thickness adl_conc"},
+    {"adl_conc 100", [](ParameterSet& p) {
+         set_interaction(p, 2);
+         store(p, fields::adl_conc, Whole{100});
+     }, "adl_conc"},
+    {"adl_conc just below 50", [](ParameterSet& p) {
+         set_interaction(p, 2);
+         store(p, fields::adl_conc, 49.99);
+     }, ""},
+    {"stale adl_conc of 80 in an electrostatic pass",
+     [](ParameterSet& p) { store(p, fields::adl_conc, 80.0); }, ""},
+    // Energies beyond 1e250 name each field whose starting value would bring them back.
+    {"energies beyond the range of doubles", [](ParameterSet& p) {
+         store(p, fields::radius1, 1e300);
+         store(p, fields::radius2, 1e300);
+     }, "radius1 radius2"},
+    {"energies beyond 1e250 erg", [](ParameterSet& p) { store(p, fields::Hamaker, 1e264); },
+     "Hamaker"},
+    {"separations down to 1e-270 nm", [](ParameterSet& p) { store(p, fields::min_d, 1e-270); },
+     "min_d"},
+    {"separations down to 1e-270 nm, below the starting min_d's max_d", [](ParameterSet& p) {
+         store(p, fields::min_d, 1e-270);
+         store(p, fields::max_d, 0.05);
+         store(p, fields::step, 0.01);
+     }, "(none)"},
+    {"neither Hamaker nor min_d alone", [](ParameterSet& p) {
+         store(p, fields::Hamaker, 1e270);
+         store(p, fields::min_d, 1e-270);
+     }, "(none)"},
+    {"energies within 1e250 in both units", [](ParameterSet& p) { store(p, fields::Hamaker, 1e245); },
+     ""},
+};
+
+TEST(DomainCheck, names_the_fields_that_keep_the_case_from_being_computed)
+{
+    for (const Case& c : cases) {
+        ParameterSet p;
+        c.setup(p);
+        EXPECT_EQ(fields_of(check_computable(p)), c.refused) << c.name;
+    }
+}
+
+// The domain check looks at the fields alone; energies of extreme magnitude are the
+// computation's own check.
+TEST(DomainCheck, leaves_the_magnitude_of_the_energies_to_the_computation)
+{
+    ParameterSet p;
+    store(p, fields::Hamaker, 1e264);
+    EXPECT_TRUE(check_domain(p).empty());
+    EXPECT_EQ(check_computable(p).size(), 1u);
+}
+
+TEST(DomainCheck, computation_refuses_what_the_check_refuses_and_is_finite_otherwise)
+{
+    for (const Case& c : cases) {
+        for (const int unit : {1, 2}) {
+            ParameterSet p;
+            set_unit(p, unit);
+            c.setup(p);
+            if (*c.refused != '\0') {
+                EXPECT_THROW(compute_energy_table(p), DomainError) << c.name;
+                continue;
+            }
+            const EnergyTable data = compute_energy_table(p);
+            ASSERT_GE(data.rows(), 1u) << c.name;
+            for (std::size_t i = 0; i < data.rows(); ++i) {
+                for (int column = 0; column < Table::columns; ++column) {
+                    ASSERT_TRUE(std::isfinite(data.at(i, column))) << c.name << " row " << i;
+                }
+            }
+        }
+    }
+}
+
+TEST(DomainCheck, energies_beyond_range_name_the_field_with_its_value)
+{
+    ParameterSet p;
+    set_particle(p, 3);
+    store(p, fields::radius1, 1e300);
+    const std::vector<DomainProblem> named = check_computable(p);
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_EQ(named[0].reason,
+              "Radius of 1e+300 drives the energies beyond 1e+250, more than the program handles");
+
+    store(p, fields::radius1, Whole{10});
+    store(p, fields::Hamaker, 1e270);
+    store(p, fields::min_d, 1e-270);
+    EXPECT_THROW_MSG(compute_energy_table(p), DomainError,
+                     "cannot compute this case: The energies of this case are beyond 1e+250, more "
+                     "than the program handles: check the sizes, Hamaker Const., Temperature, "
+                     "Data Range (from) and the electrostatic parameters for extreme values");
+}
+
+TEST(DomainCheck, error_message_lists_every_reason)
+{
+    ParameterSet p;
+    store(p, fields::step, 0.0);
+    store(p, fields::temperature_c, -300.0);
+    EXPECT_THROW_MSG(compute_energy_table(p), DomainError,
+                     "cannot compute this case: Temperature must be -273 or above; Step must be "
+                     "greater than 0");
+    const std::vector<DomainProblem> problems = check_domain(p);
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[1].field, &fields::step);
+}
+
+TEST(DomainCheck, plate_radius_goes_by_its_own_caption)
+{
+    ParameterSet p;
+    set_particle(p, 3);
+    store(p, fields::radius1, 0.0);
+    const std::vector<DomainProblem> problems = check_domain(p);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].reason, "Radius must be greater than 0");
+    set_particle(p, 1);
+    EXPECT_EQ(check_domain(p)[0].reason, "Radius-1 must be greater than 0");
+}
+
+TEST(DomainCheck, largest_grid_has_1000001_rows)
+{
+    ParameterSet p;
+    testing::use_largest_grid(p);
+    EXPECT_EQ(compute_energy_table(p).rows(), 1'000'001u);
+}
+
+}  // namespace
+}  // namespace veltrane::model

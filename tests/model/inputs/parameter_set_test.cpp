@@ -1,0 +1,142 @@
+#include "parameter_set.h"
+
+#include <stdexcept>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/expect_throw.h"
+
+#include "readings.h"
+#include "value_text.h"
+
+namespace veltrane::model {
+namespace {
+
+std::string entry_text(const ParameterSet& p, const FieldSpec& field)
+{
+    return value_text(p.*field.twin, Place::entry_field);
+}
+
+TEST(ParameterSet, starts_with_the_documented_values_and_kinds)
+{
+    const ParameterSet p;
+    EXPECT_EQ(p.particle_No, 1);
+    EXPECT_EQ(p.particle_type, "Sphere");
+    EXPECT_EQ(p.interaction_No, 1);
+    EXPECT_EQ(p.interaction_type, "Electrostatic");
+    EXPECT_EQ(p.unit_No, 1);
+    EXPECT_EQ(p.unit_type, "erg");
+
+    const struct {
+        const FieldSpec* field;
+        const char* number;  // summary text: shows the value and its kind
+        const char* twin;    // entry text
+    } cases[] = {
+        {&fields::radius1, "10", ""},          {&fields::radius2, "10", ""},
+        {&fields::length, "100", ""},          {&fields::Hamaker, "5", "5"},
+        {&fields::temperature_c, "25", "25"},  {&fields::ion_conc, "0.01", "0.01"},
+        {&fields::cation_valence, "1", "1"},   {&fields::anion_valence, "1", "1"},
+        {&fields::dielectric, "80", "80"},     {&fields::zeta, "50", "50"},
+        {&fields::solvent_MW, "72", "72"},     {&fields::dispersant_MW, "10000", "10000"},
+        {&fields::adl_thickness, "2.5", "2.5"}, {&fields::adl_conc, "15", "15"},
+        {&fields::interaction, "0.4", "0.4"},  {&fields::min_d, "0.1", "0.1"},
+        {&fields::max_d, "20", "20"},          {&fields::step, "0.1", "0.1"},
+    };
+    ASSERT_EQ(std::size(cases), fields::all.size());
+    for (const auto& c : cases) {
+        EXPECT_EQ(value_text(p.*c.field->number, Place::summary_label), c.number)
+            << c.field->name;
+        EXPECT_EQ(entry_text(p, *c.field), c.twin) << c.field->name;
+    }
+}
+
+TEST(ParameterSet, selections_set_code_and_name_together)
+{
+    ParameterSet p;
+    set_particle(p, 2);
+    set_interaction(p, 2);
+    set_unit(p, 2);
+    EXPECT_EQ(p.particle_No, 2);
+    EXPECT_EQ(p.particle_type, "Cylinder");
+    EXPECT_EQ(p.interaction_type, "Steric");
+    EXPECT_EQ(p.unit_type, "kT");
+    set_particle(p, 3);
+    EXPECT_EQ(p.particle_type, "Plate");
+
+    EXPECT_THROW(set_particle(p, 4), std::invalid_argument);
+    EXPECT_THROW(set_unit(p, 0), std::invalid_argument);
+    EXPECT_EQ(p.particle_No, 3);
+    EXPECT_EQ(p.particle_type, "Plate");
+    EXPECT_EQ(p.unit_type, "kT");
+}
+
+TEST(ParameterSet, reading_stores_number_and_twin_as_the_real_or_whole_kind)
+{
+    ParameterSet p;
+    read_field(p, fields::length, "1e2");
+    EXPECT_EQ(entry_text(p, fields::length), "100.0");
+    EXPECT_EQ(value_text(p.length, Place::summary_label), "100.0");
+
+    read_field(p, fields::adl_thickness, " 2.50 ");
+    EXPECT_EQ(entry_text(p, fields::adl_thickness), "2.5");
+
+    read_field(p, fields::ion_conc, "0.00001");
+    EXPECT_EQ(entry_text(p, fields::ion_conc), "1e-5");
+    EXPECT_EQ(value_text(p.ion_conc, Place::summary_label), "1e-05");
+
+    read_field(p, fields::dielectric, "80");
+    EXPECT_EQ(entry_text(p, fields::dielectric), "80");
+    EXPECT_TRUE(is_whole(p.dielectric));
+
+    // Stored before any range test: a negative radius is kept and shown again.
+    read_field(p, fields::radius1, "-5");
+    EXPECT_EQ(entry_text(p, fields::radius1), "-5.0");
+    EXPECT_EQ(real_value(p, fields::radius1), -5.0);
+}
+
+TEST(ParameterSet, text_that_does_not_read_leaves_field_and_twin_and_names_the_field)
+{
+    ParameterSet p;
+    EXPECT_THROW_MSG(read_field(p, fields::dielectric, "80.0"), ReadError,
+                     "Dielectric Const.: cannot read \"80.0\" as a whole number: it is not a "
+                     "whole number");
+    try {
+        read_field(p, fields::step, "1e999");
+        ADD_FAILURE() << "1e999 read";
+    } catch (const ReadError& failure) {
+        EXPECT_EQ(failure.reason(), "1e999 is beyond the largest real number");  // no caption
+    }
+    EXPECT_EQ(std::get<Whole>(p.dielectric), 80);
+    EXPECT_EQ(entry_text(p, fields::dielectric), "80");
+
+    EXPECT_THROW(read_field(p, fields::radius1, ""), ReadError);
+    EXPECT_FALSE(p.radius1_last.has_value());
+    EXPECT_EQ(std::get<Whole>(p.radius1), 10);
+}
+
+TEST(ParameterSet, a_plate_radius_goes_by_its_own_caption)
+{
+    EXPECT_EQ(caption(fields::radius1, static_cast<int>(Particle::plate)), "Radius");
+    EXPECT_EQ(caption(fields::radius1, static_cast<int>(Particle::sphere)), "Radius-1");
+    EXPECT_EQ(caption(fields::length, static_cast<int>(Particle::plate)), "Length");
+}
+
+TEST(ParameterSet, plate_rule_copies_radius1_and_keeps_radius2_twin)
+{
+    ParameterSet p;
+    read_field(p, fields::radius2, "7");
+    read_field(p, fields::radius1, "5");
+    apply_plate_rule(p);
+    EXPECT_EQ(std::get<double>(p.radius2), 5.0);
+    EXPECT_EQ(entry_text(p, fields::radius2), "7.0");
+
+    ParameterSet fresh;
+    read_field(fresh, fields::radius1, "5");
+    apply_plate_rule(fresh);
+    EXPECT_EQ(std::get<double>(fresh.radius2), 5.0);
+    EXPECT_FALSE(fresh.radius2_last.has_value());
+}
+
+}  // namespace
+}  // namespace veltrane::model

@@ -1,0 +1,141 @@
+// The data file's format: numbers exactly as C's "%.4e" prints them or in their shortest
+// round-trip form, the header by repulsion and unit, and every line of a table.
+
+#include "csv_format.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace veltrane::model::csv {
+namespace {
+
+std::string number(double value, Digits digits = Digits::five)
+{
+    char text[max_number_chars];
+    return std::string(text, write_number(text, value, digits));
+}
+
+std::string printf_scientific(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4e", value);
+    return text;
+}
+
+TEST(WriteScientific, writes_what_printf_writes_for_the_cases_that_matter)
+{
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.1, "1.0000e-01"},
+        {-4.1666666666666667e-12, "-4.1667e-12"},
+        {0.0, "0.0000e+00"},
+        {-0.0, "-0.0000e+00"},              // a zero that carries a sign keeps it
+        {1e-100, "1.0000e-100"},            // three exponent digits in full
+        {-1.7976931348623157e308, "-1.7977e+308"},
+        {4.9406564584124654e-324, "4.9407e-324"},  // the smallest subnormal
+        {9.99995, "1.0000e+01"},            // stored just above ...95: rounds up, exponent moves
+        {2.00005, "2.0000e+00"},            // stored just below ...05: rounds down
+        {2.5e-5, "2.5000e-05"},
+        {-101.2, "-1.0120e+02"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(number(c.value), c.text) << "value " << printf_scientific(c.value);
+        EXPECT_EQ(number(c.value), printf_scientific(c.value));
+    }
+}
+
+// Random bit patterns reach every exponent, subnormals and both signs.
+TEST(WriteNumber, agrees_with_printf_and_reads_back_over_every_range_of_doubles)
+{
+    std::mt19937_64 bits(20240601);
+    int compared = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const auto pattern = bits();
+        double value;
+        std::memcpy(&value, &pattern, sizeof value);
+        if (!std::isfinite(value)) {
+            continue;
+        }
+        ASSERT_EQ(number(value), printf_scientific(value)) << "bits " << pattern;
+        const std::string full = number(value, Digits::full);
+        double back = 0;
+        std::from_chars(full.data(), full.data() + full.size(), back);
+        ASSERT_EQ(std::memcmp(&back, &value, sizeof value), 0) << full;
+        ++compared;
+    }
+    EXPECT_GT(compared, 190000);
+    EXPECT_EQ(number(0.1, Digits::full), "0.1");
+    EXPECT_EQ(number(-2.2250738585072014e-308, Digits::full), "-2.2250738585072014e-308");
+}
+
+TEST(HeaderText, names_the_repulsion_and_the_unit)
+{
+    EXPECT_EQ(header_text(1, 1), "d(nm),vdW(erg),Electrostatic(erg),Total(erg)");
+    EXPECT_EQ(header_text(1, 2), "d(nm),vdW(kT),Electrostatic(kT),Total(kT)");
+    EXPECT_EQ(header_text(2, 1), "d(nm),vdW(erg),Steric(erg),Total(erg)");
+    EXPECT_EQ(header_text(2, 2), "d(nm),vdW(kT),Steric(kT),Total(kT)");
+}
+
+std::string written(const EnergyTable& data, Digits digits)
+{
+    std::string file;
+    write_table(data, 2, 2, digits, [&file](std::string_view chunk) { file += chunk; });
+    return file;
+}
+
+TEST(WriteTable, writes_every_row_beyond_max_d_and_signed_zeros)
+{
+    EnergyTable data(3);
+    const double rows[3][4] = {{19.9, -0.0, 0.0, -0.0},
+                               {20.000000000000004, 1e-100, -1e-100, 0.0},
+                               {20.1, 1e+100, 5e-324, 1e+100}};
+    for (std::size_t r = 0; r < 3; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            data.at(r, c) = rows[r][c];
+        }
+    }
+    EXPECT_EQ(written(data, Digits::five), "\xEF\xBB\xBF"
+                                           "d(nm),vdW(kT),Steric(kT),Total(kT)\n"
+                                           "1.9900e+01,-0.0000e+00,0.0000e+00,-0.0000e+00\n"
+                                           "2.0000e+01,1.0000e-100,-1.0000e-100,0.0000e+00\n"
+                                           "2.0100e+01,1.0000e+100,4.9407e-324,1.0000e+100\n");
+    EXPECT_EQ(written(data, Digits::full), "\xEF\xBB\xBF"
+                                           "d(nm),vdW(kT),Steric(kT),Total(kT)\n"
+                                           "19.9,-0,0,-0\n"
+                                           "20.000000000000004,1e-100,-1e-100,0\n"
+                                           "20.1,1e+100,5e-324,1e+100\n");
+}
+
+// A table larger than one chunk arrives whole and in order, each chunk ending with a line.
+TEST(WriteTable, hands_a_large_table_over_in_whole_lines)
+{
+    constexpr std::size_t rows = 60'000;
+    EnergyTable data(rows);
+    for (std::size_t r = 0; r < rows; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            data.at(r, c) = static_cast<double>(r);
+        }
+    }
+    std::string file;
+    int chunks = 0;
+    write_table(data, 1, 1, Digits::five, [&](std::string_view chunk) {
+        ++chunks;
+        ASSERT_EQ(chunk.back(), '\n');
+        file += chunk;
+    });
+    EXPECT_GT(chunks, 1);
+    EXPECT_EQ(file.size(), 3 + 45 + rows * 4 * 11);
+    EXPECT_EQ(file.substr(file.size() - 44), "5.9999e+04,5.9999e+04,5.9999e+04,5.9999e+04\n");
+}
+
+}  // namespace
+}  // namespace veltrane::model::csv
