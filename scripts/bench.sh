@@ -15,7 +15,7 @@ set -euo pipefail
 part=${1:-all}
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh python3-numpy python3-matplotlib
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
+cmake --preset release > /dev/null
 cmake --build build --target model_bench first_table characteristics_bench results_bench \
   sweep_bench veltrane-table veltrane_python
 peer=${VELTRANE_PEER:-../shared/bench/numpy_peer.py}

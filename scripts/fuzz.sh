@@ -11,9 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++ -DVELTRANE_WINDOWS=OFF -DVELTRANE_BENCHMARKS=OFF \
-  -DVELTRANE_SANITIZERS=ON -DVELTRANE_FUZZER=ON >/dev/null
+cmake --preset fuzz >/dev/null
 cmake --build build-fuzz --target number_text_fuzzer
 mkdir -p build-fuzz/corpus build-fuzz/finds
 UBSAN_OPTIONS=print_stacktrace=1 build-fuzz/tests/fuzz/number_text_fuzzer \

@@ -9,8 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh --package
-cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DBUILD_TESTING=OFF -DVELTRANE_BENCHMARKS=OFF
+cmake --preset package
 cmake --build build-package
 rm -f build-package/veltrane_*.deb
 (cd build-package && cpack)

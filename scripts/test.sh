@@ -31,18 +31,15 @@ sanitized_ctest() {
     QT_QPA_PLATFORM=offscreen ctest --test-dir "$1" --output-on-failure
 }
 
-# Configures and builds folder $1 with the sanitizers and the further CMake options given.
+# Configures and builds build-$1 with the sanitizers, by the preset of that name.
 sanitized_build() {
-  local folder="$1"
-  shift
-  cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELTRANE_SANITIZERS=ON \
-    -DVELTRANE_BENCHMARKS=OFF "$@"
-  cmake --build "$folder"
+  cmake --preset "$1"
+  cmake --build "build-$1"
 }
 
 if [ "$mode" = --sanitize-all ]; then
   bash scripts/setup.sh
-  sanitized_build build-sanitize-all
+  sanitized_build sanitize-all
   sanitized_ctest build-sanitize-all
   exit 0
 fi
@@ -51,5 +48,5 @@ bash scripts/build.sh
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure
 
 echo "== The model, veltrane-table and the Python module under AddressSanitizer and UndefinedBehaviorSanitizer =="
-sanitized_build build-sanitize -DVELTRANE_WINDOWS=OFF
+sanitized_build sanitize
 sanitized_ctest build-sanitize
