@@ -1,0 +1,85 @@
+#include "computable.h"
+
+#include <string>
+
+#include "energy_columns.h"
+#include "value_text.h"
+
+namespace veltrane::model {
+
+namespace {
+
+// Whether the energies at the two ends of the grid, where each term is largest in magnitude,
+// lie within max_energy_magnitude. Needs a set that passes check_domain.
+bool ends_in_range(const ParameterSet& p)
+{
+    const double min_d = as_real(p.min_d);
+    const double step = as_real(p.step);
+    EnergyTable ends(2);
+    ends.at(0, separation) = min_d;
+    ends.at(1, separation) = min_d + step * static_cast<double>(rows_of(p) - 1);
+    WorkTable v_d(2);
+    return fill_energy_columns(p, derive_quantities(p), ends, &v_d);
+}
+
+// The fields whose value drives the energies beyond max_energy_magnitude: each one that, put
+// back to its starting value with every other value kept, brings them within it. A field the
+// case does not use changes nothing and so is never named.
+std::vector<const FieldSpec*> driving_fields(const ParameterSet& p)
+{
+    const ParameterSet starting;
+    std::vector<const FieldSpec*> found;
+    for (const FieldSpec* field : fields::all) {
+        if (p.*field->number == starting.*field->number) {
+            continue;
+        }
+        ParameterSet trial = p;
+        trial.*field->number = starting.*field->number;
+        // A starting value can break the rest of the set (min_d 0.1 above a max_d of 0.05);
+        // such a trial says nothing about the field.
+        if (check_domain(trial).empty() && ends_in_range(trial)) {
+            found.push_back(field);
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+std::vector<DomainProblem> beyond_magnitude(const ParameterSet& p)
+{
+    const std::string beyond = "beyond " +
+                               value_text(Number{max_energy_magnitude}, Place::entry_field) +
+                               ", more than the program handles";
+    std::vector<DomainProblem> problems;
+    for (const FieldSpec* field : driving_fields(p)) {
+        problems.push_back({field, std::string(caption(*field, p.particle_No)) + " of " +
+                                       value_text(p.*field->number, Place::entry_field) +
+                                       " drives the energies " + beyond});
+    }
+    if (problems.empty()) {
+        problems.push_back(
+            {nullptr,
+             "The energies of this case are " + beyond +
+                 ": check the sizes, Hamaker Const., Temperature, Data Range (from) and the " +
+                 std::string(interaction(p) == Interaction::electrostatic ? "electrostatic"
+                                                                           : "steric") +
+                 " parameters for extreme values"});
+    }
+    return problems;
+}
+
+
+
+std::vector<DomainProblem> check_computable(const ParameterSet& parameters)
+{
+    std::vector<DomainProblem> problems = check_domain(parameters);
+    if (problems.empty()) {
+        if (!ends_in_range(parameters)) {
+            problems = beyond_magnitude(parameters);
+        }
+    }
+    return problems;
+}
+
+}  // namespace veltrane::model

@@ -1,0 +1,50 @@
+#include "energy_function.h"
+
+#include <algorithm>
+
+#include "domain_check.h"
+#include "energy_columns.h"
+
+namespace veltrane::model {
+
+EnergyFunction::EnergyFunction(const ParameterSet& parameters)
+    : parameters_(parameters), derived_(derive_quantities(parameters))
+{
+    if (std::vector<DomainProblem> problems = check_domain(parameters); !problems.empty()) {
+        throw DomainError(std::move(problems));
+    }
+}
+
+EnergyFunction::Rows& EnergyFunction::rows(std::size_t count)
+{
+    for (Rows& kept : tables_) {
+        if (kept.data.rows() == count) {
+            return kept;
+        }
+    }
+    tables_.push_back({EnergyTable(count), WorkTable(count)});
+    return tables_.back();
+}
+
+EnergyFunction::Energies EnergyFunction::operator()(double d)
+{
+    Rows& row = rows(1);
+    row.data.at(0, separation) = d;
+    fill_energy_columns(parameters_, derived_, row.data, &row.v_d);
+    return {row.data.at(0, van_der_waals), row.data.at(0, repulsion), row.data.at(0, total)};
+}
+
+void EnergyFunction::totals(std::span<const double> separations, std::span<double> totals)
+{
+    Rows& table = rows(separations.size());
+    std::copy(separations.begin(), separations.end(), table.data.column(separation).begin());
+    fill_energy_columns(parameters_, derived_, table.data, &table.v_d);
+    const std::span<const double> computed = table.data.column(total);
+    std::copy(computed.begin(), computed.end(), totals.begin());
+}
+
+double EnergyFunction::kT() const { return derived_.kT; }
+
+double EnergyFunction::kappa() const { return derived_.kappa; }
+
+}  // namespace veltrane::model
