@@ -82,56 +82,55 @@ void classify(double a, double x0, double b, double before, double at, double af
 constexpr double widest_ratio = 1.25;
 constexpr std::size_t most_points_in_an_interval = 4096;
 
-// The brackets of every extremum of the total strictly inside the range: turns of the
-// samples, of the finer samples of the grid's first, wide intervals, and the extrema in the
-// first and last interval that only the slope at the ends of the range reveals.
-std::vector<Bracket> bracket_extrema(const Samples& samples, const Turns& turns, TotalCurve& f,
-                                     std::optional<double> kink)
+// The grid's first intervals that are wider than widest_ratio, each cut geometrically into
+// parts that are not, and the two samples after them: separations and totals, the rows keeping
+// the table's values.
+struct Head {
+    std::vector<double> d;
+    std::vector<double> t;
+    std::size_t samples;  // of the samples, how many the head holds
+};
+
+Head finer_head(const Samples& samples, TotalCurve& f)
 {
-    std::vector<Bracket> brackets;
     const std::size_t n = samples.size();
-    if (n < 2) {
-        return brackets;
-    }
-    // The first intervals wider than widest_ratio, each cut geometrically into parts that are
-    // not, then the samples up to the first of the rest.
     std::size_t wide = 0;
-    while (wide + 1 < n && samples.separation_at(wide + 1) > widest_ratio *
-                                                                   samples.separation_at(wide)) {
+    while (wide + 1 < n &&
+           samples.separation_at(wide + 1) > widest_ratio * samples.separation_at(wide)) {
         ++wide;
     }
-    std::vector<double> head_d;
-    std::vector<double> head_t;
+    Head head;
     for (std::size_t i = 0; i < wide; ++i) {
         const double a = samples.separation_at(i);
         const double ratio = samples.separation_at(i + 1) / a;
         const auto parts = static_cast<std::size_t>(std::min<double>(
             std::ceil(std::log(ratio) / std::log(widest_ratio)), most_points_in_an_interval));
-        head_d.push_back(a);
+        head.d.push_back(a);
         for (std::size_t j = 1; j < parts; ++j) {
-            head_d.push_back(a * std::pow(ratio, static_cast<double>(j) / parts));
+            head.d.push_back(a * std::pow(ratio, static_cast<double>(j) / parts));
         }
     }
-    const std::size_t head_samples = std::min(wide + 2, n);
-    for (std::size_t i = wide; i < head_samples; ++i) {
-        head_d.push_back(samples.separation_at(i));
+    head.samples = std::min(wide + 2, n);
+    for (std::size_t i = wide; i < head.samples; ++i) {
+        head.d.push_back(samples.separation_at(i));
     }
-    head_t.resize(head_d.size());
-    f.at(head_d, head_t);
-    // The rows themselves keep the table's values.
-    for (std::size_t i = 0, k = 0; i < head_samples && k < head_d.size(); ++k) {
-        if (head_d[k] == samples.separation_at(i)) {
-            head_t[k] = samples.total_at(i);
+    head.t.resize(head.d.size());
+    f.at(head.d, head.t);
+    for (std::size_t i = 0, k = 0; i < head.samples && k < head.d.size(); ++k) {
+        if (head.d[k] == samples.separation_at(i)) {
+            head.t[k] = samples.total_at(i);
             ++i;
         }
     }
-    for (std::size_t k = 1; k + 1 < head_d.size(); ++k) {
-        classify(head_d[k - 1], head_d[k], head_d[k + 1], head_t[k - 1], head_t[k],
-                 head_t[k + 1], brackets);
-    }
-    // The turns of the rest, from the rows at which the table's total turns; the last row of
-    // the table when max_d follows it as a sample of its own.
-    const std::size_t first_turn = wide + 1;
+    return head;
+}
+
+// The turns of the samples beyond the head, from the rows at which the table's total turns;
+// the last row of the table too where max_d follows it as a sample of its own.
+void bracket_turns(const Samples& samples, const Turns& turns, std::size_t first_turn,
+                   std::vector<Bracket>& brackets)
+{
+    const std::size_t n = samples.size();
     const std::size_t table_end = std::min(samples.rows(), n - 1);
     const auto at_sample = [&](std::size_t i) {
         classify(samples.separation_at(i - 1), samples.separation_at(i),
@@ -149,21 +148,22 @@ std::vector<Bracket> bracket_extrema(const Samples& samples, const Turns& turns,
     if (n > samples.rows() && samples.rows() >= 2 && samples.rows() - 1 >= first_turn) {
         at_sample(samples.rows() - 1);
     }
-    // The ends: a curve that rises from min_d but stands lower at the next sample has turned
-    // in between, and so on.
-    const double d0 = head_d[0];
-    const double d1 = head_d[1];
-    const double t0 = head_t[0];
-    const double t1 = head_t[1];
-    const bool head_is_all = head_samples == n;
-    const double before_last_d = head_is_all ? head_d[head_d.size() - 2]
-                                             : samples.separation_at(n - 2);
-    const double before_last_t = head_is_all ? head_t[head_t.size() - 2]
-                                             : samples.total_at(n - 2);
-    const double last_d = samples.separation_at(n - 1);
-    const double last_t = samples.total_at(n - 1);
-    const int slope_first = slope_sign_at_end(f, d0, d1, kink);
-    const int slope_last = slope_sign_at_end(f, last_d, before_last_d, kink);
+}
+
+// An interval at an end of the range, (a, b), with the values of the curve at both ends.
+struct EndInterval {
+    double a;
+    double b;
+    double t_a;
+    double t_b;
+};
+
+// The extrema inside the first and last interval that only the slope at the ends of the range
+// reveals: a curve that rises from min_d but stands lower at the next sample has turned in
+// between, and so on.
+void bracket_ends(TotalCurve& f, const EndInterval& first, const EndInterval& last,
+                  std::optional<double> kink, std::vector<Bracket>& brackets)
+{
     const auto add = [&](double a, double b, Look look) {
         for (const Bracket& bracket : brackets) {
             if (!bracket.x0 && bracket.a == a && bracket.b == b && bracket.look == look) {
@@ -172,16 +172,45 @@ std::vector<Bracket> bracket_extrema(const Samples& samples, const Turns& turns,
         }
         brackets.push_back({a, std::nullopt, b, look});
     };
-    if (slope_first > 0 && t1 <= t0) {
-        add(d0, d1, Look::for_maximum);
-    } else if (slope_first < 0 && t1 >= t0) {
-        add(d0, d1, Look::for_minimum);
+    const int slope_first = slope_sign_at_end(f, first.a, first.b, kink);
+    if (slope_first > 0 && first.t_b <= first.t_a) {
+        add(first.a, first.b, Look::for_maximum);
+    } else if (slope_first < 0 && first.t_b >= first.t_a) {
+        add(first.a, first.b, Look::for_minimum);
     }
-    if (slope_last < 0 && before_last_t <= last_t) {
-        add(before_last_d, last_d, Look::for_maximum);
-    } else if (slope_last > 0 && before_last_t >= last_t) {
-        add(before_last_d, last_d, Look::for_minimum);
+    const int slope_last = slope_sign_at_end(f, last.b, last.a, kink);
+    if (slope_last < 0 && last.t_a <= last.t_b) {
+        add(last.a, last.b, Look::for_maximum);
+    } else if (slope_last > 0 && last.t_a >= last.t_b) {
+        add(last.a, last.b, Look::for_minimum);
     }
+}
+
+// The brackets of every extremum of the total strictly inside the range: turns of the
+// samples, of the finer samples of the grid's first, wide intervals, and those in the first and
+// last interval that the slope at the ends of the range reveals.
+std::vector<Bracket> bracket_extrema(const Samples& samples, const Turns& turns, TotalCurve& f,
+                                     std::optional<double> kink)
+{
+    std::vector<Bracket> brackets;
+    const std::size_t n = samples.size();
+    if (n < 2) {
+        return brackets;
+    }
+    const Head head = finer_head(samples, f);
+    for (std::size_t k = 1; k + 1 < head.d.size(); ++k) {
+        classify(head.d[k - 1], head.d[k], head.d[k + 1], head.t[k - 1], head.t[k],
+                 head.t[k + 1], brackets);
+    }
+    bracket_turns(samples, turns, head.samples - 1, brackets);
+    const std::size_t h = head.d.size();
+    const EndInterval first{head.d[0], head.d[1], head.t[0], head.t[1]};
+    const EndInterval last =
+        head.samples == n
+            ? EndInterval{head.d[h - 2], head.d[h - 1], head.t[h - 2], head.t[h - 1]}
+            : EndInterval{samples.separation_at(n - 2), samples.separation_at(n - 1),
+                          samples.total_at(n - 2), samples.total_at(n - 1)};
+    bracket_ends(f, first, last, kink, brackets);
     return brackets;
 }
 
@@ -193,17 +222,11 @@ std::optional<Extremum> located(TotalCurve& f, const Bracket& bracket, std::opti
     return locate_extremum(f, bracket.a, bracket.b, bracket.look, kink, bracket.b);
 }
 
-Characteristics characterise(const ParameterSet& p, const EnergyTable& data,
-                             const Turns& turns)
+// The barrier and the secondary minimum beyond it, located from the brackets of the samples;
+// with no barrier in the range, what the total does at its ends.
+void find_extrema(const Samples& samples, const Turns& turns, TotalCurve& total,
+                  std::optional<double> kink, Characteristics& result)
 {
-    EnergyFunction energies(p);
-    TotalCurve total(energies, 1.0);
-    const std::optional<double> kink = kink_of(p);
-    Characteristics result{};
-    result.unit_No = p.unit_No;
-    result.kT = energies.kT();
-
-    const Samples samples(data, as_real(p.max_d), total);
     bool any_extremum = false;
     std::vector<Extremum> minima;
     for (const Bracket& bracket : bracket_extrema(samples, turns, total, kink)) {
@@ -226,20 +249,60 @@ Characteristics characterise(const ParameterSet& p, const EnergyTable& data,
                 result.secondary_minimum = minimum;
             }
         }
-    } else if (samples.size() >= 2) {
-        // No barrier in the range: is there one beyond either end of it?
-        const double min_d = samples.separation_at(0);
-        const double max_d = samples.separation_at(samples.size() - 1);
-        const std::optional<Extremum> top = highest_maximum_on_half_line(total, kink);
-        if (top && top->separation > max_d) {
-            result.still_rises_at = max_d;
-        } else if (top && top->separation < min_d) {
-            result.still_falls_at = min_d;
-        }
-        result.attracts_throughout = !any_extremum && !result.still_rises_at &&
-                                     samples.total_at(samples.size() - 1) > samples.total_at(0);
+        return;
     }
+    if (samples.size() < 2) {
+        return;
+    }
+    // No barrier in the range: is there one beyond either end of it?
+    const double min_d = samples.separation_at(0);
+    const double max_d = samples.separation_at(samples.size() - 1);
+    const std::optional<Extremum> top = highest_maximum_on_half_line(total, kink);
+    if (top && top->separation > max_d) {
+        result.still_rises_at = max_d;
+    } else if (top && top->separation < min_d) {
+        result.still_falls_at = min_d;
+    }
+    result.attracts_throughout = !any_extremum && !result.still_rises_at &&
+                                 samples.total_at(samples.size() - 1) > samples.total_at(0);
+}
 
+// Fuchs' stability ratio of two spheres, or its logarithm alone where W lies beyond the range
+// of doubles; neither where it cannot be summed.
+void find_stability_ratio(const ParameterSet& p, EnergyFunction& energies,
+                          std::optional<double> kink, Characteristics& result)
+{
+    // The total in units of kT, whatever the pass's unit.
+    const double per_kT = unit(p) == Unit::kT ? 1.0 : 1.0 / result.kT;
+    TotalCurve u(energies, per_kT);
+    double log_W = std::numeric_limits<double>::quiet_NaN();
+    try {
+        log_W = log_stability_ratio(u, as_real(p.radius1) + as_real(p.radius2), kink);
+    } catch (const std::exception&) {
+        // The quadrature met values it cannot sum: energies of extreme magnitude, as at
+        // -273 degrees, where kT is nearly 0. W is then left out.
+    }
+    // A ratio that could not be summed (energies near the largest the model hands on) is
+    // left out rather than shown as infinite or NaN.
+    if (std::isfinite(log_W)) {
+        result.log10_stability_ratio = log_W / std::numbers::ln10;
+        if (const double W = std::exp(log_W); std::isfinite(W)) {
+            result.stability_ratio = W;
+        }
+    }
+}
+
+Characteristics characterise(const ParameterSet& p, const EnergyTable& data,
+                             const Turns& turns)
+{
+    EnergyFunction energies(p);
+    TotalCurve total(energies, 1.0);
+    const std::optional<double> kink = kink_of(p);
+    Characteristics result{};
+    result.unit_No = p.unit_No;
+    result.kT = energies.kT();
+
+    find_extrema(Samples(data, as_real(p.max_d), total), turns, total, kink, result);
     switch (interaction(p)) {
     case Interaction::electrostatic:
         result.debye_length = 1 / energies.kappa();
@@ -248,26 +311,8 @@ Characteristics characterise(const ParameterSet& p, const EnergyTable& data,
         result.overlap_onset = *kink;
         break;
     }
-
     if (particle(p) == Particle::sphere) {
-        // The total in units of kT, whatever the pass's unit.
-        const double per_kT = unit(p) == Unit::kT ? 1.0 : 1.0 / result.kT;
-        TotalCurve u(energies, per_kT);
-        double log_W = std::numeric_limits<double>::quiet_NaN();
-        try {
-            log_W = log_stability_ratio(u, as_real(p.radius1) + as_real(p.radius2), kink);
-        } catch (const std::exception&) {
-            // The quadrature met values it cannot sum: energies of extreme magnitude, as at
-            // -273 degrees, where kT is nearly 0. W is then left out.
-        }
-        // A ratio that could not be summed (energies near the largest the model hands on) is
-        // left out rather than shown as infinite or NaN.
-        if (std::isfinite(log_W)) {
-            result.log10_stability_ratio = log_W / std::numbers::ln10;
-            if (const double W = std::exp(log_W); std::isfinite(W)) {
-                result.stability_ratio = W;
-            }
-        }
+        find_stability_ratio(p, energies, kink, result);
     }
     return result;
 }

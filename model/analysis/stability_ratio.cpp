@@ -113,23 +113,22 @@ std::optional<Extremum> highest_maximum_on_half_line(SampledCurve& u, std::optio
     return scan_half_line(u, kink).highest_maximum;
 }
 
-double log_stability_ratio(SampledCurve& u, double R, std::optional<double> kink)
+namespace {
+
+// Where the half-line is cut into pieces, from 0: R, the kink, and the barrier with its widths.
+std::vector<double> cuts_of(SampledCurve& u, double R, std::optional<double> kink,
+                            const std::optional<Extremum>& top)
 {
-    const HalfLineScan scan = scan_half_line(u, kink);
-    // u tends to 0 far away: the peak is at least that.
-    double u_peak = std::max(0.0, scan.highest_value);
     std::vector<double> cuts{0.0, R};
     if (kink) {
         cuts.push_back(*kink);
     }
-    if (scan.highest_maximum) {
-        const Extremum& top = *scan.highest_maximum;
-        u_peak = std::max(u_peak, top.energy);
-        cuts.push_back(top.separation);
-        if (const std::optional<double> width = width_of_top(u, top, kink)) {
+    if (top) {
+        cuts.push_back(top->separation);
+        if (const std::optional<double> width = width_of_top(u, *top, kink)) {
             for (const double widths : {4.0, 16.0}) {
                 for (const double side : {-1.0, 1.0}) {
-                    const double cut = top.separation + side * widths * *width;
+                    const double cut = top->separation + side * widths * *width;
                     if (cut > 0 && std::isfinite(cut)) {
                         cuts.push_back(cut);
                     }
@@ -139,8 +138,14 @@ double log_stability_ratio(SampledCurve& u, double R, std::optional<double> kink
     }
     std::sort(cuts.begin(), cuts.end());
     cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    return cuts;
+}
 
-    // Every node of every piece, then all their values of u from one table.
+// integral_0^inf exp(u(x) - u_peak) / (x + R)^2 dx over the pieces between `cuts` and beyond
+// the last: every node of every piece, then all their values of u from one table.
+double integral_over_pieces(SampledCurve& u, double R, const std::vector<double>& cuts,
+                            double u_peak)
+{
     const Nodes& finite = tanh_sinh_nodes();
     const Nodes& infinite = exp_sinh_nodes();
     std::vector<double> separations;
@@ -175,7 +180,21 @@ double log_stability_ratio(SampledCurve& u, double R, std::optional<double> kink
         const double r = separations[n] + R;
         integral += weights[n] * factors[n] / (r * r);
     }
-    return u_peak + std::log(R * integral);
+    return integral;
+}
+
+}  // namespace
+
+double log_stability_ratio(SampledCurve& u, double R, std::optional<double> kink)
+{
+    const HalfLineScan scan = scan_half_line(u, kink);
+    // u tends to 0 far away: the peak is at least that.
+    double u_peak = std::max(0.0, scan.highest_value);
+    if (scan.highest_maximum) {
+        u_peak = std::max(u_peak, scan.highest_maximum->energy);
+    }
+    const std::vector<double> cuts = cuts_of(u, R, kink, scan.highest_maximum);
+    return u_peak + std::log(R * integral_over_pieces(u, R, cuts, u_peak));
 }
 
 }  // namespace veltrane::model
