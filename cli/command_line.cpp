@@ -1,10 +1,7 @@
 #include "command_line.h"
 
-#include <algorithm>
-
 #include "parameter_names.h"
 #include "readings.h"
-#include "value_text.h"
 
 namespace veltrane::cli {
 

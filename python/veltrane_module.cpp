@@ -329,25 +329,26 @@ model::SweepAxis sweep_axis(const FieldSpec& field, py::object values)
     return axis;
 }
 
-// Reads the arguments of a call: keywords only, the three selections by name, every other
-// keyword a number (with `sequences`, a number or a sequence of numbers to sweep). The counts of
-// the sequences are checked before any value is read.
-model::Request read_call(const char* function, const py::args& positional,
-                         const py::kwargs& keywords, bool sequences)
-{
-    if (!positional.empty()) {
-        throw py::type_error(std::string(function) +
-                             "() takes keyword arguments only, as name=value");
-    }
-    struct Pending {
+// The three selections, by their names, and the choices a call starts from.
+const std::string_view selection_names[3] = {model::shape_key, model::repulsion_key,
+                                             model::unit_key};
+
+// The keywords of a call sorted: the selections' values, and the numbers in the order given
+// (with `sequences`, each with its sequence of values where it is one). Unknown names are
+// refused before any value is read.
+struct Keywords {
+    struct Number {
         const FieldSpec* field;
         py::handle value;
         std::optional<py::object> values;
     };
-    std::vector<Pending> numbers;
     py::object selections[3] = {py::str("sphere"), py::str("electrostatic"), py::str("erg")};
-    const std::string_view selection_names[3] = {model::shape_key, model::repulsion_key,
-                                                 model::unit_key};
+    std::vector<Number> numbers;
+};
+
+Keywords sort_keywords(const py::kwargs& keywords, bool sequences)
+{
+    Keywords sorted;
     for (const auto& [key, value] : keywords) {
         const std::optional<std::string> name = name_of(key);
         if (!name) {
@@ -357,7 +358,7 @@ model::Request read_call(const char* function, const py::args& positional,
         bool selection = false;
         for (int s = 0; s < 3; ++s) {
             if (*name == selection_names[s]) {
-                selections[s] = py::reinterpret_borrow<py::object>(value);
+                sorted.selections[s] = py::reinterpret_borrow<py::object>(value);
                 selection = true;
             }
         }
@@ -375,21 +376,36 @@ model::Request read_call(const char* function, const py::args& positional,
             }
             throw py::type_error(model::unknown_name_text(*name));
         }
-        numbers.push_back({field, value, sequences ? values_of(*name, value) : std::nullopt});
+        sorted.numbers.push_back(
+            {field, value, sequences ? values_of(*name, value) : std::nullopt});
     }
+    return sorted;
+}
+
+// Reads the arguments of a call into a request: keywords only, the three selections by name,
+// every other keyword a number (with `sequences`, a number or a sequence of numbers to sweep).
+// The counts of the sequences are checked before any value is read.
+model::Request read_call(const char* function, const py::args& positional,
+                         const py::kwargs& keywords, bool sequences)
+{
+    if (!positional.empty()) {
+        throw py::type_error(std::string(function) +
+                             "() takes keyword arguments only, as name=value");
+    }
+    const Keywords sorted = sort_keywords(keywords, sequences);
     model::Request request(model::python_wording);
     for (int s = 0; s < 3; ++s) {
-        select(request, selection_names[s], selections[s]);
+        select(request, selection_names[s], sorted.selections[s]);
     }
     // The size of the sweep, before a value is read or kept.
     std::vector<model::PlannedSweep> planned;
-    for (const Pending& number : numbers) {
+    for (const Keywords::Number& number : sorted.numbers) {
         if (number.values) {
             planned.push_back({number.field, length_of(*number.values)});
             refuse_on_error([&] { request.plan_sweeps(planned); });
         }
     }
-    for (const Pending& number : numbers) {
+    for (const Keywords::Number& number : sorted.numbers) {
         const FieldSpec& field = *number.field;
         refuse_on_error([&] { request.expect_radius(field); });
         if (number.values) {
