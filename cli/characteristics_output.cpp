@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "characteristic_table.h"
 #include "parameter_names.h"
 #include "value_text.h"
 
@@ -11,55 +12,52 @@ namespace veltrane::cli {
 namespace {
 
 using model::Characteristics;
-using model::Extremum;
 
+// Every number in its shortest round-trip digits, a whole one as its digits.
 std::string full(double value) { return model::shortest_text(value); }
-
-std::string full(const model::Number& value)
-{
-    if (const model::Whole* whole = std::get_if<model::Whole>(&value)) {
-        return std::to_string(*whole);
-    }
-    return full(std::get<double>(value));
-}
+std::string full(const model::Number& value) { return model::shortest_text(value); }
 
 std::string json_number(std::optional<double> value)
 {
     return value && std::isfinite(*value) ? full(*value) : "null";
 }
 
-// The text is built by appending: GCC 12 warns falsely of overlapping copies in chains of
-// string concatenations.
-std::string json_extremum(const std::optional<Extremum>& e)
+std::string unit_of(const Characteristics& c) { return std::string(model::unit_name(c.unit_No)); }
+
+// An item of the characteristics as JSON: an extremum as {"energy": E, "separation": D} or
+// null, a number as itself or null. The text is built by appending: GCC 12 warns falsely of
+// overlapping copies in chains of string concatenations.
+std::string json_item(const model::CharacteristicItem& item, const Characteristics& c)
 {
-    if (!e) {
+    if (item.numbers.front().member.empty()) {
+        return json_number(item.numbers.front().value(c));
+    }
+    if (!item.present(c)) {
         return "null";
     }
-    std::string text = "{\"energy\": ";
-    text += json_number(e->energy);
-    text += ", \"separation\": ";
-    text += json_number(e->separation);
+    std::string text = "{";
+    for (const model::Characteristic& number : item.numbers) {
+        if (text.size() > 1) {
+            text += ", ";
+        }
+        text += '"';
+        text += number.member;
+        text += "\": ";
+        text += json_number(number.value(c));
+    }
     text += '}';
     return text;
 }
 
-std::string unit_of(const Characteristics& c) { return std::string(model::unit_name(c.unit_No)); }
-
 // The members after "unit", each preceded by ", ", and the closing brace.
 void append_json_members(std::string& text, const Characteristics& c)
 {
-    const auto member = [&text](const char* name, const std::string& value) {
+    for (const model::CharacteristicItem& item : model::characteristic_items()) {
         text += ", \"";
-        text += name;
+        text += item.name;
         text += "\": ";
-        text += value;
-    };
-    member("barrier", json_extremum(c.barrier));
-    member("secondary_minimum", json_extremum(c.secondary_minimum));
-    member("debye_length", json_number(c.debye_length));
-    member("overlap_onset", json_number(c.overlap_onset));
-    member("stability_ratio", json_number(c.stability_ratio));
-    member("log10_stability_ratio", json_number(c.log10_stability_ratio));
+        text += json_item(item, c);
+    }
     text += '}';
 }
 
@@ -75,16 +73,26 @@ std::string csv_cell(std::optional<double> value)
     return value && std::isfinite(*value) ? full(*value) : "";
 }
 
-void append_text_line(std::string& text, const char* name, const std::optional<double>& value,
-                      const char* unit)
+// "barrier: 7.55 kT at 1.47 nm", "debye_length: 3.04 nm", "stability_ratio: 100.2", or
+// "barrier: none".
+void append_text_line(std::string& text, const model::CharacteristicItem& item,
+                      const Characteristics& c)
 {
-    text += name;
+    text += item.name;
     text += ": ";
-    if (!value) {
-        text += "none";
-    } else {
-        text += full(*value);
-        if (*unit != '\0') {
+    if (!item.present(c)) {
+        text += "none\n";
+        return;
+    }
+    bool first = true;
+    for (const model::Characteristic& number : item.numbers) {
+        if (!first) {
+            text += " at ";
+        }
+        first = false;
+        text += full(*number.value(c));
+        if (const std::string_view unit = model::unit_text(number.measure, c.unit_No);
+            !unit.empty()) {
             text += ' ';
             text += unit;
         }
@@ -92,47 +100,16 @@ void append_text_line(std::string& text, const char* name, const std::optional<d
     text += '\n';
 }
 
-void append_text_extremum(std::string& text, const char* name, const std::optional<Extremum>& e,
-                          const std::string& unit)
-{
-    text += name;
-    text += ": ";
-    if (!e) {
-        text += "none\n";
-        return;
-    }
-    text += full(e->energy);
-    text += ' ';
-    text += unit;
-    text += " at ";
-    text += full(e->separation);
-    text += " nm\n";
-}
-
-std::optional<double> energy(const std::optional<Extremum>& e)
-{
-    return e ? std::optional(e->energy) : std::nullopt;
-}
-
-std::optional<double> separation(const std::optional<Extremum>& e)
-{
-    return e ? std::optional(e->separation) : std::nullopt;
-}
-
 }  // namespace
 
 std::string characteristics_text(const Characteristics& c)
 {
-    const std::string unit = unit_of(c);
     std::string text = "unit: ";
-    text += unit;
+    text += unit_of(c);
     text += '\n';
-    append_text_extremum(text, "barrier", c.barrier, unit);
-    append_text_extremum(text, "secondary_minimum", c.secondary_minimum, unit);
-    append_text_line(text, "debye_length", c.debye_length, "nm");
-    append_text_line(text, "overlap_onset", c.overlap_onset, "nm");
-    append_text_line(text, "stability_ratio", c.stability_ratio, "");
-    append_text_line(text, "log10_stability_ratio", c.log10_stability_ratio, "");
+    for (const model::CharacteristicItem& item : model::characteristic_items()) {
+        append_text_line(text, item, c);
+    }
     return text;
 }
 
@@ -146,23 +123,22 @@ std::string characteristics_json(const Characteristics& c)
 
 std::string sweep_csv_header(const model::Sweep& sweep, int unit_No)
 {
-    const std::string_view unit = model::unit_name(unit_No);
     std::string header;
     for (const model::SweepAxis& axis : sweep.axes()) {
         header += axis.field->name;
         header += ',';
     }
-    const auto energy_column = [&](const char* name) {
-        header += name;
-        header += '(';
-        header += unit;
-        header += "),";
-    };
-    energy_column("barrier_energy");
-    header += "barrier_separation(nm),";
-    energy_column("secondary_minimum_energy");
-    header += "secondary_minimum_separation(nm),debye_length(nm),overlap_onset(nm),"
-              "stability_ratio,log10_stability_ratio";
+    for (const model::Characteristic& number : model::characteristic_table) {
+        header += number.name;
+        if (const std::string_view unit = model::unit_text(number.measure, unit_No);
+            !unit.empty()) {
+            header += '(';
+            header += unit;
+            header += ')';
+        }
+        header += ',';
+    }
+    header.pop_back();
     return header;
 }
 
@@ -174,11 +150,8 @@ std::string sweep_csv_row(const model::Sweep& sweep, std::size_t index, const Ch
         row += full(sweep.axes()[a].values[at[a]]);
         row += ',';
     }
-    for (const std::optional<double>& cell :
-         {energy(c.barrier), separation(c.barrier), energy(c.secondary_minimum),
-          separation(c.secondary_minimum), c.debye_length, c.overlap_onset, c.stability_ratio,
-          c.log10_stability_ratio}) {
-        row += csv_cell(cell);
+    for (const model::Characteristic& number : model::characteristic_table) {
+        row += csv_cell(number.value(c));
         row += ',';
     }
     row.pop_back();

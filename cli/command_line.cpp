@@ -1,11 +1,7 @@
 #include "command_line.h"
 
-#include <algorithm>
-#include <variant>
-
 #include "parameter_names.h"
 #include "readings.h"
-#include "value_text.h"
 
 namespace veltrane::cli {
 
@@ -26,12 +22,6 @@ std::optional<Word> split(std::string_view word)
         return std::nullopt;
     }
     return Word{word.substr(0, equals), word.substr(equals + 1)};
-}
-
-bool is_given(const Request& request, const FieldSpec& field)
-{
-    return std::any_of(request.given.begin(), request.given.end(),
-                       [&field](const Given& given) { return given.field == &field; });
 }
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
@@ -97,44 +87,15 @@ SweepWords read_sweep(std::string_view sweep)
     return words;
 }
 
-// Wide enough for the product of any two whole numbers' difference and a count.
-__extension__ typedef __int128 Wide;
-
-// The values of a sweep. A whole field's values are worked out in whole numbers where the sweep
-// is even, so that its ends are exactly the numbers given.
+// The values of a sweep.
 model::SweepAxis sweep_axis(const SweepWords& words)
 {
-    const FieldSpec& field = *words.field;
-    model::SweepAxis axis{&field, {}};
-    axis.values.reserve(words.count);
-    const model::Whole* const from = std::get_if<model::Whole>(&words.from);
-    const model::Whole* const to = std::get_if<model::Whole>(&words.to);
-    if (from != nullptr && to != nullptr && !words.logarithmic) {
-        const Wide span = static_cast<Wide>(*to) - *from;
-        const Wide steps = words.count > 1 ? static_cast<Wide>(words.count - 1) : 1;
-        for (std::size_t i = 0; i < words.count; ++i) {
-            const Wide scaled = span * static_cast<Wide>(i);
-            if (scaled % steps != 0) {
-                throw UsageError(words.word + ": " + std::string(field.caption) +
-                                 " must be a whole number, and " + std::to_string(words.count) +
-                                 " evenly spaced values from " + std::to_string(*from) + " to " +
-                                 std::to_string(*to) + " are not all whole");
-            }
-            axis.values.emplace_back(static_cast<model::Whole>(*from + scaled / steps));
-        }
-        return axis;
+    try {
+        return model::evenly_spaced(*words.field, words.from, words.to, words.count,
+                                    words.logarithmic);
+    } catch (const model::RequestError& failure) {
+        throw UsageError(words.word + ": " + failure.what());
     }
-    for (const double value :
-         model::sweep_values(model::as_real(words.from), model::as_real(words.to), words.count,
-                             words.logarithmic)) {
-        try {
-            axis.values.push_back(model::entered_number(field, value));
-        } catch (const model::ReadError& failure) {
-            throw UsageError(words.word + ": " + failure.what() + ", which " +
-                             model::shortest_text(value) + " is not");
-        }
-    }
-    return axis;
 }
 
 void take_parameter(Request& request, const Word& word, std::string_view whole_word)
@@ -145,22 +106,20 @@ void take_parameter(Request& request, const Word& word, std::string_view whole_w
             throw UsageError(quoted(whole_word) + ": " + model::unknown_name_text(word.name));
         }
         try {
-            model::set_selection(request.parameters, word.name, word.value);
+            request.asked.select(word.name, word.value);
         } catch (const model::NameError& failure) {
             throw UsageError(std::string(whole_word) + ": " + failure.what());
         }
         return;
     }
-    if (is_given(request, *field)) {
-        throw UsageError(std::string(whole_word) + ": " + std::string(field->name) +
-                         " is given twice");
-    }
     try {
-        model::store(request.parameters, *field, model::read_number(*field, word.value));
+        request.asked.expect_number(*field);
+        request.asked.give(*field, model::read_number(*field, word.value), std::string(word.value));
+    } catch (const model::RequestError& failure) {
+        throw UsageError(std::string(whole_word) + ": " + failure.what());
     } catch (const model::ReadError& failure) {
         throw UsageError(std::string(whole_word) + ": " + failure.what());
     }
-    request.given.push_back({field, std::string(word.value)});
 }
 
 // Options that take a value, as "--name=value" or "--name value".
@@ -181,38 +140,52 @@ std::optional<std::string_view> option_value(std::span<const std::string_view> w
     return std::nullopt;
 }
 
+// The options that go with one output only.
 void check_combination(const Request& r, bool characteristics, bool ccc, bool digits)
 {
-    if (ccc && !r.sweeps.empty()) {
+    const bool swept = !r.asked.sweeps().empty();
+    if (ccc && swept) {
         throw UsageError("--ccc and --sweep do not go together");
     }
     if (ccc && characteristics) {
         throw UsageError("--ccc and --characteristics do not go together");
     }
-    if (digits && (characteristics || ccc || !r.sweeps.empty())) {
+    if (digits && (characteristics || ccc || swept)) {
         throw UsageError("--digits is for the energy table: characteristics are always written "
                          "in full digits");
     }
-    if (r.json && !(characteristics || ccc || !r.sweeps.empty())) {
+    if (r.json && !(characteristics || ccc || swept)) {
         throw UsageError("--json needs --characteristics, --sweep or --ccc: the energy table is "
                          "written as CSV");
     }
-    if (ccc) {
-        if (model::interaction(r.parameters) != model::Interaction::electrostatic) {
-            throw UsageError("--ccc needs repulsion=electrostatic");
-        }
-        if (is_given(r, model::fields::ion_conc)) {
-            throw UsageError("--ccc searches the concentration itself: leave out ion_conc");
-        }
+}
+
+// The sweeps, the plate rule and the output asked for, by the request's rules.
+void finish(Request& request, const std::vector<SweepWords>& sweeps, bool characteristics,
+            bool ccc, bool digits)
+{
+    // The names and the number of sets, before a value of a sweep is made.
+    std::vector<model::PlannedSweep> planned;
+    for (const SweepWords& sweep : sweeps) {
+        planned.push_back({sweep.field, sweep.count});
     }
-    for (const model::SweepAxis& axis : r.sweeps) {
-        if (is_given(r, *axis.field)) {
-            throw UsageError(std::string(axis.field->name) + " is both given and swept");
-        }
-        if (axis.field == &model::fields::radius2 &&
-            model::particle(r.parameters) == model::Particle::plate) {
-            throw UsageError("a plate pair has one radius: sweep radius1");
-        }
+    try {
+        request.asked.plan_sweeps(planned);
+    } catch (const model::RequestError& failure) {
+        throw UsageError(failure.what());
+    }
+    for (const SweepWords& sweep : sweeps) {
+        request.asked.add_sweep(sweep_axis(sweep));
+    }
+    try {
+        request.asked.apply_plate_rule();
+        check_combination(request, characteristics, ccc, digits);
+        request.asked.ask(ccc                               ? Output::ccc
+                          : !request.asked.sweeps().empty() ? Output::sweep
+                          : characteristics                 ? Output::characteristics
+                                                            : Output::table);
+    } catch (const model::RequestError& failure) {
+        throw UsageError(failure.what());
     }
 }
 
@@ -280,40 +253,7 @@ Request read_command_line(std::span<const std::string_view> words)
     if (request.help) {
         return request;
     }
-    // The names and the number of sets, before a value of a sweep is made.
-    std::size_t sets = 1;
-    for (std::size_t a = 0; a < sweeps.size(); ++a) {
-        if (is_given(request, *sweeps[a].field)) {
-            throw UsageError(std::string(sweeps[a].field->name) + " is both given and swept");
-        }
-        for (std::size_t b = 0; b < a; ++b) {
-            if (sweeps[b].field == sweeps[a].field) {
-                throw UsageError(std::string(sweeps[a].field->name) + " is swept twice");
-            }
-        }
-        if (sweeps[a].count > model::max_sweep_sets / sets) {
-            throw UsageError("a sweep may have at most 1,000,000 sets");
-        }
-        sets *= sweeps[a].count;
-    }
-    for (const SweepWords& sweep : sweeps) {
-        request.sweeps.push_back(sweep_axis(sweep));
-    }
-    // The plate rule, as the geometry stage applies it: a plate pair has one radius.
-    if (model::particle(request.parameters) == model::Particle::plate) {
-        if (is_given(request, model::fields::radius2)) {
-            throw UsageError("a plate pair has one radius: give radius1, not radius2");
-        }
-        model::apply_plate_rule(request.parameters);
-    }
-    check_combination(request, characteristics, ccc, digits);
-    if (ccc) {
-        request.output = Output::ccc;
-    } else if (!request.sweeps.empty()) {
-        request.output = Output::sweep;
-    } else if (characteristics) {
-        request.output = Output::characteristics;
-    }
+    finish(request, sweeps, characteristics, ccc, digits);
     return request;
 }
 

@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "csv_format.h"
-#include "entry_rules.h"
-#include "parameter_set.h"
-#include "sweep.h"
+#include "request.h"
 
 // The words of veltrane-table's command line, read into one request.
 namespace veltrane::cli {
@@ -22,21 +20,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class Output {
-    table,            // the energy table as CSV
-    characteristics,  // the characteristics of the case
-    sweep,            // one row of characteristics per set of the sweep
-    ccc,              // the critical coagulation concentration
-};
-
-// A number given as name=value, with the text the user wrote.
-using Given = model::GivenValue;
+using model::Output;
 
 struct Request {
-    model::ParameterSet parameters;  // starting values, the given ones stored over them
-    std::vector<Given> given;        // in the order given
-    std::vector<model::SweepAxis> sweeps;
-    Output output = Output::table;
+    // The parameters, the numbers given and swept, and the output asked for.
+    model::Request asked{model::command_line_wording};
     bool json = false;
     model::csv::Digits digits = model::csv::Digits::five;
     std::optional<std::string> output_file;  // -o FILE; stdout without it

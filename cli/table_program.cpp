@@ -16,9 +16,7 @@
 #include "compute_energy_table.h"
 #include "critical_concentration.h"
 #include "csv_format.h"
-#include "entry_rules.h"
 #include "sweep.h"
-#include "sweep_check.h"
 #include "progress_bar.h"
 #include "whole_file.h"
 
@@ -98,20 +96,10 @@ private:
     std::unique_ptr<WholeFile> file_;
 };
 
-// One line per problem; a sweep's set is named in front of each.
-void report(const Request& request, const model::ParameterSet& set,
-            const std::vector<model::DomainProblem>& problems, const std::string& prefix = {})
-{
-    for (const std::string& line :
-         model::refusal_texts(problems, request.given, request.sweeps, set)) {
-        say(prefix + line);
-    }
-}
-
 void write_table(const Request& request, const model::EnergyTable& data, Destination& out)
 {
-    model::csv::write_table(data, request.parameters.interaction_No,
-                            request.parameters.unit_No, request.digits,
+    model::csv::write_table(data, request.asked.parameters().interaction_No,
+                            request.asked.parameters().unit_No, request.digits,
                             [&](std::string_view chunk) { out.write(chunk); });
 }
 
@@ -126,7 +114,7 @@ void write_sweep(const Request& request, const model::Sweep& sweep,
         }
     };
     if (!request.json) {
-        text += sweep_csv_header(sweep, request.parameters.unit_No) + "\n";
+        text += sweep_csv_header(sweep, request.asked.parameters().unit_No) + "\n";
     }
     for (std::size_t i = 0; i < results.size(); ++i) {
         text += request.json ? sweep_json_row(sweep, i, results[i])
@@ -137,28 +125,23 @@ void write_sweep(const Request& request, const model::Sweep& sweep,
     flush(true);
 }
 
-int run(const Request& request)
+int run(Request& request)
 {
-    const std::vector<const model::FieldSpec*> entered = model::fields_of(request.given);
-    std::optional<model::Sweep> sweep;
-    if (request.output == Output::sweep) {
+    model::Request& asked = request.asked;
+    if (asked.output() == Output::sweep) {
         try {
-            sweep.emplace(request.parameters, request.sweeps);
+            asked.sweep();
         } catch (const std::invalid_argument& failure) {
             say(std::string("--sweep: ") + failure.what());
             return refused;
         }
-        // Every set is tested before any is computed, so that a refused one stops the sweep
-        // before it has cost anything and nothing is written.
-        if (const auto refused_set = model::check_sweep(*sweep, entered)) {
-            report(request, sweep->set(refused_set->index), refused_set->problems,
-                   sweep->describe(refused_set->index) + ": ");
-            return refused;
+    }
+    // Every set of a sweep is tested before any is computed, so that a refused one stops the
+    // sweep before it has cost anything and nothing is written.
+    if (const std::vector<std::string> lines = asked.refusals(); !lines.empty()) {
+        for (const std::string& line : lines) {
+            say(line);
         }
-    } else if (const std::vector<model::DomainProblem> problems =
-                   model::check_entries(request.parameters, entered);
-               !problems.empty()) {
-        report(request, request.parameters, problems);
         return refused;
     }
 
@@ -167,16 +150,17 @@ int run(const Request& request)
     if (request.output_file) {
         WholeFile::check(*request.output_file);
     }
-    switch (request.output) {
+    const model::ParameterSet& parameters = asked.parameters();
+    switch (asked.output()) {
     case Output::table: {
-        const model::EnergyTable data = model::compute_energy_table(request.parameters);
+        const model::EnergyTable data = model::compute_energy_table(parameters);
         Destination out(request.output_file);
         write_table(request, data, out);
         out.finish();
         break;
     }
     case Output::characteristics: {
-        const model::Characteristics c = model::characterise(request.parameters);
+        const model::Characteristics c = model::characterise(parameters);
         Destination out(request.output_file);
         out.write(request.json ? characteristics_json(c) + "\n" : characteristics_text(c));
         out.finish();
@@ -185,18 +169,18 @@ int run(const Request& request)
     case Output::sweep: {
         std::vector<model::Characteristics> results;
         {
-            ProgressBar bar(sweep->size());
-            results = model::characterise_sweep(*sweep,
+            ProgressBar bar(asked.sweep().size());
+            results = model::characterise_sweep(asked.sweep(),
                                                 [&](std::size_t done) { bar.update(done); });
         }
         Destination out(request.output_file);
-        write_sweep(request, *sweep, results, out);
+        write_sweep(request, asked.sweep(), results, out);
         out.finish();
         break;
     }
     case Output::ccc: {
         const model::CriticalConcentration ccc =
-            model::critical_coagulation_concentration(request.parameters);
+            model::critical_coagulation_concentration(parameters);
         Destination out(request.output_file);
         out.write((request.json ? ccc_json(ccc) : ccc_text(ccc)) + "\n");
         out.finish();

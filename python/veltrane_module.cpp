@@ -11,14 +11,14 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include "characteristic_table.h"
 #include "characteristics.h"
 #include "compute_energy_table.h"
 #include "critical_concentration.h"
-#include "entry_rules.h"
 #include "parameter_names.h"
 #include "readings.h"
+#include "request.h"
 #include "sweep.h"
-#include "sweep_check.h"
 #include "value_text.h"
 
 namespace py = pybind11;
@@ -28,17 +28,6 @@ namespace veltrane::python {
 namespace {
 
 using model::FieldSpec;
-using model::ParameterSet;
-
-// A number given for a field: its value, and its text for messages (the argument's repr).
-using Given = model::GivenValue;
-
-// The parameter set of a call, with what was given for it.
-struct Call {
-    ParameterSet parameters;
-    std::vector<Given> given;
-    std::vector<model::SweepAxis> sweeps;  // sweep() only
-};
 
 // The value of an argument for messages: its ascii() (so that any message can be encoded),
 // shortened to its first and last characters where it is long. An exception raised by the
@@ -280,10 +269,10 @@ std::string choice_of(std::string_view name, py::handle value)
     return std::string(text, static_cast<std::size_t>(size));
 }
 
-void set_selection(ParameterSet& p, std::string_view name, py::handle value)
+void select(model::Request& request, std::string_view name, py::handle value)
 {
     try {
-        model::set_selection(p, name, choice_of(name, value));
+        request.select(name, choice_of(name, value));
     } catch (const model::NameError& failure) {
         throw py::value_error(std::string(name) + "=" + text_of(value) + ": " + failure.what());
     }
@@ -301,26 +290,65 @@ std::optional<std::string> name_of(py::handle key)
     return std::string(text, static_cast<std::size_t>(size));
 }
 
-// Reads the arguments of a call: keywords only, the three selections by name, every other
-// keyword a number (with `sequences`, a number or a sequence of numbers to sweep). The counts of
-// the sequences are checked before any value is read.
-Call read_call(const char* function, const py::args& positional, const py::kwargs& keywords,
-               bool sequences)
+// A refusal of the request raised as ValueError.
+template <typename Step>
+void refuse_on_error(const Step& step)
 {
-    if (!positional.empty()) {
-        throw py::type_error(std::string(function) +
-                             "() takes keyword arguments only, as name=value");
+    try {
+        step();
+    } catch (const model::RequestError& failure) {
+        throw py::value_error(failure.what());
     }
-    Call call;
-    struct Pending {
+}
+
+// The values of a swept number. They are read as they are now and held by the module: an
+// item's __float__ may change the sequence it came from. A numpy array is read in place.
+model::SweepAxis sweep_axis(const FieldSpec& field, py::object values)
+{
+    if (!is_instance(values, kinds().ndarray)) {
+        values = py::reinterpret_steal<py::object>(PySequence_Tuple(values.ptr()));
+        if (!values) {
+            throw py::error_already_set();
+        }
+    }
+    model::SweepAxis axis{&field, {}};
+    const std::size_t count = length_of(values);
+    axis.values.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i % 4096 == 4095) {
+            check_signals();
+        }
+        // Each item is owned while it is read.
+        const auto item = py::reinterpret_steal<py::object>(
+            PySequence_GetItem(values.ptr(), static_cast<Py_ssize_t>(i)));
+        if (!item) {
+            throw py::error_already_set();
+        }
+        axis.values.push_back(number_for(field, item));
+    }
+    return axis;
+}
+
+// The three selections, by their names, and the choices a call starts from.
+const std::string_view selection_names[3] = {model::shape_key, model::repulsion_key,
+                                             model::unit_key};
+
+// The keywords of a call sorted: the selections' values, and the numbers in the order given
+// (with `sequences`, each with its sequence of values where it is one). Unknown names are
+// refused before any value is read.
+struct Keywords {
+    struct Number {
         const FieldSpec* field;
         py::handle value;
         std::optional<py::object> values;
     };
-    std::vector<Pending> numbers;
     py::object selections[3] = {py::str("sphere"), py::str("electrostatic"), py::str("erg")};
-    const std::string_view selection_names[3] = {model::shape_key, model::repulsion_key,
-                                                 model::unit_key};
+    std::vector<Number> numbers;
+};
+
+Keywords sort_keywords(const py::kwargs& keywords, bool sequences)
+{
+    Keywords sorted;
     for (const auto& [key, value] : keywords) {
         const std::optional<std::string> name = name_of(key);
         if (!name) {
@@ -330,7 +358,7 @@ Call read_call(const char* function, const py::args& positional, const py::kwarg
         bool selection = false;
         for (int s = 0; s < 3; ++s) {
             if (*name == selection_names[s]) {
-                selections[s] = py::reinterpret_borrow<py::object>(value);
+                sorted.selections[s] = py::reinterpret_borrow<py::object>(value);
                 selection = true;
             }
         }
@@ -348,94 +376,72 @@ Call read_call(const char* function, const py::args& positional, const py::kwarg
             }
             throw py::type_error(model::unknown_name_text(*name));
         }
-        numbers.push_back({field, value, sequences ? values_of(*name, value) : std::nullopt});
+        sorted.numbers.push_back(
+            {field, value, sequences ? values_of(*name, value) : std::nullopt});
     }
-    for (int s = 0; s < 3; ++s) {
-        set_selection(call.parameters, selection_names[s], selections[s]);
-    }
-    // The size of the sweep, before a value is read or kept.
-    std::size_t sets = 1;
-    for (const Pending& number : numbers) {
-        if (number.values) {
-            const std::size_t count = length_of(*number.values);
-            if (count == 0) {
-                throw py::value_error(std::string(number.field->name) +
-                                      " is swept over no values");
-            }
-            if (count > model::max_sweep_sets / sets) {
-                throw py::value_error("a sweep may have at most 1,000,000 sets");
-            }
-            sets *= count;
-        }
-    }
-    for (const Pending& number : numbers) {
-        const FieldSpec& field = *number.field;
-        if (&field == &model::fields::radius2 &&
-            model::particle(call.parameters) == model::Particle::plate) {
-            throw py::value_error("a plate pair has one radius: give radius1, not radius2");
-        }
-        if (number.values) {
-            // The values as they are now, held by the module: an item's __float__ may change
-            // the sequence it came from. A numpy array is read in place.
-            py::object values = *number.values;
-            if (!is_instance(values, kinds().ndarray)) {
-                values = py::reinterpret_steal<py::object>(PySequence_Tuple(values.ptr()));
-                if (!values) {
-                    throw py::error_already_set();
-                }
-            }
-            model::SweepAxis axis{&field, {}};
-            const std::size_t count = length_of(values);
-            axis.values.reserve(count);
-            for (std::size_t i = 0; i < count; ++i) {
-                if (i % 4096 == 4095) {
-                    check_signals();
-                }
-                // Each item is owned while it is read.
-                const auto item = py::reinterpret_steal<py::object>(
-                    PySequence_GetItem(values.ptr(), static_cast<Py_ssize_t>(i)));
-                if (!item) {
-                    throw py::error_already_set();
-                }
-                axis.values.push_back(number_for(field, item));
-            }
-            call.sweeps.push_back(std::move(axis));
-            continue;
-        }
-        model::store(call.parameters, field, number_for(field, number.value));
-        call.given.push_back({&field, text_of(number.value)});
-    }
-    if (model::particle(call.parameters) == model::Particle::plate) {
-        model::apply_plate_rule(call.parameters);
-    }
-    return call;
+    return sorted;
 }
 
-[[noreturn]] void refuse(const Call& call, const ParameterSet& set,
-                         const std::vector<model::DomainProblem>& problems,
-                         const std::string& prefix = {})
+// Reads the arguments of a call into a request: keywords only, the three selections by name,
+// every other keyword a number (with `sequences`, a number or a sequence of numbers to sweep).
+// The counts of the sequences are checked before any value is read.
+model::Request read_call(const char* function, const py::args& positional,
+                         const py::kwargs& keywords, bool sequences)
+{
+    if (!positional.empty()) {
+        throw py::type_error(std::string(function) +
+                             "() takes keyword arguments only, as name=value");
+    }
+    const Keywords sorted = sort_keywords(keywords, sequences);
+    model::Request request(model::python_wording);
+    for (int s = 0; s < 3; ++s) {
+        select(request, selection_names[s], sorted.selections[s]);
+    }
+    // The size of the sweep, before a value is read or kept.
+    std::vector<model::PlannedSweep> planned;
+    for (const Keywords::Number& number : sorted.numbers) {
+        if (number.values) {
+            planned.push_back({number.field, length_of(*number.values)});
+            refuse_on_error([&] { request.plan_sweeps(planned); });
+        }
+    }
+    for (const Keywords::Number& number : sorted.numbers) {
+        const FieldSpec& field = *number.field;
+        refuse_on_error([&] { request.expect_radius(field); });
+        if (number.values) {
+            request.add_sweep(sweep_axis(field, *number.values));
+            continue;
+        }
+        const model::Number value = number_for(field, number.value);
+        request.give(field, value, text_of(number.value));
+    }
+    request.apply_plate_rule();
+    return request;
+}
+
+// The refusals of the request, if any, raised as one ValueError.
+void refuse(const std::vector<std::string>& lines)
 {
     std::string message;
-    for (const std::string& line : model::refusal_texts(problems, call.given, call.sweeps, set)) {
+    for (const std::string& line : lines) {
         if (!message.empty()) {
             message += "; ";
         }
-        message += prefix + line;
+        message += line;
     }
-    throw py::value_error(message);
+    if (!message.empty()) {
+        throw py::value_error(message);
+    }
 }
 
 // A single case: every value tested as the window's form tests it.
-Call checked_case(const char* function, const py::args& positional, const py::kwargs& numbers)
+model::Request checked_case(const char* function, const py::args& positional,
+                            const py::kwargs& numbers, model::Output output)
 {
-    Call call = read_call(function, positional, numbers, false);
-    const std::vector<const FieldSpec*> entered = model::fields_of(call.given);
-    if (const std::vector<model::DomainProblem> problems =
-            model::check_entries(call.parameters, entered);
-        !problems.empty()) {
-        refuse(call, call.parameters, problems);
-    }
-    return call;
+    model::Request request = read_call(function, positional, numbers, false);
+    refuse_on_error([&] { request.ask(output); });
+    refuse(request.refusals());
+    return request;
 }
 
 py::object optional_number(std::optional<double> value)
@@ -446,37 +452,37 @@ py::object optional_number(std::optional<double> value)
     return py::none();
 }
 
-py::object extremum(const std::optional<model::Extremum>& e)
-{
-    if (!e) {
-        return py::none();
-    }
-    py::dict d;
-    d["energy"] = e->energy;
-    d["separation"] = e->separation;
-    return d;
-}
-
+// The characteristics as characteristics() returns them: an extremum as a dict of its energy
+// and separation or None, a number as a float or None.
 py::dict characteristics_dict(const model::Characteristics& c)
 {
     py::dict d;
     d["unit"] = std::string(model::unit_name(c.unit_No));
-    d["barrier"] = extremum(c.barrier);
-    d["secondary_minimum"] = extremum(c.secondary_minimum);
-    d["debye_length"] = optional_number(c.debye_length);
-    d["overlap_onset"] = optional_number(c.overlap_onset);
-    d["stability_ratio"] = optional_number(c.stability_ratio);
-    d["log10_stability_ratio"] = optional_number(c.log10_stability_ratio);
+    for (const model::CharacteristicItem& item : model::characteristic_items()) {
+        const std::string name(item.name);
+        if (item.numbers.front().member.empty()) {
+            d[name.c_str()] = optional_number(item.numbers.front().value(c));
+        } else if (!item.present(c)) {
+            d[name.c_str()] = py::none();
+        } else {
+            py::dict members;
+            for (const model::Characteristic& number : item.numbers) {
+                members[std::string(number.member).c_str()] = *number.value(c);
+            }
+            d[name.c_str()] = members;
+        }
+    }
     return d;
 }
 
 py::array_t<double> energy_table(const py::args& positional, const py::kwargs& numbers)
 {
-    const Call call = checked_case("energy_table", positional, numbers);
+    const model::Request request =
+        checked_case("energy_table", positional, numbers, model::Output::table);
     std::unique_ptr<model::EnergyTable> table;
     {
         py::gil_scoped_release release;
-        table = std::make_unique<model::EnergyTable>(model::compute_energy_table(call.parameters));
+        table = std::make_unique<model::EnergyTable>(model::compute_energy_table(request.parameters()));
     }
     // The array shows the table's own block, column by column (Fortran order), and keeps the
     // table alive: nothing is copied.
@@ -491,57 +497,56 @@ py::array_t<double> energy_table(const py::args& positional, const py::kwargs& n
 
 py::dict characteristics(const py::args& positional, const py::kwargs& numbers)
 {
-    const Call call = checked_case("characteristics", positional, numbers);
+    const model::Request request =
+        checked_case("characteristics", positional, numbers, model::Output::characteristics);
     model::Characteristics c{};
     {
         py::gil_scoped_release release;
-        c = model::characterise(call.parameters);
+        c = model::characterise(request.parameters());
     }
     return characteristics_dict(c);
 }
 
-py::dict sweep(const py::args& positional, const py::kwargs& numbers)
+// Ctrl-C (or any signal Python handles) stops a long sweep within a tenth of a second; its
+// KeyboardInterrupt is raised once the threads have stopped.
+struct Interrupted {};
+void check_signals_without_gil(std::size_t)
 {
-    const Call call = read_call("sweep", positional, numbers, true);
-    std::optional<model::Sweep> sets;
+    py::gil_scoped_acquire acquire;
+    if (PyErr_CheckSignals() != 0) {
+        throw Interrupted{};
+    }
+}
+
+// Every set tested, then computed, on every core without the GIL.
+std::vector<model::Characteristics> characterise_sets(model::Request& request)
+{
     try {
-        sets.emplace(call.parameters, call.sweeps);
+        request.sweep();
     } catch (const std::invalid_argument& failure) {
         throw py::value_error(failure.what());
     }
-    const std::vector<const FieldSpec*> entered = model::fields_of(call.given);
-    std::optional<model::RefusedSet> refused;
+    std::vector<std::string> refusals;
     std::vector<model::Characteristics> results;
-    struct Interrupted {};
     try {
         py::gil_scoped_release release;
-        refused = model::check_sweep(*sets, entered, [](std::size_t) {
-            py::gil_scoped_acquire acquire;
-            if (PyErr_CheckSignals() != 0) {
-                throw Interrupted{};
-            }
-        });
-        if (!refused) {
-            // Ctrl-C (or any signal Python handles) stops a long sweep within a tenth of a
-            // second; its KeyboardInterrupt is raised once the threads have stopped.
-            results = model::characterise_sweep(*sets, [](std::size_t) {
-                py::gil_scoped_acquire acquire;
-                if (PyErr_CheckSignals() != 0) {
-                    throw Interrupted{};
-                }
-            });
+        refusals = request.refusals(check_signals_without_gil);
+        if (refusals.empty()) {
+            results = model::characterise_sweep(request.sweep(), check_signals_without_gil);
         }
     } catch (const Interrupted&) {
         throw py::error_already_set();
     }
-    if (refused) {
-        // Without a sequence the one set is the case itself, and is not named as a set.
-        refuse(call, sets->set(refused->index), refused->problems,
-               call.sweeps.empty() ? std::string() : sets->describe(refused->index) + ": ");
-    }
+    refuse(refusals);
+    return results;
+}
 
+// Each characteristic as an array of the sweep's shape, NaN where it is absent.
+py::dict sweep_dict(const model::Request& request,
+                    const std::vector<model::Characteristics>& results)
+{
     std::vector<py::ssize_t> shape_of;
-    for (const model::SweepAxis& axis : call.sweeps) {
+    for (const model::SweepAxis& axis : request.sweeps()) {
         shape_of.push_back(static_cast<py::ssize_t>(axis.values.size()));
     }
     const auto column = [&](auto value_of) {
@@ -553,49 +558,31 @@ py::dict sweep(const py::args& positional, const py::kwargs& numbers)
         }
         return array;
     };
-    using C = model::Characteristics;
     py::dict d;
-    d["unit"] = std::string(model::unit_name(call.parameters.unit_No));
-    d["barrier_energy"] = column([](const C& c) {
-        return c.barrier ? std::optional(c.barrier->energy) : std::nullopt;
-    });
-    d["barrier_separation"] = column([](const C& c) {
-        return c.barrier ? std::optional(c.barrier->separation) : std::nullopt;
-    });
-    d["secondary_minimum_energy"] = column([](const C& c) {
-        return c.secondary_minimum ? std::optional(c.secondary_minimum->energy) : std::nullopt;
-    });
-    d["secondary_minimum_separation"] = column([](const C& c) {
-        return c.secondary_minimum ? std::optional(c.secondary_minimum->separation)
-                                   : std::nullopt;
-    });
-    d["debye_length"] = column([](const C& c) { return c.debye_length; });
-    d["overlap_onset"] = column([](const C& c) { return c.overlap_onset; });
-    d["stability_ratio"] = column([](const C& c) { return c.stability_ratio; });
-    d["log10_stability_ratio"] = column([](const C& c) { return c.log10_stability_ratio; });
+    d["unit"] = std::string(model::unit_name(request.parameters().unit_No));
+    for (const model::Characteristic& number : model::characteristic_table) {
+        d[std::string(number.name).c_str()] = column(number.value);
+    }
     return d;
+}
+
+py::dict sweep(const py::args& positional, const py::kwargs& numbers)
+{
+    model::Request request = read_call("sweep", positional, numbers, true);
+    refuse_on_error([&] { request.ask(model::Output::sweep); });
+    const std::vector<model::Characteristics> results = characterise_sets(request);
+    return sweep_dict(request, results);
 }
 
 py::dict ccc(const py::args& positional, const py::kwargs& numbers)
 {
-    const Call call = read_call("ccc", positional, numbers, false);
-    if (model::interaction(call.parameters) != model::Interaction::electrostatic) {
-        throw py::value_error("ccc() needs repulsion='electrostatic'");
-    }
-    if (numbers.contains("ion_conc")) {
-        throw py::value_error("ccc() searches the concentration itself: leave out ion_conc");
-    }
-    if (const std::vector<model::DomainProblem> problems =
-            model::check_entries(call.parameters, model::fields_of(call.given));
-        !problems.empty()) {
-        refuse(call, call.parameters, problems);
-    }
+    const model::Request request = checked_case("ccc", positional, numbers, model::Output::ccc);
     std::optional<model::CriticalConcentration> found;
     std::string failure;
     {
         py::gil_scoped_release release;
         try {
-            found = model::critical_coagulation_concentration(call.parameters);
+            found = model::critical_coagulation_concentration(request.parameters());
         } catch (const model::NoCriticalConcentration& none) {
             failure = none.what();
         }

@@ -1,5 +1,6 @@
 #include "value_text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -91,11 +92,55 @@ std::string value_text(const Number& value, Place place)
     return real_text(std::get<double>(value), place);
 }
 
+char* write_shortest(char* out, double value)
+{
+    // Without a format, to_chars gives the shortest text that reads back as the same double.
+    return std::to_chars(out, out + max_number_chars, value).ptr;
+}
+
+char* write_five_figures(char* out, double value)
+{
+    // The standard's scientific form with a precision is exactly printf's "%.4e" in the "C"
+    // locale, and never depends on the locale itself.
+    return std::to_chars(out, out + max_number_chars, value, std::chars_format::scientific, 4)
+        .ptr;
+}
+
 std::string shortest_text(double value)
 {
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
+    std::array<char, max_number_chars> buffer{};
+    return std::string(buffer.data(), write_shortest(buffer.data(), value));
+}
+
+std::string shortest_text(const Number& value)
+{
+    if (const Whole* whole = std::get_if<Whole>(&value)) {
+        return std::to_string(*whole);
+    }
+    return shortest_text(std::get<double>(value));
+}
+
+std::string figures_text(double value, int count)
+{
+    std::array<char, 40> buffer{};
+    char* const first = buffer.data();
+    char* const last = buffer.data() + buffer.size();
+    const auto scientific = std::to_chars(first, last, value, std::chars_format::scientific,
+                                          count - 1);
+    const std::string exponent_form(first, scientific.ptr);
+    int exponent = 0;
+    const std::size_t e_at = exponent_form.find('e');
+    if (e_at == std::string::npos) {
+        return exponent_form;  // inf or nan, which the model never hands on
+    }
+    std::from_chars(exponent_form.data() + e_at + (exponent_form[e_at + 1] == '+' ? 2 : 1),
+                    exponent_form.data() + exponent_form.size(), exponent);
+    if (exponent < -4 || exponent >= count) {
+        return exponent_form;
+    }
+    const auto plain = std::to_chars(first, last, value, std::chars_format::fixed,
+                                     std::max(0, count - 1 - exponent));
+    return std::string(first, plain.ptr);
 }
 
 std::string value_text(const Twin& value, Place place)

@@ -19,9 +19,29 @@ enum class Place {
 std::string value_text(const Number& value, Place place);
 std::string value_text(const Twin& value, Place place);
 
-// The shortest text that reads back as exactly `value`, as std::to_chars writes it: "0.1",
-// "0.19999999999999998", "1e-06", "-4.166666666666666e-12". For messages that must show a
-// value as the computer holds it, and for full-digit output.
+// The writers of numbers as text, every one the same in every locale.
+
+// The longest text write_shortest and write_five_figures give: "-2.2250738585072014e-308".
+inline constexpr int max_number_chars = 24;
+
+// Writes the shortest text that reads back as exactly `value`, as std::to_chars writes it:
+// "0.1", "0.19999999999999998", "1e-06", "-4.166666666666666e-12". Needs max_number_chars of
+// room; returns the end.
+char* write_shortest(char* out, double value);
+
+// Writes `value` as C's "%.4e" prints it: one digit, ".", four digits rounded to nearest,
+// "e", the exponent's sign and at least two exponent digits ("1.0000e-100" in full,
+// "-0.0000e+00" for a negative zero). Needs max_number_chars of room; returns the end.
+char* write_five_figures(char* out, double value);
+
+// As write_shortest, as a string. For messages that must show a value as the computer holds
+// it, and for full-digit output. A whole number is its digits.
 std::string shortest_text(double value);
+std::string shortest_text(const Number& value);
+
+// `count` significant figures, trailing zeros kept so that the numbers of a line read alike:
+// plain where the exponent after rounding lies from -5 to count - 1, as "%g" chooses ("2.11",
+// "16.3", "11.0", "5.00", "100"), else in exponent form ("1.00e-12", "8.72e+04").
+std::string figures_text(double value, int count);
 
 }  // namespace veltrane::model

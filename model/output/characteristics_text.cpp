@@ -1,38 +1,12 @@
 #include "characteristics_text.h"
 
-#include <array>
-#include <algorithm>
-#include <charconv>
+#include "value_text.h"
 
 namespace veltrane::model {
 
 namespace {
 
-// `count` significant figures, trailing zeros kept so that the numbers of the line read
-// alike: plain where the exponent after rounding lies from -5 to count - 1, as "%g" chooses
-// ("2.11", "16.3", "11.0", "5.00", "100"), else in exponent form ("1.00e-12", "8.72e+04").
-std::string figures(double value, int count = 3)
-{
-    std::array<char, 40> buffer{};
-    char* const first = buffer.data();
-    char* const last = buffer.data() + buffer.size();
-    const auto scientific = std::to_chars(first, last, value, std::chars_format::scientific,
-                                          count - 1);
-    const std::string exponent_form(first, scientific.ptr);
-    int exponent = 0;
-    const std::size_t e_at = exponent_form.find('e');
-    if (e_at == std::string::npos) {
-        return exponent_form;  // inf or nan, which the model never hands on
-    }
-    std::from_chars(exponent_form.data() + e_at + (exponent_form[e_at + 1] == '+' ? 2 : 1),
-                    exponent_form.data() + exponent_form.size(), exponent);
-    if (exponent < -4 || exponent >= count) {
-        return exponent_form;
-    }
-    const auto plain = std::to_chars(first, last, value, std::chars_format::fixed,
-                                     std::max(0, count - 1 - exponent));
-    return std::string(first, plain.ptr);
-}
+std::string figures(double value, int count = 3) { return figures_text(value, count); }
 
 std::string energy(const Characteristics& c, double value)
 {

@@ -1,7 +1,6 @@
 #include "csv_format.h"
 
 #include <algorithm>
-#include <charconv>
 #include <vector>
 
 #include "parameter_set.h"
@@ -17,21 +16,9 @@ constexpr std::size_t chunk_bytes = std::size_t{1} << 20;
 
 }  // namespace
 
-char* write_scientific(char* out, double value)
-{
-    // The standard's scientific form with a precision is exactly printf's "%.4e" in the "C"
-    // locale, and never depends on the locale itself.
-    return std::to_chars(out, out + max_number_chars, value, std::chars_format::scientific, 4)
-        .ptr;
-}
-
 char* write_number(char* out, double value, Digits digits)
 {
-    if (digits == Digits::five) {
-        return write_scientific(out, value);
-    }
-    // Without a format, to_chars gives the shortest text that reads back as the same double.
-    return std::to_chars(out, out + max_number_chars, value).ptr;
+    return digits == Digits::five ? write_five_figures(out, value) : write_shortest(out, value);
 }
 
 std::string header_text(int interaction_No, int unit_No)

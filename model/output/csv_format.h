@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "energy_table.h"
+#include "value_text.h"
 
 // The data file of an energy table: the UTF-8 byte-order mark, a header line, then one line
 // per row, four numbers joined by "," with no spaces or quoting, every line ending in a line
@@ -19,12 +20,11 @@ inline constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 enum class Digits { five, full };
 
 // The longest number either form gives: "-2.2250738585072014e-308".
-inline constexpr int max_number_chars = 24;
+inline constexpr int max_number_chars = model::max_number_chars;
 
-// Writes `value` as C's "%.4e" prints it: one digit, ".", four digits rounded to nearest,
-// "e", the exponent's sign and at least two exponent digits ("1.0000e-100" in full,
-// "-0.0000e+00" for a negative zero). Needs max_number_chars of room; returns the end.
-char* write_scientific(char* out, double value);
+// Writes `value` as C's "%.4e" prints it (write_five_figures). Needs max_number_chars of room;
+// returns the end.
+inline char* write_scientific(char* out, double value) { return write_five_figures(out, value); }
 
 // Writes `value` in the chosen form; needs max_number_chars of room; returns the end.
 char* write_number(char* out, double value, Digits digits);

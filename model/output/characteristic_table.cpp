@@ -1,0 +1,84 @@
+#include "characteristic_table.h"
+
+#include <algorithm>
+#include <array>
+
+#include "parameter_set.h"
+
+namespace veltrane::model {
+
+namespace {
+
+std::optional<double> energy(const std::optional<Extremum>& e)
+{
+    return e ? std::optional(e->energy) : std::nullopt;
+}
+
+std::optional<double> separation(const std::optional<Extremum>& e)
+{
+    return e ? std::optional(e->separation) : std::nullopt;
+}
+
+using C = Characteristics;
+
+constexpr std::array<Characteristic, 8> table{{
+    {"barrier_energy", "barrier", "energy", Measure::energy,
+     [](const C& c) { return energy(c.barrier); }},
+    {"barrier_separation", "barrier", "separation", Measure::length,
+     [](const C& c) { return separation(c.barrier); }},
+    {"secondary_minimum_energy", "secondary_minimum", "energy", Measure::energy,
+     [](const C& c) { return energy(c.secondary_minimum); }},
+    {"secondary_minimum_separation", "secondary_minimum", "separation", Measure::length,
+     [](const C& c) { return separation(c.secondary_minimum); }},
+    {"debye_length", "debye_length", "", Measure::length,
+     [](const C& c) { return c.debye_length; }},
+    {"overlap_onset", "overlap_onset", "", Measure::length,
+     [](const C& c) { return c.overlap_onset; }},
+    {"stability_ratio", "stability_ratio", "", Measure::number,
+     [](const C& c) { return c.stability_ratio; }},
+    {"log10_stability_ratio", "log10_stability_ratio", "", Measure::number,
+     [](const C& c) { return c.log10_stability_ratio; }},
+}};
+
+}  // namespace
+
+const std::span<const Characteristic> characteristic_table{table};
+
+std::string_view unit_text(Measure measure, int unit_No)
+{
+    switch (measure) {
+    case Measure::energy:
+        return unit_name(unit_No);
+    case Measure::length:
+        return "nm";
+    case Measure::number:
+        break;
+    }
+    return "";
+}
+
+bool CharacteristicItem::present(const Characteristics& characteristics) const
+{
+    return std::any_of(numbers.begin(), numbers.end(), [&](const Characteristic& number) {
+        return number.value(characteristics).has_value();
+    });
+}
+
+const std::vector<CharacteristicItem>& characteristic_items()
+{
+    static const std::vector<CharacteristicItem> items = [] {
+        std::vector<CharacteristicItem> grouped;
+        for (std::size_t i = 0; i < table.size();) {
+            std::size_t end = i + 1;
+            while (end < table.size() && table[end].item == table[i].item) {
+                ++end;
+            }
+            grouped.push_back({table[i].item, std::span(table).subspan(i, end - i)});
+            i = end;
+        }
+        return grouped;
+    }();
+    return items;
+}
+
+}  // namespace veltrane::model

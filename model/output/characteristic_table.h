@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "characteristics.h"
+
+// The characteristics every output of them names (the text and JSON of the command line, its
+// sweep CSV, the Python module's dicts), in the order they are written: each with its name,
+// what it measures and how it is read from the characteristics.
+namespace veltrane::model {
+
+// What a characteristic measures, which gives its unit.
+enum class Measure {
+    energy,  // in the case's unit
+    length,  // in nm
+    number,  // without a unit
+};
+
+// The unit of a measure in a case of unit `unit_No`: "kT", "nm", or the empty text.
+std::string_view unit_text(Measure measure, int unit_No);
+
+// One number of the characteristics, absent where the case has none.
+struct Characteristic {
+    std::string_view name;    // in a row of numbers: "barrier_energy", "debye_length"
+    std::string_view item;    // as an item of its own or of an extremum: "barrier", "debye_length"
+    std::string_view member;  // within the extremum: "energy", "separation"; empty for a number
+    Measure measure;
+    std::optional<double> (*value)(const Characteristics&);
+};
+
+// The numbers in their order: the barrier's energy and separation, the secondary minimum's,
+// then the Debye length, the onset of overlap, W and log10 W.
+extern const std::span<const Characteristic> characteristic_table;
+
+// The numbers of the table grouped by their item, in order: an extremum's two numbers, or a
+// number alone. An item is absent where each of its numbers is.
+struct CharacteristicItem {
+    std::string_view name;
+    std::span<const Characteristic> numbers;
+
+    bool present(const Characteristics& characteristics) const;
+};
+const std::vector<CharacteristicItem>& characteristic_items();
+
+}  // namespace veltrane::model

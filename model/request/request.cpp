@@ -1,0 +1,173 @@
+#include "request.h"
+
+#include <algorithm>
+#include <variant>
+
+#include "parameter_names.h"
+#include "readings.h"
+#include "sweep_check.h"
+#include "value_text.h"
+
+namespace veltrane::model {
+
+namespace {
+
+// Wide enough for the product of any two whole numbers' difference and a count.
+__extension__ typedef __int128 Wide;
+
+}  // namespace
+
+SweepAxis evenly_spaced(const FieldSpec& field, Number from, Number to, std::size_t count,
+                        bool logarithmic)
+{
+    SweepAxis axis{&field, {}};
+    axis.values.reserve(count);
+    const Whole* const whole_from = std::get_if<Whole>(&from);
+    const Whole* const whole_to = std::get_if<Whole>(&to);
+    if (whole_from != nullptr && whole_to != nullptr && !logarithmic) {
+        const Wide span = static_cast<Wide>(*whole_to) - *whole_from;
+        const Wide steps = count > 1 ? static_cast<Wide>(count - 1) : 1;
+        for (std::size_t i = 0; i < count; ++i) {
+            const Wide scaled = span * static_cast<Wide>(i);
+            if (scaled % steps != 0) {
+                throw RequestError(std::string(field.caption) + " must be a whole number, and " +
+                                   std::to_string(count) + " evenly spaced values from " +
+                                   std::to_string(*whole_from) + " to " +
+                                   std::to_string(*whole_to) + " are not all whole");
+            }
+            axis.values.emplace_back(static_cast<Whole>(*whole_from + scaled / steps));
+        }
+        return axis;
+    }
+    for (const double value : sweep_values(as_real(from), as_real(to), count, logarithmic)) {
+        try {
+            axis.values.push_back(entered_number(field, value));
+        } catch (const ReadError& failure) {
+            throw RequestError(std::string(failure.what()) + ", which " + shortest_text(value) +
+                               " is not");
+        }
+    }
+    return axis;
+}
+
+void Request::select(std::string_view name, std::string_view choice)
+{
+    set_selection(parameters_, name, choice);
+}
+
+bool Request::is_given(const FieldSpec& field) const
+{
+    return std::any_of(given_.begin(), given_.end(),
+                       [&field](const GivenValue& given) { return given.field == &field; });
+}
+
+void Request::expect_number(const FieldSpec& field) const
+{
+    if (is_given(field)) {
+        throw RequestError(std::string(field.name) + " is given twice");
+    }
+}
+
+void Request::expect_radius(const FieldSpec& field) const
+{
+    if (&field == &fields::radius2 && particle(parameters_) == Particle::plate) {
+        throw RequestError("a plate pair has one radius: give radius1, not radius2");
+    }
+}
+
+void Request::give(const FieldSpec& field, Number value, std::string text)
+{
+    expect_number(field);
+    store(parameters_, field, value);
+    given_.push_back({&field, std::move(text)});
+}
+
+void Request::plan_sweeps(std::span<const PlannedSweep> planned) const
+{
+    std::size_t sets = 1;
+    for (std::size_t a = 0; a < planned.size(); ++a) {
+        const FieldSpec& field = *planned[a].field;
+        if (is_given(field)) {
+            throw RequestError(std::string(field.name) + " is both given and swept");
+        }
+        for (std::size_t b = 0; b < a; ++b) {
+            if (planned[b].field == &field) {
+                throw RequestError(std::string(field.name) + " is swept twice");
+            }
+        }
+        if (planned[a].count == 0) {
+            throw RequestError(std::string(field.name) + " is swept over no values");
+        }
+        if (planned[a].count > max_sweep_sets / sets) {
+            throw RequestError("a sweep may have at most 1,000,000 sets");
+        }
+        sets *= planned[a].count;
+    }
+}
+
+void Request::add_sweep(SweepAxis axis) { sweeps_.push_back(std::move(axis)); }
+
+void Request::apply_plate_rule()
+{
+    if (particle(parameters_) == Particle::plate) {
+        if (is_given(fields::radius2)) {
+            throw RequestError("a plate pair has one radius: give radius1, not radius2");
+        }
+        model::apply_plate_rule(parameters_);
+    }
+}
+
+void Request::ask(Output output)
+{
+    if (output == Output::ccc) {
+        if (interaction(parameters_) != Interaction::electrostatic) {
+            throw RequestError(std::string(wording_.ccc) + " needs " +
+                               std::string(wording_.electrostatic));
+        }
+        if (is_given(fields::ion_conc)) {
+            throw RequestError(std::string(wording_.ccc) +
+                               " searches the concentration itself: leave out ion_conc");
+        }
+    }
+    for (const SweepAxis& axis : sweeps_) {
+        if (is_given(*axis.field)) {
+            throw RequestError(std::string(axis.field->name) + " is both given and swept");
+        }
+        if (axis.field == &fields::radius2 && particle(parameters_) == Particle::plate) {
+            throw RequestError("a plate pair has one radius: sweep radius1");
+        }
+    }
+    output_ = output;
+}
+
+const Sweep& Request::sweep()
+{
+    if (!sweep_) {
+        sweep_.emplace(parameters_, sweeps_);
+    }
+    return *sweep_;
+}
+
+std::vector<std::string> Request::refusals(const std::function<void(std::size_t)>& progress)
+{
+    const std::vector<const FieldSpec*> entered = fields_of(given_);
+    if (output_ != Output::sweep) {
+        return refusal_texts(check_entries(parameters_, entered), given_, sweeps_, parameters_);
+    }
+    const std::optional<RefusedSet> refused = check_sweep(sweep(), entered, progress);
+    if (!refused) {
+        return {};
+    }
+    std::vector<std::string> lines = refusal_texts(refused->problems, given_, sweeps_,
+                                                   sweep_->set(refused->index));
+    if (!sweeps_.empty()) {
+        // Without a sweep the one set is the case itself, and is not named as a set.
+        const std::string prefix = sweep_->describe(refused->index) + ": ";
+        for (std::string& line : lines) {
+            line.insert(0, prefix);
+        }
+    }
+    return lines;
+}
+
+}  // namespace veltrane::model

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "entry_rules.h"
+#include "parameter_set.h"
+#include "sweep.h"
+
+// One request of a front end (the command line, the Python module): the selections, the
+// numbers given with the text they were given as, the numbers swept and the output asked
+// for, read into a parameter set by the rules every front end shares. The front ends only turn
+// their words or arguments into these and show what comes back.
+namespace veltrane::model {
+
+// A request that cannot be taken, worded for the user in one line.
+class RequestError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class Output {
+    table,            // the energy table
+    characteristics,  // the characteristics of the case
+    sweep,            // the characteristics of every set of the sweep
+    ccc,              // the critical coagulation concentration
+};
+
+// How a front end names the search for the critical concentration and its repulsion:
+// "--ccc" and "repulsion=electrostatic", or "ccc()" and "repulsion='electrostatic'".
+struct Wording {
+    std::string_view ccc;
+    std::string_view electrostatic;
+};
+inline constexpr Wording command_line_wording{"--ccc", "repulsion=electrostatic"};
+inline constexpr Wording python_wording{"ccc()", "repulsion='electrostatic'"};
+
+// A sweep before its values are made: its field and the number of its values.
+struct PlannedSweep {
+    const FieldSpec* field;
+    std::size_t count;
+};
+
+// `count` values of `field` from `from` to `to` (sweep_values), each kept by the field's kind.
+// A whole field's values are worked out in whole numbers where the sweep is even, so that its
+// ends are exactly the numbers given; values that are not all whole are refused.
+SweepAxis evenly_spaced(const FieldSpec& field, Number from, Number to, std::size_t count,
+                        bool logarithmic);
+
+class Request {
+public:
+    explicit Request(Wording wording) : wording_(wording) {}
+
+    // A selection by its name and the name of its choice; throws NameError as set_selection.
+    void select(std::string_view name, std::string_view choice);
+
+    // Refuses, before the value of `field` is made, a number already given.
+    void expect_number(const FieldSpec& field) const;
+    // Refuses radius2 of a plate pair, for a front end that knows the shape before the numbers.
+    void expect_radius(const FieldSpec& field) const;
+
+    // A number given: its field, its value and its text as given. Refuses one given twice.
+    void give(const FieldSpec& field, Number value, std::string text);
+
+    // The names and the number of sets of the sweeps, before a value of theirs is made: a
+    // number both given and swept, swept twice or over no values, and more than
+    // max_sweep_sets sets are refused, in that order for each sweep.
+    void plan_sweeps(std::span<const PlannedSweep> planned) const;
+    void add_sweep(SweepAxis axis);
+
+    // The plate rule, as the geometry stage applies it: a plate pair has one radius, radius1.
+    void apply_plate_rule();
+
+    // The output asked for, with its refusals: the search for the critical concentration
+    // needs the electrostatic repulsion and leaves out ion_conc; a plate pair sweeps radius1.
+    void ask(Output output);
+
+    const ParameterSet& parameters() const { return parameters_; }
+    const std::vector<GivenValue>& given() const { return given_; }
+    const std::vector<SweepAxis>& sweeps() const { return sweeps_; }
+    Output output() const { return output_; }
+    bool is_given(const FieldSpec& field) const;
+
+    // The sets of a sweep asked for (the case itself where nothing is swept). Throws
+    // std::invalid_argument as Sweep does.
+    const Sweep& sweep();
+
+    // Every refusal of the case, or of the first set of the sweep refused, by the rules of
+    // entered values, one line each; a set of a sweep is named in front of each line. Empty
+    // where the request may be computed. `progress` as check_sweep has it.
+    std::vector<std::string> refusals(
+        const std::function<void(std::size_t tested)>& progress = {});
+
+private:
+    Wording wording_;
+    ParameterSet parameters_;
+    std::vector<GivenValue> given_;
+    std::vector<SweepAxis> sweeps_;
+    Output output_ = Output::table;
+    std::optional<Sweep> sweep_;
+};
+
+}  // namespace veltrane::model

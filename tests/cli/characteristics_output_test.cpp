@@ -1,0 +1,69 @@
+// The layout of the characteristics as veltrane-table writes them: text, JSON, the sweep's CSV
+// and JSON rows, and the critical concentration; an absent extremum or number, and one beyond
+// the range of doubles, as each form shows it.
+
+#include "cli/characteristics_output.h"
+
+#include <limits>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace veltrane::cli {
+namespace {
+
+// A case in kT with a barrier but no secondary minimum, a Debye length, no overlap onset, and
+// a W too large for a double beside its logarithm.
+model::Characteristics barrier_only()
+{
+    model::Characteristics c{};
+    c.unit_No = static_cast<int>(model::Unit::kT);
+    c.kT = 4.1e-14;
+    c.barrier = model::Extremum{7.5, 1.25};
+    c.debye_length = 3.0;
+    c.stability_ratio = std::numeric_limits<double>::infinity();
+    c.log10_stability_ratio = 400.5;
+    return c;
+}
+
+TEST(CharacteristicsOutput, TextAndJsonNameEachCharacteristicInOrder)
+{
+    EXPECT_EQ(characteristics_text(barrier_only()), "unit: kT\n"
+                                                    "barrier: 7.5 kT at 1.25 nm\n"
+                                                    "secondary_minimum: none\n"
+                                                    "debye_length: 3 nm\n"
+                                                    "overlap_onset: none\n"
+                                                    "stability_ratio: inf\n"
+                                                    "log10_stability_ratio: 400.5\n");
+    EXPECT_EQ(characteristics_json(barrier_only()),
+              "{\"unit\": \"kT\", \"barrier\": {\"energy\": 7.5, \"separation\": 1.25}, "
+              "\"secondary_minimum\": null, \"debye_length\": 3, \"overlap_onset\": null, "
+              "\"stability_ratio\": null, \"log10_stability_ratio\": 400.5}");
+}
+
+TEST(CharacteristicsOutput, SweepRowsLeadWithTheSweptValues)
+{
+    const model::Sweep sweep(model::ParameterSet{},
+                             {{&model::fields::zeta, {model::Number(model::Whole{-30}),
+                                                      model::Number(model::Whole{40})}}});
+    EXPECT_EQ(sweep_csv_header(sweep, static_cast<int>(model::Unit::erg)),
+              "zeta,barrier_energy(erg),barrier_separation(nm),secondary_minimum_energy(erg),"
+              "secondary_minimum_separation(nm),debye_length(nm),overlap_onset(nm),"
+              "stability_ratio,log10_stability_ratio");
+    EXPECT_EQ(sweep_csv_row(sweep, 1, barrier_only()), "40,7.5,1.25,,,3,,,400.5");
+    EXPECT_EQ(sweep_json_row(sweep, 0, barrier_only()),
+              "{\"set\": {\"zeta\": -30}, \"unit\": \"kT\", \"barrier\": {\"energy\": 7.5, "
+              "\"separation\": 1.25}, \"secondary_minimum\": null, \"debye_length\": 3, "
+              "\"overlap_onset\": null, \"stability_ratio\": null, "
+              "\"log10_stability_ratio\": 400.5}");
+}
+
+TEST(CharacteristicsOutput, CriticalConcentrationAloneOrAsJson)
+{
+    const model::CriticalConcentration found{0.0675, std::nullopt};
+    EXPECT_EQ(ccc_text(found), "0.0675");
+    EXPECT_EQ(ccc_json(found), "{\"ccc\": 0.0675, \"barrier_separation\": null}");
+}
+
+}  // namespace
+}  // namespace veltrane::cli
