@@ -138,6 +138,9 @@ TEST(Characteristics, uncharged_spheres_have_no_barrier_and_their_own_stability_
     EXPECT_FALSE(c.barrier);
     EXPECT_FALSE(c.secondary_minimum);
     EXPECT_TRUE(c.attracts_throughout);
+    // Beyond the range too: no end at which it still turns.
+    EXPECT_FALSE(c.still_rises_at);
+    EXPECT_FALSE(c.still_falls_at);
 
     // W = 1 - b e^b E1(b), with the attraction -b R kT / separation and R = r1 + r2.
     const double kT = c.kT;
@@ -413,14 +416,6 @@ TEST(Characteristics, no_verdict_on_every_separation_while_the_total_still_turns
     EXPECT_FALSE(above_it.barrier);
     EXPECT_EQ(above_it.still_falls_at, 0.2);
     EXPECT_FALSE(above_it.still_rises_at);
-
-    // Uncharged spheres attract at every separation, beyond the range too.
-    ParameterSet uncharged;
-    store(uncharged, fields::zeta, Whole{0});
-    const Characteristics attracting = characterise(uncharged);
-    EXPECT_TRUE(attracting.attracts_throughout);
-    EXPECT_FALSE(attracting.still_rises_at);
-    EXPECT_FALSE(attracting.still_falls_at);
 }
 
 }  // namespace

@@ -8,29 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include "function_curve.h"
+
 namespace veltrane::model {
 namespace {
 
-class Function : public SampledCurve {
-public:
-    explicit Function(std::function<double(double)> f) : f_(std::move(f)) {}
-    void at(std::span<const double> x, std::span<double> values) override
-    {
-        for (std::size_t i = 0; i < x.size(); ++i) {
-            values[i] = f_(x[i]);
-        }
-    }
-
-private:
-    std::function<double(double)> f_;
-};
 
 // x^3 - 6 x^2 + 9 x: slope 3 (x - 1)(x - 3), a maximum of 4 at 1 and a minimum of 0 at 3.
-Function cubic() { return Function([](double x) { return x * x * x - 6 * x * x + 9 * x; }); }
+FunctionCurve cubic() { return FunctionCurve([](double x) { return x * x * x - 6 * x * x + 9 * x; }); }
 
 TEST(ExtremumFinder, locates_the_turns_of_a_cubic_to_the_last_bits)
 {
-    Function f = cubic();
+    FunctionCurve f = cubic();
     const auto maximum = locate_extremum(f, 0.5, 2.0, Look::for_maximum, std::nullopt, 1.0);
     ASSERT_TRUE(maximum);
     EXPECT_NEAR(maximum->separation, 1.0, 1e-12);
@@ -46,7 +35,7 @@ TEST(ExtremumFinder, locates_the_turns_of_a_cubic_to_the_last_bits)
 TEST(ExtremumFinder, finds_a_minimum_on_a_kink_and_never_steps_across_it)
 {
     // A valley with a corner at 2 and a smooth maximum at 2.5 just beyond it.
-    Function f([](double x) { return x < 2 ? 2 - x : -(x - 2.5) * (x - 2.5) + 0.25; });
+    FunctionCurve f([](double x) { return x < 2 ? 2 - x : -(x - 2.5) * (x - 2.5) + 0.25; });
     const auto minimum = locate_extremum(f, 1.0, 3.0, Look::for_minimum, 2.0, 2.0);
     ASSERT_TRUE(minimum);
     EXPECT_EQ(minimum->separation, 2.0);
@@ -57,18 +46,18 @@ TEST(ExtremumFinder, finds_a_minimum_on_a_kink_and_never_steps_across_it)
 
 TEST(ExtremumFinder, refining_keeps_the_sample_where_nothing_better_lies_between)
 {
-    Function f = cubic();
+    FunctionCurve f = cubic();
     const Extremum refined = refine_extremum(f, 0.9, 1.05, 1.2, Look::for_maximum, std::nullopt);
     EXPECT_NEAR(refined.separation, 1.0, 1e-12);
     // A linear stretch: the sample is the best there is.
-    Function line([](double x) { return -x; });
+    FunctionCurve line([](double x) { return -x; });
     EXPECT_EQ(refine_extremum(line, 0.9, 1.0, 1.2, Look::for_maximum, std::nullopt),
               (Extremum{-1.0, 1.0}));
 }
 
 TEST(ExtremumFinder, slope_sign_at_either_end_of_an_interval)
 {
-    Function f = cubic();
+    FunctionCurve f = cubic();
     EXPECT_EQ(slope_sign_at_end(f, 0.5, 2.0, std::nullopt), 1);  // rising from the left end
     EXPECT_EQ(slope_sign_at_end(f, 2.0, 0.5, std::nullopt), -1); // falling into the right end
     EXPECT_EQ(slope_sign_at_end(f, 4.0, 3.5, std::nullopt), 1);
@@ -76,7 +65,7 @@ TEST(ExtremumFinder, slope_sign_at_either_end_of_an_interval)
     EXPECT_EQ(slope_sign_at_end(f, 1.0 - 1e-6, 2.0, std::nullopt), 1);
     EXPECT_EQ(slope_sign_at_end(f, 1.0 + 1e-6, 0.5, std::nullopt), -1);
     // The stencil stops short of a kink: |x - 2| falls into 2 from the left.
-    Function corner([](double x) { return std::fabs(x - 2); });
+    FunctionCurve corner([](double x) { return std::fabs(x - 2); });
     EXPECT_EQ(slope_sign_at_end(corner, 1.99999, 3.0, 2.0), -1);
 }
 
@@ -84,7 +73,7 @@ TEST(ExtremumFinder, highest_maximum_of_a_sampled_curve)
 {
     // sin(x) + 0.1 x has its maxima where cos(x) = -0.1 and sin(x) > 0, at acos(-0.1) + 2 k pi,
     // each higher than the one before; on 0.3..15 the highest is the third.
-    Function f([](double x) { return std::sin(x) + 0.1 * x; });
+    FunctionCurve f([](double x) { return std::sin(x) + 0.1 * x; });
     std::vector<double> grid;
     std::vector<double> values;
     for (int k = 0; k <= 21; ++k) {
@@ -96,7 +85,7 @@ TEST(ExtremumFinder, highest_maximum_of_a_sampled_curve)
     // To the stencil's own offset, about 1e-11 of the abscissa.
     EXPECT_NEAR(top->separation, std::acos(-0.1) + 4 * M_PI, 2e-10);
     // A monotone curve has none.
-    Function line([](double x) { return x; });
+    FunctionCurve line([](double x) { return x; });
     EXPECT_FALSE(highest_maximum_on(line, grid, grid, std::nullopt));
 }
 

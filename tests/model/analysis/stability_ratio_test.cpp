@@ -10,32 +10,21 @@
 
 #include <gtest/gtest.h>
 
+#include "function_curve.h"
+
 #include "exact_model.h"
 #include "characteristics.h"
 
 namespace veltrane::model {
 namespace {
 
-class Function : public SampledCurve {
-public:
-    explicit Function(std::function<double(double)> u) : u_(std::move(u)) {}
-    void at(std::span<const double> x, std::span<double> values) override
-    {
-        for (std::size_t i = 0; i < x.size(); ++i) {
-            values[i] = u_(x[i]);
-        }
-    }
-
-private:
-    std::function<double(double)> u_;
-};
 
 TEST(StabilityRatio, a_level_curve_gives_its_own_exponential)
 {
     // W = R integral_0^inf exp(c) / (x + R)^2 dx = exp(c).
     for (const double c : {0.0, -3.0, 2.5}) {
         for (const double R : {0.02, 20.0, 2e4}) {
-            Function level([c](double) { return c; });
+            FunctionCurve level([c](double) { return c; });
             EXPECT_NEAR(log_stability_ratio(level, R, std::nullopt), c, 1e-14) << c << " " << R;
         }
     }
@@ -59,7 +48,7 @@ TEST(StabilityRatio, gaussian_barriers_of_every_height_to_one_part_in_ten_billio
                          Case{816, 1.2, 1.5}, Case{2.06e4, 1.0, 1.5}, Case{1e5, 1.0, 1.5},
                          Case{1e5, 0.15, 0.1}, Case{500, 0.12, 0.2}, Case{30, 50, 8}}) {
         const double s = c.w / std::sqrt(c.U);
-        Function u([&](double x) {
+        FunctionCurve u([&](double x) {
             const double from_top = (x - c.x0) / s;
             return c.U + 2 * std::log1p(x / R) - from_top * from_top / 2;
         });
