@@ -13,8 +13,8 @@ namespace veltrane::results {
 
 class Prompts;
 
-// What the ReTry and QUIT buttons do besides destroying the window: the pass loop sets its
-// RetryFlag through them (and QUIT stops the event loop).
+// What the ReTry and QUIT buttons do besides destroying the window: whoever opens the window
+// learns through them whether another pass is wanted (and QUIT stops the event loop).
 struct PassActions {
     std::function<void()> retry;
     std::function<void()> end;
