@@ -58,6 +58,43 @@ struct Start {
     std::optional<uid_t> user;     // run as this user (the test must be root)
 };
 
+// A copy of the program that any user may run, in a folder of its own that any user may enter:
+// the build folder itself may lie where an ordinary user cannot reach (under /root, say).
+class ProgramForAnyone {
+public:
+    ProgramForAnyone()
+    {
+        std::string name = (fs::temp_directory_path() / "veltrane-table-program-XXXXXX").string();
+        if (mkdtemp(name.data()) == nullptr) {
+            return;
+        }
+        folder_ = name;
+        fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read |
+                                     fs::perms::others_exec);
+        path_ = folder_ / "veltrane-table";
+        fs::copy_file(VELTRANE_TABLE, path_);
+    }
+    ~ProgramForAnyone()
+    {
+        if (!folder_.empty()) {
+            std::error_code ignored;
+            fs::remove_all(folder_, ignored);
+        }
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path folder_;
+    fs::path path_;
+};
+
+const fs::path& program_for_anyone()
+{
+    static const ProgramForAnyone copy;
+    return copy.path();
+}
+
 // A scratch folder of the test's own, and the program run with its output captured there.
 class TableProgramTest : public ::testing::Test {
 protected:
@@ -74,6 +111,8 @@ protected:
     // Starts veltrane-table with `words`, its output and messages going to files of the folder.
     pid_t start(const std::vector<std::string>& words, const Start& how = {}) const
     {
+        // Another user runs a copy that user can reach.
+        const std::string program = how.user ? program_for_anyone().string() : VELTRANE_TABLE;
         const fs::path out = folder / "stdout";
         const fs::path err = folder / "stderr";
         const pid_t child = fork();
@@ -107,12 +146,12 @@ protected:
                 setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
             }
             limit(RLIMIT_NPROC, how.processes);
-            std::vector<char*> argv{const_cast<char*>(VELTRANE_TABLE)};
+            std::vector<char*> argv{const_cast<char*>(program.c_str())};
             for (const std::string& word : words) {
                 argv.push_back(const_cast<char*>(word.c_str()));
             }
             argv.push_back(nullptr);
-            execv(VELTRANE_TABLE, argv.data());
+            execv(program.c_str(), argv.data());
             _exit(127);
         }
         return child;

@@ -5,8 +5,10 @@ import decimal
 import fractions
 import math
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 import numpy
@@ -294,9 +296,16 @@ def test_sweep_runs_on_the_calling_thread_where_no_thread_can_start():
             'print(list(veltrane.sweep(radius1=[10.0, 20.0, 30.0, 40.0, 50.0])["debye_length"]))\n')
     expected = subprocess.run([sys.executable, '-c', code], capture_output=True, text=True,
                               env=os.environ, check=True).stdout
-    result = subprocess.run(['setpriv', '--reuid=nobody', '--regid=nogroup', '--clear-groups',
-                             'prlimit', '--nproc=1', '--', sys.executable, '-c', code],
-                            capture_output=True, text=True, env=os.environ, timeout=120)
+    # nobody runs a copy of the module in a folder that any user may enter: the build folder may
+    # lie where an ordinary user cannot reach (under /root, say).
+    with tempfile.TemporaryDirectory() as reachable:
+        os.chmod(reachable, 0o755)
+        shutil.copy(veltrane.__file__, reachable)
+        env = dict(os.environ, PYTHONPATH=reachable)
+        result = subprocess.run(['setpriv', '--reuid=nobody', '--regid=nogroup', '--clear-groups',
+                                 'prlimit', '--nproc=1', '--', sys.executable, '-c', code],
+                                capture_output=True, text=True, env=env, cwd=reachable,
+                                timeout=120)
     assert result.returncode == 0, result.stderr
     assert result.stdout == expected
 
