@@ -1,5 +1,7 @@
 // The geometry stage: particle sizes, kind of repulsion and energy unit.
 
+#include <string>
+
 #include <QButtonGroup>
 #include <QPushButton>
 
@@ -17,6 +19,27 @@ using model::Interaction;
 using model::Particle;
 using model::Unit;
 namespace fields = model::fields;
+
+// Where a size row stands: caption, entry and unit.
+struct SizeSpots {
+    look::Spot label;
+    look::Spot entry;
+    look::Spot unit;
+};
+
+SizeSpots size_spots(const model::FieldSpec& field, Particle shape)
+{
+    using namespace layout::geometry_stage;
+    if (&field == &fields::radius2) {
+        return {radius2_label, radius2_in, radius2_unit_label};
+    }
+    if (&field == &fields::length) {
+        return {length_label, length_in, length_unit_label};
+    }
+    // A plate pair's one radius has the shorter caption "Radius =".
+    return {shape == Particle::plate ? plate_radius_label : radius1_label, radius1_in,
+            radius1_unit_label};
+}
 
 }  // namespace
 
@@ -42,37 +65,26 @@ void StartWindow::build_geometry_stage()
                               FontRole role = FontRole::body_text) {
         look::make_label(this, name, QString::fromUtf8(text), spot, role);
     };
-    const auto line_label = [this](const char* name, const char* text, look::Spot spot) {
-        look::make_entry_line_label(this, name, QString::fromUtf8(text), spot,
+    // A size row: caption, entry and unit, each widget named after the field.
+    const auto size_row = [&](const model::FieldSpec& field, const SizeSpots& spots,
+                              Particle shape) {
+        const std::string name(field.name);
+        look::make_entry_line_label(this, (name + "_label").c_str(),
+                                    QString::fromStdString(model::entry_caption(field, shape)),
+                                    spots.label, FontRole::body_text);
+        make_field_entry(build, replaced ? &*replaced : nullptr, field, (name + "_in").c_str(),
+                         spots.entry);
+        look::make_entry_line_label(this, (name + "_unit_label").c_str(),
+                                    QString::fromStdString(model::entry_unit(field)), spots.unit,
                                     FontRole::body_text);
-    };
-    const auto size_row = [&](const char* label_name, const char* caption, look::Spot label_spot,
-                              const model::FieldSpec& field, const char* entry_name,
-                              look::Spot entry_spot, const char* unit_name,
-                              look::Spot unit_spot) {
-        line_label(label_name, caption, label_spot);
-        make_field_entry(build, replaced ? &*replaced : nullptr, field, entry_name, entry_spot);
-        line_label(unit_name, "( nm )", unit_spot);
     };
 
     label("particle_size_label", "Particle Size", particle_size_label, FontRole::section_heading);
     const Particle shape = model::particle(parameters_);
-    switch (shape) {
-    case Particle::sphere:
-    case Particle::cylinder:
-        size_row("radius1_label", "Radius-1 =", radius1_label, fields::radius1, "radius1_in",
-                 radius1_in, "radius1_unit_label", radius1_unit_label);
-        size_row("radius2_label", "Radius-2 =", radius2_label, fields::radius2, "radius2_in",
-                 radius2_in, "radius2_unit_label", radius2_unit_label);
-        break;
-    case Particle::plate:
-        size_row("radius1_label", "Radius =", plate_radius_label, fields::radius1, "radius1_in",
-                 radius1_in, "radius1_unit_label", radius1_unit_label);
-        break;
+    for (const model::FieldSpec* field : model::size_fields(shape)) {
+        size_row(*field, size_spots(*field, shape), shape);
     }
-    if (shape != Particle::sphere) {
-        size_row("length_label", "Length =", length_label, fields::length, "length_in", length_in,
-                 "length_unit_label", length_unit_label);
+    if (shape != Particle::sphere) {  // the sketch of a pair with a length
         make_canvas(this, "canvas", pictures::dimension_sketch, sketch_area.x, sketch_area.y,
                     pictures::sketch_width, pictures::sketch_height);
     }

@@ -88,6 +88,84 @@ std::string_view caption(const FieldSpec& field, int particle_No)
     return field.caption;
 }
 
+namespace {
+
+std::vector<const FieldSpec*> fields_where(auto wanted)
+{
+    std::vector<const FieldSpec*> found;
+    for (const FieldSpec* field : fields::all) {
+        if (wanted(*field)) {
+            found.push_back(field);
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+std::vector<const FieldSpec*> size_fields(Particle shape)
+{
+    return fields_where([shape](const FieldSpec& field) {
+        return field.block == Block::size && (field.cases.shapes & bit(shape)) != 0;
+    });
+}
+
+std::vector<const FieldSpec*> repulsion_fields(Interaction repulsion)
+{
+    return fields_where([repulsion](const FieldSpec& field) {
+        return field.block == Block::repulsion && (field.cases.repulsions & bit(repulsion)) != 0;
+    });
+}
+
+std::vector<const FieldSpec*> case_fields(Particle shape, Interaction repulsion)
+{
+    std::vector<const FieldSpec*> used = size_fields(shape);
+    for (const FieldSpec* field : repulsion_fields(repulsion)) {
+        used.push_back(field);
+    }
+    for (Block block : {Block::common, Block::grid}) {
+        for (const FieldSpec* field : fields::all) {
+            if (field->block == block && used_by(*field, shape, repulsion)) {
+                used.push_back(field);
+            }
+        }
+    }
+    return used;
+}
+
+std::vector<const FieldSpec*> case_fields(Particle shape, Interaction repulsion, Block block)
+{
+    std::vector<const FieldSpec*> used = case_fields(shape, repulsion);
+    std::erase_if(used, [block](const FieldSpec* field) { return field->block != block; });
+    return used;
+}
+
+std::string entry_caption(const FieldSpec& field, Particle shape)
+{
+    const std::string_view shown =
+        field.form_caption.empty() ? caption(field, static_cast<int>(shape)) : field.form_caption;
+    return std::string(shown) + " =";
+}
+
+std::string_view summary_caption(const FieldSpec& field, Particle shape)
+{
+    return field.short_caption.empty() ? caption(field, static_cast<int>(shape))
+                                       : field.short_caption;
+}
+
+std::string entry_unit(const FieldSpec& field)
+{
+    return field.unit.empty() ? std::string() : "( " + std::string(field.unit) + " )";
+}
+
+std::string summary_unit(const FieldSpec& field)
+{
+    if (field.unit.empty() || !field.unit_in_summary) {
+        return {};
+    }
+    return " (" + std::string(field.unit) + ")";
+}
+
 void apply_plate_rule(ParameterSet& parameters) { parameters.radius2 = parameters.radius1; }
 
 }  // namespace veltrane::model

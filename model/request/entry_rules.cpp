@@ -27,42 +27,6 @@ void append(std::vector<DomainProblem>& problems, std::vector<DomainProblem> mor
                     std::make_move_iterator(more.end()));
 }
 
-// The numbers the case reads, as the stages show them: the sizes of the shape, then the block
-// of the repulsion, then the common block.
-std::vector<const FieldSpec*> fields_of_case(const ParameterSet& p)
-{
-    std::vector<const FieldSpec*> used;
-    const auto add = [&used](std::initializer_list<const FieldSpec*> more) {
-        for (const FieldSpec* field : more) {
-            used.push_back(field);
-        }
-    };
-    switch (particle(p)) {
-    case Particle::sphere:
-        add({&fields::radius1, &fields::radius2});
-        break;
-    case Particle::cylinder:
-        add({&fields::radius1, &fields::radius2, &fields::length});
-        break;
-    case Particle::plate:
-        add({&fields::radius1, &fields::length});
-        break;
-    }
-    switch (interaction(p)) {
-    case Interaction::electrostatic:
-        add({&fields::ion_conc, &fields::cation_valence, &fields::anion_valence,
-             &fields::dielectric, &fields::zeta});
-        break;
-    case Interaction::steric:
-        add({&fields::solvent_MW, &fields::dispersant_MW, &fields::adl_thickness,
-             &fields::adl_conc, &fields::interaction});
-        break;
-    }
-    add({&fields::Hamaker, &fields::temperature_c, &fields::min_d, &fields::max_d,
-         &fields::step});
-    return used;
-}
-
 }  // namespace
 
 std::vector<DomainProblem> check_Hamaker_entry(const ParameterSet& parameters)
@@ -109,7 +73,8 @@ std::vector<DomainProblem> check_entries(const ParameterSet& parameters,
         !is_interaction_code(parameters.interaction_No) || !is_unit_code(parameters.unit_No)) {
         return check_domain(parameters);  // names the unknown code
     }
-    const std::vector<const FieldSpec*> used = fields_of_case(parameters);
+    const std::vector<const FieldSpec*> used =
+        case_fields(particle(parameters), interaction(parameters));
     std::vector<DomainProblem> problems;
     for (const FieldSpec* field : used) {
         if (field == &fields::Hamaker) {

@@ -1,5 +1,8 @@
 // The input window's layout, stacking and presets.
 
+#include <set>
+#include <string>
+
 #include <QButtonGroup>
 #include <QFontMetrics>
 #include <QLabel>
@@ -247,6 +250,30 @@ TEST_F(StartWindowTest, sphere_stage_has_no_length_field_and_no_sketch)
     EXPECT_EQ(count_named<QLineEdit>(window(), "length_in"), 0);
     EXPECT_EQ(count_named<QWidget>(window(), "canvas"), 0);
     EXPECT_EQ(count_named<QWidget>(window(), "blank_canvas"), 1);
+}
+
+// The stages of a case show an entry for each field the model lists for that case, and none
+// for any other.
+TEST_F(StartWindowTest, the_stages_show_the_fields_of_the_case_and_no_others)
+{
+    for (int shape : {1, 2, 3}) {
+        for (int repulsion : {1, 2}) {
+            parameters = ParameterSet{};
+            open();
+            reach_parameter_stage(shape, repulsion);
+            std::set<std::string> shown;
+            for (const QLineEdit* entry : window()->findChildren<QLineEdit*>()) {
+                if (entry->isVisible()) {
+                    shown.insert(entry->objectName().toStdString());
+                }
+            }
+            std::set<std::string> listed;
+            for (const FieldSpec* field : case_fields(Particle{shape}, Interaction{repulsion})) {
+                listed.insert(std::string(field->name) + "_in");
+            }
+            EXPECT_EQ(shown, listed) << "shape " << shape << ", repulsion " << repulsion;
+        }
+    }
 }
 
 TEST_F(StartWindowTest, first_pass_shows_sphere_and_empty_size_fields)

@@ -1,5 +1,6 @@
 #include "domain_check.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -222,6 +223,27 @@ TEST(DomainCheck, largest_grid_has_1000001_rows)
     ParameterSet p;
     testing::use_largest_grid(p);
     EXPECT_EQ(compute_energy_table(p).rows(), 1'000'001u);
+}
+
+// The check looks at exactly the fields of the case: a value that is no number is named where
+// the case reads it and passes where it does not.
+TEST(DomainCheck, looks_at_the_fields_of_the_case_and_no_others)
+{
+    for (Particle shape : {Particle::sphere, Particle::cylinder, Particle::plate}) {
+        for (Interaction repulsion : {Interaction::electrostatic, Interaction::steric}) {
+            const std::vector<const FieldSpec*> used = case_fields(shape, repulsion);
+            for (const FieldSpec* field : fields::all) {
+                ParameterSet p;
+                set_particle(p, shape);
+                set_interaction(p, repulsion);
+                store(p, *field, std::nan(""));
+                const bool read = std::find(used.begin(), used.end(), field) != used.end();
+                EXPECT_EQ(fields_of(check_domain(p)), read ? std::string(field->name) : "")
+                    << field->name << " shape " << static_cast<int>(shape) << " repulsion "
+                    << static_cast<int>(repulsion);
+            }
+        }
+    }
 }
 
 }  // namespace

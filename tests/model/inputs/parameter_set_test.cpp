@@ -1,7 +1,9 @@
 #include "parameter_set.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +138,76 @@ TEST(ParameterSet, plate_rule_copies_radius1_and_keeps_radius2_twin)
     apply_plate_rule(fresh);
     EXPECT_EQ(std::get<double>(fresh.radius2), 5.0);
     EXPECT_FALSE(fresh.radius2_last.has_value());
+}
+
+// The fields of each case, in the order the stages ask for them: the sizes, the repulsion's
+// block, the common block and the grid.
+TEST(CaseFields, lists_what_each_case_reads_in_the_order_of_the_stages)
+{
+    const std::string electrostatic = "ion_conc cation_valence anion_valence dielectric zeta ";
+    const std::string steric = "solvent_MW dispersant_MW adl_thickness adl_conc interaction ";
+    const std::string common = "Hamaker temperature_c min_d max_d step";
+    const struct {
+        Particle shape;
+        Interaction repulsion;
+        std::string names;
+    } cases[] = {
+        {Particle::sphere, Interaction::electrostatic, "radius1 radius2 " + electrostatic + common},
+        {Particle::sphere, Interaction::steric, "radius1 radius2 " + steric + common},
+        {Particle::cylinder, Interaction::electrostatic,
+         "radius1 radius2 length " + electrostatic + common},
+        {Particle::cylinder, Interaction::steric, "radius1 radius2 length " + steric + common},
+        {Particle::plate, Interaction::electrostatic, "radius1 length " + electrostatic + common},
+        {Particle::plate, Interaction::steric, "radius1 length " + steric + common},
+    };
+    for (const auto& c : cases) {
+        std::string names;
+        for (const FieldSpec* field : case_fields(c.shape, c.repulsion)) {
+            names += (names.empty() ? "" : " ") + std::string(field->name);
+            EXPECT_TRUE(used_by(*field, c.shape, c.repulsion)) << field->name;
+        }
+        EXPECT_EQ(names, c.names) << static_cast<int>(c.shape) << static_cast<int>(c.repulsion);
+        std::string blocks;
+        for (Block block : {Block::size, Block::repulsion, Block::common, Block::grid}) {
+            for (const FieldSpec* field : case_fields(c.shape, c.repulsion, block)) {
+                blocks += (blocks.empty() ? "" : " ") + std::string(field->name);
+            }
+        }
+        EXPECT_EQ(blocks, c.names);
+    }
+}
+
+TEST(CaseFields, every_field_of_the_record_is_read_by_some_case)
+{
+    for (const FieldSpec* field : fields::all) {
+        bool used = false;
+        for (Particle shape : {Particle::sphere, Particle::cylinder, Particle::plate}) {
+            for (Interaction repulsion : {Interaction::electrostatic, Interaction::steric}) {
+                const std::vector<const FieldSpec*> read = case_fields(shape, repulsion);
+                used = used || std::find(read.begin(), read.end(), field) != read.end();
+            }
+        }
+        EXPECT_TRUE(used) << field->name;
+    }
+}
+
+// The caption forms each place derives from the field: the entry form's with " =", the
+// summary's short one, and the unit as a label beside the entry and after a summary value.
+TEST(CaseFields, captions_and_units_as_the_form_and_the_summary_show_them)
+{
+    EXPECT_EQ(entry_caption(fields::radius1, Particle::sphere), "Radius-1 =");
+    EXPECT_EQ(entry_caption(fields::radius1, Particle::plate), "Radius =");
+    EXPECT_EQ(entry_caption(fields::ion_conc, Particle::sphere), "Electrolyte Conc. =");
+    EXPECT_EQ(entry_caption(fields::zeta, Particle::sphere), " \u03B6 - Potential =");
+    EXPECT_EQ(summary_caption(fields::ion_conc, Particle::cylinder), "Ion Conc.");
+    EXPECT_EQ(summary_caption(fields::radius1, Particle::plate), "Radius");
+    EXPECT_EQ(summary_caption(fields::zeta, Particle::plate), "\u03B6-Potential");
+    EXPECT_EQ(entry_unit(fields::ion_conc), "( M )");
+    EXPECT_EQ(entry_unit(fields::temperature_c), "( \u2103 )");
+    EXPECT_EQ(entry_unit(fields::cation_valence), "");
+    EXPECT_EQ(summary_unit(fields::zeta), " (mV)");
+    EXPECT_EQ(summary_unit(fields::adl_thickness), "");  // the narrow steric columns
+    EXPECT_EQ(summary_unit(fields::dielectric), "");
 }
 
 }  // namespace
