@@ -43,7 +43,7 @@ std::string json_extremum(const std::optional<Extremum>& e)
     return text;
 }
 
-std::string unit_of(const Characteristics& c) { return std::string(model::unit_name(c.unit_No)); }
+std::string unit_of(const Characteristics& c) { return std::string(model::unit_name(c.unit)); }
 
 // The members after "unit", each preceded by ", ", and the closing brace.
 void append_json_members(std::string& text, const Characteristics& c)

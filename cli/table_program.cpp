@@ -110,8 +110,8 @@ void report(const Request& request, const model::ParameterSet& set,
 
 void write_table(const Request& request, const model::EnergyTable& data, Destination& out)
 {
-    model::csv::write_table(data, request.parameters.interaction_No,
-                            request.parameters.unit_No, request.digits,
+    model::csv::write_table(data, static_cast<int>(request.parameters.repulsion),
+                            static_cast<int>(request.parameters.unit), request.digits,
                             [&](std::string_view chunk) { out.write(chunk); });
 }
 
@@ -126,7 +126,7 @@ void write_sweep(const Request& request, const model::Sweep& sweep,
         }
     };
     if (!request.json) {
-        text += sweep_csv_header(sweep, request.parameters.unit_No) + "\n";
+        text += sweep_csv_header(sweep, static_cast<int>(request.parameters.unit)) + "\n";
     }
     for (std::size_t i = 0; i < results.size(); ++i) {
         text += request.json ? sweep_json_row(sweep, i, results[i])

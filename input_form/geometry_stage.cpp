@@ -89,30 +89,31 @@ void StartWindow::build_geometry_stage()
                     pictures::sketch_width, pictures::sketch_height);
     }
 
-    const auto radio = [this](const char* name, const char* text, look::Spot spot,
-                              QButtonGroup* selection, int value, int chosen) {
-        look::make_radio(this, name, QString::fromUtf8(text), spot, selection, value, chosen);
+    const auto radio = [this](const char* name, auto code, look::Spot spot,
+                              QButtonGroup* selection, int chosen) {
+        const std::string_view text = model::caption(code);
+        look::make_radio(this, name, QString::fromUtf8(text.data(), qsizetype(text.size())),
+                         spot, selection, static_cast<int>(code), chosen);
     };
     label("radiobuttonI_label", "Interaction Type", radiobuttonI_label,
           FontRole::section_heading);
     build.selectionI = new QButtonGroup(this);
     build.selectionI->setObjectName(QStringLiteral("selectionI"));
     // The choices shown by the build replaced, stored or not yet confirmed, stay shown.
-    const int interaction_No =
-        replaced ? replaced->selectionI->checkedId() : parameters_.interaction_No;
-    radio("interaction_button1", "Electrostatic", interaction_button1, build.selectionI,
-          static_cast<int>(Interaction::electrostatic), interaction_No);
-    radio("interaction_button2", "Steric", interaction_button2, build.selectionI,
-          static_cast<int>(Interaction::steric), interaction_No);
+    const int repulsion = replaced ? replaced->selectionI->checkedId()
+                                   : static_cast<int>(parameters_.repulsion);
+    radio("interaction_button1", Interaction::electrostatic, interaction_button1,
+          build.selectionI, repulsion);
+    radio("interaction_button2", Interaction::steric, interaction_button2, build.selectionI,
+          repulsion);
 
     label("radiobuttonU_label", "Energy Unit", radiobuttonU_label, FontRole::section_heading);
     build.selectionU = new QButtonGroup(this);
     build.selectionU->setObjectName(QStringLiteral("selectionU"));
-    const int unit_No = replaced ? replaced->selectionU->checkedId() : parameters_.unit_No;
-    radio("unit_button1", "erg", unit_button1, build.selectionU, static_cast<int>(Unit::erg),
-          unit_No);
-    radio("unit_button2", "kT", unit_button2, build.selectionU, static_cast<int>(Unit::kT),
-          unit_No);
+    const int unit =
+        replaced ? replaced->selectionU->checkedId() : static_cast<int>(parameters_.unit);
+    radio("unit_button1", Unit::erg, unit_button1, build.selectionU, unit);
+    radio("unit_button2", Unit::kT, unit_button2, build.selectionU, unit);
 
     QPushButton* ok = look::make_button(this, "ok_button2", QStringLiteral("OK ?"), ok_button2);
     look::give_key_letter(*ok, 1);  // Alt+K: Alt+O is the particle stage's

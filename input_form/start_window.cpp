@@ -71,11 +71,11 @@ void StartWindow::finish_build(Build& build, int first_child)
 
 void StartWindow::update_stages()
 {
-    const bool particle_pending = selectionPT_->checkedId() != parameters_.particle_No;
+    const bool particle_pending = selectionPT_->checkedId() != static_cast<int>(parameters_.particle);
     const bool geometry_pending =
         geometry_ && geometry_->selectionI != nullptr &&
-        (geometry_->selectionI->checkedId() != parameters_.interaction_No ||
-         geometry_->selectionU->checkedId() != parameters_.unit_No);
+        (geometry_->selectionI->checkedId() != static_cast<int>(parameters_.repulsion) ||
+         geometry_->selectionU->checkedId() != static_cast<int>(parameters_.unit));
     geometry_shown_ = geometry_ && unfolded_ >= Stage::geometry && !particle_pending;
     parameter_shown_ = parameter_ && unfolded_ >= Stage::parameter && !particle_pending &&
                        !geometry_pending;
@@ -147,7 +147,7 @@ void StartWindow::read(const Entries& build, const FieldSpec& field)
         // Shown to the user, who does not read the standard error stream; the failure then
         // goes on to end the handler and be reported there as before. The field is ready to
         // be typed over.
-        const std::string where(model::caption(field, parameters_.particle_No));
+        const std::string where(model::caption(field, parameters_.particle));
         box_.show(this, not_a_number, {where + ": " + failure.reason()});
         entry->setFocus(Qt::OtherFocusReason);
         entry->selectAll();

@@ -460,7 +460,7 @@ py::object extremum(const std::optional<model::Extremum>& e)
 py::dict characteristics_dict(const model::Characteristics& c)
 {
     py::dict d;
-    d["unit"] = std::string(model::unit_name(c.unit_No));
+    d["unit"] = std::string(model::unit_name(c.unit));
     d["barrier"] = extremum(c.barrier);
     d["secondary_minimum"] = extremum(c.secondary_minimum);
     d["debye_length"] = optional_number(c.debye_length);
@@ -555,7 +555,7 @@ py::dict sweep(const py::args& positional, const py::kwargs& numbers)
     };
     using C = model::Characteristics;
     py::dict d;
-    d["unit"] = std::string(model::unit_name(call.parameters.unit_No));
+    d["unit"] = std::string(model::unit_name(call.parameters.unit));
     d["barrier_energy"] = column([](const C& c) {
         return c.barrier ? std::optional(c.barrier->energy) : std::nullopt;
     });
@@ -612,15 +612,9 @@ py::dict ccc(const py::args& positional, const py::kwargs& numbers)
 // The common head of the functions' docstrings: how parameters are given.
 const std::string parameters_doc = R"(
 Parameters are keyword arguments, by the names of Veltrane's parameter set; those not given
-keep the window's starting values (two spheres of 10 nm, electrostatic, erg, separations
-0.1 to 20 nm by 0.1 nm):
+keep the window's starting values, listed below (a plate pair has one radius, radius1):
 
-  shape='sphere'|'cylinder'|'plate', repulsion='electrostatic'|'steric', unit='erg'|'kT'
-  radius1, radius2, length (nm; a plate pair has one radius, radius1), Hamaker (1e-13 erg),
-  temperature_c (degrees Celsius), ion_conc (mol/L), cation_valence, anion_valence,
-  dielectric, zeta (mV), solvent_MW, dispersant_MW, adl_thickness (nm), adl_conc (%),
-  interaction (chi), min_d, max_d, step (nm)
-
+)" + veltrane::model::parameter_table("  ", veltrane::model::Quoting::python) + R"(
 A number is an int, a float, a numpy integer or floating scalar or 0-d array, or another
 real number (a Fraction); sweep() also takes a 1-D sequence or numpy array of them. Every
 value is tested as the window's input form tests it. cation_valence, anion_valence,

@@ -22,9 +22,9 @@ QString shown(const model::Number& value)
     return QString::fromStdString(model::value_text(value, model::Place::summary_label));
 }
 
-QString name(const std::string& stored)
+QString name(std::string_view caption)
 {
-    return QString::fromStdString(stored);
+    return QString::fromUtf8(caption.data(), qsizetype(caption.size()));
 }
 
 // A value of the summary with its caption and, where the summary shows it, its unit:
@@ -161,8 +161,8 @@ std::vector<SummaryLabel> summary_labels(const model::ParameterSet& p,
 {
     std::vector<SummaryLabel> labels;
     labels.push_back({"type_out",
-                      "Particle Type : " + name(p.particle_type) + "  -  " +
-                          name(p.interaction_type) + " Interaction",
+                      "Particle Type : " + name(model::caption(p.particle)) + "  -  " +
+                          name(model::caption(p.repulsion)) + " Interaction",
                       layout::headline, FontRole::result_headline});
     add_size_row(labels, p);
     add_repulsion_rows(labels, p);

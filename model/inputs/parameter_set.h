@@ -10,24 +10,48 @@
 
 namespace veltrane::model {
 
-// The codes of the three selections, as the radio buttons give them. The record holds the
-// codes as ints; these name them.
+// The three selections, by the codes the radio buttons give them.
 enum class Particle : int { sphere = 1, cylinder = 2, plate = 3 };
 enum class Interaction : int { electrostatic = 1, steric = 2 };
 enum class Unit : int { erg = 1, kT = 2 };
+
+// One choice of a selection: its code, its name on the command line and in the Python module,
+// and its caption in the window, the saved file's name and the CSV header.
+template <class Code>
+struct Choice {
+    Code code;
+    std::string_view name;     // "sphere"
+    std::string_view caption;  // "Sphere"
+};
+
+// A selection: what it chooses, in words for messages, and its choices in the order of their
+// codes.
+template <class Code, std::size_t count>
+struct Selection {
+    std::string_view what;  // "particle shape"
+    std::array<Choice<Code>, count> choices;
+};
+
+inline constexpr Selection<Particle, 3> shapes{"particle shape",
+                                               {{{Particle::sphere, "sphere", "Sphere"},
+                                                 {Particle::cylinder, "cylinder", "Cylinder"},
+                                                 {Particle::plate, "plate", "Plate"}}}};
+inline constexpr Selection<Interaction, 2> repulsions{
+    "interaction",
+    {{{Interaction::electrostatic, "electrostatic", "Electrostatic"},
+      {Interaction::steric, "steric", "Steric"}}}};
+inline constexpr Selection<Unit, 2> units{"unit",
+                                          {{{Unit::erg, "erg", "erg"}, {Unit::kT, "kT", "kT"}}}};
 
 // The one record of everything the user chooses or enters. It lives for the whole run and is
 // never reset between passes. Each number has a twin (`_last`) that holds the value last
 // entered; the stages pre-fill their entry fields from the twins, while the computation, the
 // summary and the export use the numbers themselves.
 struct ParameterSet {
-    // Selections: a code and its name, always set together (set_particle and friends).
-    int particle_No = 1;  // 1 Sphere, 2 Cylinder, 3 Plate
-    std::string particle_type = "Sphere";
-    int interaction_No = 1;  // 1 Electrostatic, 2 Steric
-    std::string interaction_type = "Electrostatic";
-    int unit_No = 1;  // 1 erg, 2 kT
-    std::string unit_type = "erg";
+    // Selections; the tables above name them.
+    Particle particle = Particle::sphere;
+    Interaction repulsion = Interaction::electrostatic;
+    Unit unit = Unit::erg;
 
     // Sizes; their twins start empty so that the size fields open empty.
     Number radius1 = Whole{10};  // nm; for plates the radius of each face
@@ -76,36 +100,40 @@ struct ParameterSet {
     Twin step_last = 0.1;
 };
 
-// The stored selections by name. Only a set that passed check_domain is sure to hold one of
-// the listed codes; a switch over these names every case and has no default.
-inline Particle particle(const ParameterSet& p) { return static_cast<Particle>(p.particle_No); }
-inline Interaction interaction(const ParameterSet& p)
-{
-    return static_cast<Interaction>(p.interaction_No);
-}
-inline Unit unit(const ParameterSet& p) { return static_cast<Unit>(p.unit_No); }
+// The stored selections. Only a set that passed check_domain is sure to hold one of the listed
+// codes; a switch over these names every case and has no default.
+inline Particle particle(const ParameterSet& p) { return p.particle; }
+inline Interaction interaction(const ParameterSet& p) { return p.repulsion; }
+inline Unit unit(const ParameterSet& p) { return p.unit; }
 
-// Whether a code is one of a selection's.
-bool is_particle_code(int particle_No);
-bool is_interaction_code(int interaction_No);
-bool is_unit_code(int unit_No);
+// The reason a code is none of a selection's: "no particle shape has the code 4".
+std::string no_code_text(std::string_view what, int code);
 
-// Names stored with the selection codes. A code outside the table throws std::invalid_argument.
-std::string_view particle_name(int particle_No);        // "Sphere", "Cylinder", "Plate"
-std::string_view interaction_name(int interaction_No);  // "Electrostatic", "Steric"
-std::string_view unit_name(int unit_No);                // "erg", "kT"
+// Whether a code is one of its selection's.
+bool is_known(Particle shape);
+bool is_known(Interaction repulsion);
+bool is_known(Unit unit);
 
-// Set a selection's code and name together. A code outside the table throws
-// std::invalid_argument and changes nothing.
+// A choice's caption: "Sphere", "Electrostatic", "kT". A code outside the table throws
+// std::invalid_argument with no_code_text.
+std::string_view caption(Particle shape);
+std::string_view caption(Interaction repulsion);
+std::string_view caption(Unit unit);
+
+// The captions by the codes as ints, as the CSV writer takes them; the same rule.
+std::string_view particle_name(int particle_No);
+std::string_view interaction_name(int interaction_No);
+std::string_view unit_name(int unit_No);
+inline std::string_view unit_name(Unit unit) { return caption(unit); }
+
+// Set a selection from a code given as an int, as a radio button's id. A code outside the
+// table throws std::invalid_argument and changes nothing.
 void set_particle(ParameterSet& parameters, int particle_No);
 void set_interaction(ParameterSet& parameters, int interaction_No);
 void set_unit(ParameterSet& parameters, int unit_No);
-inline void set_particle(ParameterSet& p, Particle code) { set_particle(p, static_cast<int>(code)); }
-inline void set_interaction(ParameterSet& p, Interaction code)
-{
-    set_interaction(p, static_cast<int>(code));
-}
-inline void set_unit(ParameterSet& p, Unit code) { set_unit(p, static_cast<int>(code)); }
+inline void set_particle(ParameterSet& p, Particle code) { p.particle = code; }
+inline void set_interaction(ParameterSet& p, Interaction code) { p.repulsion = code; }
+inline void set_unit(ParameterSet& p, Unit code) { p.unit = code; }
 
 enum class Reading { real, whole };
 
@@ -146,6 +174,9 @@ struct FieldSpec {
     std::string_view form_caption = {};
     // Whether the summary writes the unit after the value; its narrow steric columns do not.
     bool unit_in_summary = true;
+    // The stricter bound that entries keep beyond the domain, although the model computes
+    // beyond it (a Hamaker constant of 200); open where the domain is the whole rule.
+    Range entry_bound = {};
 };
 
 // The bounds the model needs. Below -273 degrees Celsius kT is no longer positive; from 50 %
@@ -172,7 +203,8 @@ inline constexpr FieldSpec length{"length", "Length", Reading::real, &ParameterS
                                    every_repulsion}};
 inline constexpr FieldSpec Hamaker{"Hamaker", "Hamaker Const.", Reading::real,
                                    &ParameterSet::Hamaker, &ParameterSet::Hamaker_last, {},
-                                   "erg", Block::common, every_case};
+                                   "1e-13 erg", Block::common, every_case, {}, {}, true,
+                                   Range{at_least(0.1), at_most(100)}};
 inline constexpr FieldSpec temperature_c{"temperature_c", "Temperature", Reading::real,
                                          &ParameterSet::temperature_c,
                                          &ParameterSet::temperature_c_last, temperature_domain,
@@ -216,7 +248,8 @@ inline constexpr FieldSpec min_d{"min_d", "Data Range (from)", Reading::real,
                                  &ParameterSet::min_d, &ParameterSet::min_d_last, positive, "nm",
                                  Block::grid, every_case};
 inline constexpr FieldSpec max_d{"max_d", "Data Range (to)", Reading::real, &ParameterSet::max_d,
-                                 &ParameterSet::max_d_last, {}, "nm", Block::grid, every_case};
+                                 &ParameterSet::max_d_last, {}, "nm", Block::grid, every_case,
+                                 {}, {}, true, Range{{}, at_most(100)}};
 inline constexpr FieldSpec step{"step", "Step", Reading::real, &ParameterSet::step,
                                 &ParameterSet::step_last, positive, "nm", Block::grid,
                                 every_case};
@@ -274,7 +307,7 @@ Number read_number(const FieldSpec& field, std::string_view text);
 void read_field(ParameterSet& parameters, const FieldSpec& field, std::string_view text);
 
 // The caption of a field for the chosen shape: a plate pair has one radius field, "Radius".
-std::string_view caption(const FieldSpec& field, int particle_No);
+std::string_view caption(const FieldSpec& field, Particle shape);
 
 // Plate rule: radius2 takes the value of radius1; its twin stays as it was.
 void apply_plate_rule(ParameterSet& parameters);

@@ -9,9 +9,6 @@ namespace veltrane::model {
 
 namespace {
 
-constexpr Range Hamaker_range{at_least(0.1), at_most(100)};
-constexpr Range max_d_range{{}, at_most(100)};
-
 // A bound of the entries' own on one field, worded as the model words its rules.
 void check_bound(std::vector<DomainProblem>& problems, const ParameterSet& p,
                  const FieldSpec& field, const Range& range)
@@ -32,7 +29,7 @@ void append(std::vector<DomainProblem>& problems, std::vector<DomainProblem> mor
 std::vector<DomainProblem> check_Hamaker_entry(const ParameterSet& parameters)
 {
     std::vector<DomainProblem> problems;
-    check_bound(problems, parameters, fields::Hamaker, Hamaker_range);
+    check_bound(problems, parameters, fields::Hamaker, fields::Hamaker.entry_bound);
     return problems;
 }
 
@@ -40,7 +37,7 @@ std::vector<DomainProblem> check_data_range_entry(const ParameterSet& parameters
 {
     std::vector<DomainProblem> problems = check_grid(parameters);
     std::vector<DomainProblem> bound;
-    check_bound(bound, parameters, fields::max_d, max_d_range);
+    check_bound(bound, parameters, fields::max_d, fields::max_d.entry_bound);
     if (!bound.empty()) {
         // A range beyond its bound makes the grid too fine for its step: that is the range's
         // doing, and the step is blamed only where its own rule refuses it.
@@ -69,8 +66,8 @@ std::vector<DomainProblem> check_data_range_entry(const ParameterSet& parameters
 std::vector<DomainProblem> check_entries(const ParameterSet& parameters,
                                          std::span<const FieldSpec* const> entered)
 {
-    if (!is_particle_code(parameters.particle_No) ||
-        !is_interaction_code(parameters.interaction_No) || !is_unit_code(parameters.unit_No)) {
+    if (!is_known(parameters.particle) || !is_known(parameters.repulsion) ||
+        !is_known(parameters.unit)) {
         return check_domain(parameters);  // names the unknown code
     }
     const std::vector<const FieldSpec*> used =

@@ -308,7 +308,7 @@ TEST_F(StartWindowTest, parameter_stage_is_prefilled_with_the_starting_values)
 
 TEST_F(StartWindowTest, presets_come_from_the_stored_codes_and_a_click_alone_stores_nothing)
 {
-    parameters.particle_No = 3;
+    parameters.particle = veltrane::model::Particle{3};
     set_interaction(parameters, 2);
     set_unit(parameters, 2);
     open();
@@ -316,17 +316,17 @@ TEST_F(StartWindowTest, presets_come_from_the_stored_codes_and_a_click_alone_sto
 
     // Clicking another shape changes only the window's choice.
     click(window(), "type_button1");
-    EXPECT_EQ(parameters.particle_No, 3);
+    EXPECT_EQ(static_cast<int>(parameters.particle), 3);
     click(window(), "ok_button");
-    EXPECT_EQ(parameters.particle_No, 1);
-    EXPECT_EQ(parameters.particle_type, "Sphere");
+    EXPECT_EQ(static_cast<int>(parameters.particle), 1);
+    EXPECT_EQ(veltrane::model::caption(parameters.particle), "Sphere");
     EXPECT_TRUE(newest<QRadioButton>(window(), "interaction_button2")->isChecked());
     EXPECT_TRUE(newest<QRadioButton>(window(), "unit_button2")->isChecked());
 
     click(window(), "interaction_button1");
     click(window(), "unit_button1");
-    EXPECT_EQ(parameters.interaction_No, 2);
-    EXPECT_EQ(parameters.unit_No, 2);
+    EXPECT_EQ(static_cast<int>(parameters.repulsion), 2);
+    EXPECT_EQ(static_cast<int>(parameters.unit), 2);
 }
 
 TEST_F(StartWindowTest, each_group_of_radio_buttons_keeps_its_own_choice)

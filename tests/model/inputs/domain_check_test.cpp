@@ -64,9 +64,9 @@ const Case cases[] = {
          store(p, fields::max_d, 1.7976931348623157e308);
          store(p, fields::step, 1e308);
      }, "max_d"},
-    {"unknown shape code", [](ParameterSet& p) { p.particle_No = 4; }, "(none)"},
-    {"unknown repulsion code", [](ParameterSet& p) { p.interaction_No = 0; }, "(none)"},
-    {"unknown unit code", [](ParameterSet& p) { p.unit_No = 3; }, "(none)"},
+    {"unknown shape code", [](ParameterSet& p) { p.particle = veltrane::model::Particle{4}; }, "(none)"},
+    {"unknown repulsion code", [](ParameterSet& p) { p.repulsion = veltrane::model::Interaction{0}; }, "(none)"},
+    {"unknown unit code", [](ParameterSet& p) { p.unit = veltrane::model::Unit{3}; }, "(none)"},
     {"zero start of range", [](ParameterSet& p) { store(p, fields::min_d, 0.0); }, "min_d"},
     {"zero radius", [](ParameterSet& p) { store(p, fields::radius1, 0.0); }, "radius1"},
     {"radii summing to zero", [](ParameterSet& p) {

@@ -9,6 +9,7 @@
 
 #include "support/expect_throw.h"
 
+#include "parameter_names.h"
 #include "readings.h"
 #include "value_text.h"
 
@@ -23,12 +24,12 @@ std::string entry_text(const ParameterSet& p, const FieldSpec& field)
 TEST(ParameterSet, starts_with_the_documented_values_and_kinds)
 {
     const ParameterSet p;
-    EXPECT_EQ(p.particle_No, 1);
-    EXPECT_EQ(p.particle_type, "Sphere");
-    EXPECT_EQ(p.interaction_No, 1);
-    EXPECT_EQ(p.interaction_type, "Electrostatic");
-    EXPECT_EQ(p.unit_No, 1);
-    EXPECT_EQ(p.unit_type, "erg");
+    EXPECT_EQ(static_cast<int>(p.particle), 1);
+    EXPECT_EQ(veltrane::model::caption(p.particle), "Sphere");
+    EXPECT_EQ(static_cast<int>(p.repulsion), 1);
+    EXPECT_EQ(veltrane::model::caption(p.repulsion), "Electrostatic");
+    EXPECT_EQ(static_cast<int>(p.unit), 1);
+    EXPECT_EQ(veltrane::model::caption(p.unit), "erg");
 
     const struct {
         const FieldSpec* field;
@@ -59,18 +60,18 @@ TEST(ParameterSet, selections_set_code_and_name_together)
     set_particle(p, 2);
     set_interaction(p, 2);
     set_unit(p, 2);
-    EXPECT_EQ(p.particle_No, 2);
-    EXPECT_EQ(p.particle_type, "Cylinder");
-    EXPECT_EQ(p.interaction_type, "Steric");
-    EXPECT_EQ(p.unit_type, "kT");
+    EXPECT_EQ(static_cast<int>(p.particle), 2);
+    EXPECT_EQ(veltrane::model::caption(p.particle), "Cylinder");
+    EXPECT_EQ(veltrane::model::caption(p.repulsion), "Steric");
+    EXPECT_EQ(veltrane::model::caption(p.unit), "kT");
     set_particle(p, 3);
-    EXPECT_EQ(p.particle_type, "Plate");
+    EXPECT_EQ(veltrane::model::caption(p.particle), "Plate");
 
     EXPECT_THROW(set_particle(p, 4), std::invalid_argument);
     EXPECT_THROW(set_unit(p, 0), std::invalid_argument);
-    EXPECT_EQ(p.particle_No, 3);
-    EXPECT_EQ(p.particle_type, "Plate");
-    EXPECT_EQ(p.unit_type, "kT");
+    EXPECT_EQ(static_cast<int>(p.particle), 3);
+    EXPECT_EQ(veltrane::model::caption(p.particle), "Plate");
+    EXPECT_EQ(veltrane::model::caption(p.unit), "kT");
 }
 
 TEST(ParameterSet, reading_stores_number_and_twin_as_the_real_or_whole_kind)
@@ -119,9 +120,9 @@ TEST(ParameterSet, text_that_does_not_read_leaves_field_and_twin_and_names_the_f
 
 TEST(ParameterSet, a_plate_radius_goes_by_its_own_caption)
 {
-    EXPECT_EQ(caption(fields::radius1, static_cast<int>(Particle::plate)), "Radius");
-    EXPECT_EQ(caption(fields::radius1, static_cast<int>(Particle::sphere)), "Radius-1");
-    EXPECT_EQ(caption(fields::length, static_cast<int>(Particle::plate)), "Length");
+    EXPECT_EQ(caption(fields::radius1, Particle::plate), "Radius");
+    EXPECT_EQ(caption(fields::radius1, Particle::sphere), "Radius-1");
+    EXPECT_EQ(caption(fields::length, Particle::plate), "Length");
 }
 
 TEST(ParameterSet, plate_rule_copies_radius1_and_keeps_radius2_twin)
@@ -208,6 +209,47 @@ TEST(CaseFields, captions_and_units_as_the_form_and_the_summary_show_them)
     EXPECT_EQ(summary_unit(fields::zeta), " (mV)");
     EXPECT_EQ(summary_unit(fields::adl_thickness), "");  // the narrow steric columns
     EXPECT_EQ(summary_unit(fields::dielectric), "");
+}
+
+// The help texts' table of parameters: a line of the selections, a heading and a line for each
+// number, made from the record's tables.
+TEST(CaseFields, the_parameter_table_is_made_from_the_fields)
+{
+    const std::string table = parameter_table("  ", Quoting::bare);
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; (end = table.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+        lines.push_back(table.substr(start, end - start));
+    }
+    ASSERT_EQ(lines.size(), 2 + fields::all.size());
+    EXPECT_EQ(lines[0], "  shape=sphere|cylinder|plate  repulsion=electrostatic|steric  unit=erg|kT");
+    EXPECT_EQ(parameter_table("", Quoting::python).substr(0, 34),
+              "shape='sphere'|'cylinder'|'plate' ");
+    const struct {
+        const FieldSpec* field;
+        std::vector<std::string> fragments;  // in the order they stand
+    } rows[] = {
+        {&fields::radius2, {"radius2 ", " nm ", "greater than 0", " 10 ", "sphere, cylinder"}},
+        {&fields::length, {"length ", " nm ", "greater than 0", " 100 ", "cylinder, plate"}},
+        {&fields::Hamaker, {"Hamaker ", "1e-13 erg", "from 0.1 to 100", " 5"}},
+        {&fields::ion_conc, {"ion_conc ", " M ", "greater than 0", " 0.01 ", "electrostatic"}},
+        {&fields::cation_valence, {"cation_valence ", "whole, greater than 0", " 1 ",
+                                   "electrostatic"}},
+        {&fields::zeta, {"zeta ", " mV ", " whole ", " 50 ", "electrostatic"}},
+        {&fields::adl_conc, {"adl_conc ", " % ", "above 0 and below 50", " 15 ", "steric"}},
+        {&fields::interaction, {"interaction ", " any ", " 0.4 ", "steric"}},
+    };
+    for (const auto& row : rows) {
+        const auto at = std::find(fields::all.begin(), fields::all.end(), row.field);
+        const std::string& line = lines[2 + static_cast<std::size_t>(at - fields::all.begin())];
+        std::size_t from = 0;
+        for (const std::string& fragment : row.fragments) {
+            const std::size_t found = line.find(fragment, from);
+            ASSERT_NE(found, std::string::npos) << line << " lacks " << fragment;
+            from = found + fragment.size();
+        }
+        EXPECT_EQ(from, line.size()) << line;  // the cases that read it end the line
+    }
 }
 
 }  // namespace
