@@ -134,26 +134,13 @@ bool StartWindow::get_basic_parameter()
 {
     // Only the newest build is shown and enabled, so its button is the one pressed.
     const Build& build = *geometry_;
-    // Each size is stored before it is tested; a plate's length is read before its radius.
-    switch (model::particle(parameters_)) {
-    case Particle::sphere:
-    case Particle::cylinder:
-        read(build.entries, fields::radius1);
-        read(build.entries, fields::radius2);
-        if (refused(test_fields(parameters_, {&fields::radius1, &fields::radius2}))) {
-            return false;
-        }
-        if (model::particle(parameters_) == Particle::sphere) {
-            break;
-        }
-        read(build.entries, fields::length);
-        if (refused(test_fields(parameters_, {&fields::length}))) {
-            return false;
-        }
-        break;
-    case Particle::plate:
-        read(build.entries, fields::length);
-        if (refused(test_fields(parameters_, {&fields::length}))) {
+    // Each size is stored before it is tested: the radii together, then the length. A plate's
+    // length is read before its one radius, which the plate rule then copies to radius2
+    // before the radius is tested.
+    const Particle shape = model::particle(parameters_);
+    const std::vector<const FieldSpec*> sizes = model::size_fields(shape);
+    if (shape == Particle::plate) {
+        if (read_in_groups(build.entries, {{&fields::length}}, sizes)) {
             return false;
         }
         read(build.entries, fields::radius1);
@@ -161,7 +148,9 @@ bool StartWindow::get_basic_parameter()
         if (refused(test_fields(parameters_, {&fields::radius1}))) {
             return false;
         }
-        break;
+    } else if (read_in_groups(build.entries,
+                              {{&fields::radius1, &fields::radius2}, {&fields::length}}, sizes)) {
+        return false;
     }
     model::set_interaction(parameters_, build.selectionI->checkedId());
     model::set_unit(parameters_, build.selectionU->checkedId());

@@ -138,35 +138,19 @@ void StartWindow::build_parameter_stage()
 bool StartWindow::get_parameter()
 {
     const Entries& build = parameter_->entries;
-    // Every field is stored before it is tested; a joint test comes after all its reads.
-    switch (model::interaction(parameters_)) {
-    case Interaction::electrostatic:
-        read(build, fields::ion_conc);
-        read(build, fields::cation_valence);
-        read(build, fields::anion_valence);
-        read(build, fields::dielectric);
-        read(build, fields::zeta);
-        if (refused(test_fields(parameters_, {&fields::ion_conc, &fields::cation_valence,
-                                              &fields::anion_valence, &fields::dielectric}))) {
-            return false;
-        }
-        break;
-    case Interaction::steric:
-        read(build, fields::solvent_MW);
-        read(build, fields::dispersant_MW);
-        if (refused(test_fields(parameters_, {&fields::solvent_MW, &fields::dispersant_MW}))) {
-            return false;
-        }
-        read(build, fields::adl_thickness);
-        if (refused(test_fields(parameters_, {&fields::adl_thickness}))) {
-            return false;
-        }
-        read(build, fields::adl_conc);
-        if (refused(test_fields(parameters_, {&fields::adl_conc}))) {
-            return false;
-        }
-        read(build, fields::interaction);
-        break;
+    // Every field is stored before it is tested; a joint test comes after all its reads. The
+    // electrostatic block is read and tested as one; the steric block in the groups of its
+    // rows. The ζ-potential and the interaction coefficient take any number that reads, so
+    // their tests pass whatever was entered.
+    if (read_in_groups(build,
+                       {{&fields::ion_conc, &fields::cation_valence, &fields::anion_valence,
+                         &fields::dielectric, &fields::zeta},
+                        {&fields::solvent_MW, &fields::dispersant_MW},
+                        {&fields::adl_thickness},
+                        {&fields::adl_conc},
+                        {&fields::interaction}},
+                       model::repulsion_fields(model::interaction(parameters_)))) {
+        return false;
     }
     read(build, fields::Hamaker);
     if (refused(test_Hamaker(parameters_))) {

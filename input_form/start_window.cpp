@@ -1,5 +1,6 @@
 #include "start_window.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 
 #include "input_form/range_error_box.h"
+#include "input_form/range_tests.h"
 #include "look/handler_boundary.h"
 #include "readings.h"
 #include "value_text.h"
@@ -134,6 +136,25 @@ void StartWindow::closeEvent(QCloseEvent* event)
     } else {
         event->ignore();
     }
+}
+
+bool StartWindow::read_in_groups(
+    const Entries& build, std::initializer_list<std::initializer_list<const FieldSpec*>> groups,
+    const std::vector<const FieldSpec*>& shown)
+{
+    for (const auto& group : groups) {
+        std::vector<const FieldSpec*> tested;
+        for (const FieldSpec* field : group) {
+            if (std::find(shown.begin(), shown.end(), field) != shown.end()) {
+                read(build, *field);
+                tested.push_back(field);
+            }
+        }
+        if (!tested.empty() && refused(test_fields(parameters_, tested))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void StartWindow::read(const Entries& build, const FieldSpec& field)
