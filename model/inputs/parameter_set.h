@@ -268,8 +268,8 @@ constexpr bool used_by(const FieldSpec& field, Particle shape, Interaction repul
 
 // The fields the case of `shape` and `repulsion` reads, as the form asks for them: the sizes of
 // the shape, the block of the repulsion, the common block and the grid, each in record order.
-// The one list of what a case uses: the domain check, the entry rules, the stages and the
-// summary all take their fields from it.
+// The one list of what a case uses: the entry rules take it whole; the domain check, the
+// stages and the summary take it by its blocks, which size_fields and repulsion_fields give.
 std::vector<const FieldSpec*> case_fields(Particle shape, Interaction repulsion);
 
 // The fields of one block of the case, in the order of case_fields.
