@@ -22,7 +22,7 @@ std::string json_number(std::optional<double> value)
     return value && std::isfinite(*value) ? full(*value) : "null";
 }
 
-std::string unit_of(const Characteristics& c) { return std::string(model::unit_name(c.unit_No)); }
+std::string unit_of(const Characteristics& c) { return std::string(model::caption(c.unit)); }
 
 // An item of the characteristics as JSON: an extremum as {"energy": E, "separation": D} or
 // null, a number as itself or null. The text is built by appending: GCC 12 warns falsely of
@@ -91,7 +91,7 @@ void append_text_line(std::string& text, const model::CharacteristicItem& item,
         }
         first = false;
         text += full(*number.value(c));
-        if (const std::string_view unit = model::unit_text(number.measure, c.unit_No);
+        if (const std::string_view unit = model::unit_text(number.measure, c.unit);
             !unit.empty()) {
             text += ' ';
             text += unit;
@@ -121,7 +121,7 @@ std::string characteristics_json(const Characteristics& c)
     return text;
 }
 
-std::string sweep_csv_header(const model::Sweep& sweep, int unit_No)
+std::string sweep_csv_header(const model::Sweep& sweep, model::Unit case_unit)
 {
     std::string header;
     for (const model::SweepAxis& axis : sweep.axes()) {
@@ -130,7 +130,7 @@ std::string sweep_csv_header(const model::Sweep& sweep, int unit_No)
     }
     for (const model::Characteristic& number : model::characteristic_table) {
         header += number.name;
-        if (const std::string_view unit = model::unit_text(number.measure, unit_No);
+        if (const std::string_view unit = model::unit_text(number.measure, case_unit);
             !unit.empty()) {
             header += '(';
             header += unit;

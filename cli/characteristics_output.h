@@ -28,7 +28,7 @@ std::string characteristics_json(const model::Characteristics& characteristics);
 // The CSV of a sweep: a header line naming the swept numbers and the characteristics, with units
 //   ion_conc,barrier_energy(kT),barrier_separation(nm),secondary_minimum_energy(kT),...
 // then one line per set: its swept values, then the characteristics, an absent one empty.
-std::string sweep_csv_header(const model::Sweep& sweep, int unit_No);
+std::string sweep_csv_header(const model::Sweep& sweep, model::Unit unit);
 std::string sweep_csv_row(const model::Sweep& sweep, std::size_t index,
                           const model::Characteristics& characteristics);
 

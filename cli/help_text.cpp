@@ -10,23 +10,13 @@ std::string help_text()
 
 Computes the interaction energy of two colloid particles, as the Veltrane window does, and
 writes it to the standard output (or to FILE with -o). Parameters are given by name; those
-not given keep the starting values of the window (two spheres of 10 nm, electrostatic, erg,
-separations 0.1 to 20 nm by 0.1 nm). Every value is read and range-tested as the window's
-input form does.
+not given keep the starting values of the window, listed below. Every value is read and
+range-tested as the window's input form does; a plate pair has one radius, radius1, and
+max_d is above min_d, with step at most their difference.
 
 Parameters:
-  shape=sphere|cylinder|plate      repulsion=electrostatic|steric      unit=erg|kT
-  radius1, radius2, length         nm (a plate pair has one radius: radius1)
-  Hamaker                          1e-13 erg, from 0.1 to 100
-  temperature_c                    degrees Celsius, -273 or above
-  ion_conc                         mol/L                    (electrostatic)
-  cation_valence, anion_valence,   whole numbers            (electrostatic)
-  dielectric, zeta                 zeta in mV, whole        (electrostatic)
-  solvent_MW, dispersant_MW,       adl_thickness in nm,     (steric)
-  adl_thickness, adl_conc,         adl_conc in %, below 50
-  interaction                      chi                      (steric)
-  min_d, max_d, step               the separations, nm; max_d at most 100
-
+)" + model::parameter_table("  ", model::Quoting::bare) +
+           R"(
 Output (one of):
   (default)            the energy table as CSV, byte for byte as "Export Data" writes it
   --digits=full        the table with every number in its shortest round-trip form

@@ -98,8 +98,8 @@ private:
 
 void write_table(const Request& request, const model::EnergyTable& data, Destination& out)
 {
-    model::csv::write_table(data, request.asked.parameters().interaction_No,
-                            request.asked.parameters().unit_No, request.digits,
+    model::csv::write_table(data, static_cast<int>(request.asked.parameters().repulsion),
+                            static_cast<int>(request.asked.parameters().unit), request.digits,
                             [&](std::string_view chunk) { out.write(chunk); });
 }
 
@@ -114,7 +114,7 @@ void write_sweep(const Request& request, const model::Sweep& sweep,
         }
     };
     if (!request.json) {
-        text += sweep_csv_header(sweep, request.asked.parameters().unit_No) + "\n";
+        text += sweep_csv_header(sweep, request.asked.parameters().unit) + "\n";
     }
     for (std::size_t i = 0; i < results.size(); ++i) {
         text += request.json ? sweep_json_row(sweep, i, results[i])

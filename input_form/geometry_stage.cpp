@@ -1,5 +1,7 @@
 // The geometry stage: particle sizes, kind of repulsion and energy unit.
 
+#include <string>
+
 #include <QButtonGroup>
 #include <QPushButton>
 
@@ -17,6 +19,27 @@ using model::Interaction;
 using model::Particle;
 using model::Unit;
 namespace fields = model::fields;
+
+// Where a size row stands: caption, entry and unit.
+struct SizeSpots {
+    look::Spot label;
+    look::Spot entry;
+    look::Spot unit;
+};
+
+SizeSpots size_spots(const model::FieldSpec& field, Particle shape)
+{
+    using namespace layout::geometry_stage;
+    if (&field == &fields::radius2) {
+        return {radius2_label, radius2_in, radius2_unit_label};
+    }
+    if (&field == &fields::length) {
+        return {length_label, length_in, length_unit_label};
+    }
+    // A plate pair's one radius has the shorter caption "Radius =".
+    return {shape == Particle::plate ? plate_radius_label : radius1_label, radius1_in,
+            radius1_unit_label};
+}
 
 }  // namespace
 
@@ -42,65 +65,55 @@ void StartWindow::build_geometry_stage()
                               FontRole role = FontRole::body_text) {
         look::make_label(this, name, QString::fromUtf8(text), spot, role);
     };
-    const auto line_label = [this](const char* name, const char* text, look::Spot spot) {
-        look::make_entry_line_label(this, name, QString::fromUtf8(text), spot,
+    // A size row: caption, entry and unit, each widget named after the field.
+    const auto size_row = [&](const model::FieldSpec& field, const SizeSpots& spots,
+                              Particle shape) {
+        const std::string name(field.name);
+        look::make_entry_line_label(this, (name + "_label").c_str(),
+                                    QString::fromStdString(model::entry_caption(field, shape)),
+                                    spots.label, FontRole::body_text);
+        make_field_entry(build, replaced ? &*replaced : nullptr, field, (name + "_in").c_str(),
+                         spots.entry);
+        look::make_entry_line_label(this, (name + "_unit_label").c_str(),
+                                    QString::fromStdString(model::entry_unit(field)), spots.unit,
                                     FontRole::body_text);
-    };
-    const auto size_row = [&](const char* label_name, const char* caption, look::Spot label_spot,
-                              const model::FieldSpec& field, const char* entry_name,
-                              look::Spot entry_spot, const char* unit_name,
-                              look::Spot unit_spot) {
-        line_label(label_name, caption, label_spot);
-        make_field_entry(build, replaced ? &*replaced : nullptr, field, entry_name, entry_spot);
-        line_label(unit_name, "( nm )", unit_spot);
     };
 
     label("particle_size_label", "Particle Size", particle_size_label, FontRole::section_heading);
     const Particle shape = model::particle(parameters_);
-    switch (shape) {
-    case Particle::sphere:
-    case Particle::cylinder:
-        size_row("radius1_label", "Radius-1 =", radius1_label, fields::radius1, "radius1_in",
-                 radius1_in, "radius1_unit_label", radius1_unit_label);
-        size_row("radius2_label", "Radius-2 =", radius2_label, fields::radius2, "radius2_in",
-                 radius2_in, "radius2_unit_label", radius2_unit_label);
-        break;
-    case Particle::plate:
-        size_row("radius1_label", "Radius =", plate_radius_label, fields::radius1, "radius1_in",
-                 radius1_in, "radius1_unit_label", radius1_unit_label);
-        break;
+    for (const model::FieldSpec* field : model::size_fields(shape)) {
+        size_row(*field, size_spots(*field, shape), shape);
     }
-    if (shape != Particle::sphere) {
-        size_row("length_label", "Length =", length_label, fields::length, "length_in", length_in,
-                 "length_unit_label", length_unit_label);
+    if (shape != Particle::sphere) {  // the sketch of a pair with a length
         make_canvas(this, "canvas", pictures::dimension_sketch, sketch_area.x, sketch_area.y,
                     pictures::sketch_width, pictures::sketch_height);
     }
 
-    const auto radio = [this](const char* name, const char* text, look::Spot spot,
-                              QButtonGroup* selection, int value, int chosen) {
-        look::make_radio(this, name, QString::fromUtf8(text), spot, selection, value, chosen);
+    const auto radio = [this](const char* name, auto code, look::Spot spot,
+                              QButtonGroup* selection, int chosen) {
+        const std::string_view text = model::caption(code);
+        look::make_radio(this, name, QString::fromUtf8(text.data(), qsizetype(text.size())),
+                         spot, selection, static_cast<int>(code), chosen);
     };
     label("radiobuttonI_label", "Interaction Type", radiobuttonI_label,
           FontRole::section_heading);
     build.selectionI = new QButtonGroup(this);
     build.selectionI->setObjectName(QStringLiteral("selectionI"));
     // The choices shown by the build replaced, stored or not yet confirmed, stay shown.
-    const int interaction_No =
-        replaced ? replaced->selectionI->checkedId() : parameters_.interaction_No;
-    radio("interaction_button1", "Electrostatic", interaction_button1, build.selectionI,
-          static_cast<int>(Interaction::electrostatic), interaction_No);
-    radio("interaction_button2", "Steric", interaction_button2, build.selectionI,
-          static_cast<int>(Interaction::steric), interaction_No);
+    const int repulsion = replaced ? replaced->selectionI->checkedId()
+                                   : static_cast<int>(parameters_.repulsion);
+    radio("interaction_button1", Interaction::electrostatic, interaction_button1,
+          build.selectionI, repulsion);
+    radio("interaction_button2", Interaction::steric, interaction_button2, build.selectionI,
+          repulsion);
 
     label("radiobuttonU_label", "Energy Unit", radiobuttonU_label, FontRole::section_heading);
     build.selectionU = new QButtonGroup(this);
     build.selectionU->setObjectName(QStringLiteral("selectionU"));
-    const int unit_No = replaced ? replaced->selectionU->checkedId() : parameters_.unit_No;
-    radio("unit_button1", "erg", unit_button1, build.selectionU, static_cast<int>(Unit::erg),
-          unit_No);
-    radio("unit_button2", "kT", unit_button2, build.selectionU, static_cast<int>(Unit::kT),
-          unit_No);
+    const int unit =
+        replaced ? replaced->selectionU->checkedId() : static_cast<int>(parameters_.unit);
+    radio("unit_button1", Unit::erg, unit_button1, build.selectionU, unit);
+    radio("unit_button2", Unit::kT, unit_button2, build.selectionU, unit);
 
     QPushButton* ok = look::make_button(this, "ok_button2", QStringLiteral("OK ?"), ok_button2);
     look::give_key_letter(*ok, 1);  // Alt+K: Alt+O is the particle stage's
@@ -121,26 +134,13 @@ bool StartWindow::get_basic_parameter()
 {
     // Only the newest build is shown and enabled, so its button is the one pressed.
     const Build& build = *geometry_;
-    // Each size is stored before it is tested; a plate's length is read before its radius.
-    switch (model::particle(parameters_)) {
-    case Particle::sphere:
-    case Particle::cylinder:
-        read(build.entries, fields::radius1);
-        read(build.entries, fields::radius2);
-        if (refused(test_fields(parameters_, {&fields::radius1, &fields::radius2}))) {
-            return false;
-        }
-        if (model::particle(parameters_) == Particle::sphere) {
-            break;
-        }
-        read(build.entries, fields::length);
-        if (refused(test_fields(parameters_, {&fields::length}))) {
-            return false;
-        }
-        break;
-    case Particle::plate:
-        read(build.entries, fields::length);
-        if (refused(test_fields(parameters_, {&fields::length}))) {
+    // Each size is stored before it is tested: the radii together, then the length. A plate's
+    // length is read before its one radius, which the plate rule then copies to radius2
+    // before the radius is tested.
+    const Particle shape = model::particle(parameters_);
+    const std::vector<const FieldSpec*> sizes = model::size_fields(shape);
+    if (shape == Particle::plate) {
+        if (read_in_groups(build.entries, {{&fields::length}}, sizes)) {
             return false;
         }
         read(build.entries, fields::radius1);
@@ -148,7 +148,9 @@ bool StartWindow::get_basic_parameter()
         if (refused(test_fields(parameters_, {&fields::radius1}))) {
             return false;
         }
-        break;
+    } else if (read_in_groups(build.entries,
+                              {{&fields::radius1, &fields::radius2}, {&fields::length}}, sizes)) {
+        return false;
     }
     model::set_interaction(parameters_, build.selectionI->checkedId());
     model::set_unit(parameters_, build.selectionU->checkedId());

@@ -1,5 +1,7 @@
 // The parameter stage: the block of the chosen repulsion, the common block and RUN.
 
+#include <string>
+
 #include <QPushButton>
 
 #include "input_form/layout.h"
@@ -13,6 +15,39 @@ namespace {
 
 using model::Interaction;
 namespace fields = model::fields;
+using look::Spot;
+
+// Where a row of the stage stands: caption, entry and, for a field with a unit, the unit.
+struct RowSpots {
+    const FieldSpec* field;
+    Spot label;
+    Spot entry;
+    Spot unit;
+};
+
+// The rows of both repulsion blocks; a build shows those of the repulsion chosen.
+constexpr RowSpots repulsion_rows[] = {
+    {&fields::ion_conc, layout::parameter_stage::ion_conc_label,
+     layout::parameter_stage::ion_conc_in, layout::parameter_stage::ion_conc_unit_label},
+    {&fields::cation_valence, layout::parameter_stage::cation_valence_label,
+     layout::parameter_stage::cation_valence_in, {}},
+    {&fields::anion_valence, layout::parameter_stage::anion_valence_label,
+     layout::parameter_stage::anion_valence_in, {}},
+    {&fields::dielectric, layout::parameter_stage::dielectric_label,
+     layout::parameter_stage::dielectric_in, {}},
+    {&fields::zeta, layout::parameter_stage::zeta_label, layout::parameter_stage::zeta_in,
+     layout::parameter_stage::zeta_unit_label},
+    {&fields::solvent_MW, layout::parameter_stage::solvent_MW_label,
+     layout::parameter_stage::solvent_MW_in, {}},
+    {&fields::dispersant_MW, layout::parameter_stage::dispersant_MW_label,
+     layout::parameter_stage::dispersant_MW_in, {}},
+    {&fields::adl_thickness, layout::parameter_stage::adl_thickness_label,
+     layout::parameter_stage::adl_thickness_in, layout::parameter_stage::adl_thickness_unit_label},
+    {&fields::adl_conc, layout::parameter_stage::adl_conc_label,
+     layout::parameter_stage::adl_conc_in, layout::parameter_stage::adl_conc_unit_label},
+    {&fields::interaction, layout::parameter_stage::interaction_label,
+     layout::parameter_stage::interaction_in, {}},
+};
 
 }  // namespace
 
@@ -41,49 +76,45 @@ void StartWindow::build_parameter_stage()
         make_field_entry(build, replaced ? &*replaced : nullptr, field, name, spot);
     };
 
-    switch (model::interaction(parameters_)) {
-    case Interaction::electrostatic:
+    const Interaction repulsion = model::interaction(parameters_);
+    if (repulsion == Interaction::electrostatic) {
         heading("Electro_param_label", "Parameters for Electrostatic Interaction",
                 Electro_param_label);
-        label("ion_conc_label", "Electrolyte Conc. =", ion_conc_label);
-        entry(fields::ion_conc, "ion_conc_in", ion_conc_in);
-        label("ion_conc_unit_label", "( M )", ion_conc_unit_label);
-        label("cation_valence_label", "Cation Valence =", cation_valence_label);
-        entry(fields::cation_valence, "cation_valence_in", cation_valence_in);
-        label("anion_valence_label", "Anion Valence =", anion_valence_label);
-        entry(fields::anion_valence, "anion_valence_in", anion_valence_in);
-        label("dielectric_label", "Dielectric Const. =", dielectric_label);
-        entry(fields::dielectric, "dielectric_in", dielectric_in);
-        label("zeta_label", " \u03B6 - Potential =", zeta_label);
-        entry(fields::zeta, "zeta_in", zeta_in);
-        label("zeta_unit_label", "( mV )", zeta_unit_label);
-        break;
-    case Interaction::steric:
+    } else {
         heading("Steric_param_label", "Parameters for Steric Interaction", Steric_param_label);
-        label("solvent_MW_label", "Solvent MW =", solvent_MW_label);
-        entry(fields::solvent_MW, "solvent_MW_in", solvent_MW_in);
-        label("dispersant_MW_label", "Dispersant MW =", dispersant_MW_label);
-        entry(fields::dispersant_MW, "dispersant_MW_in", dispersant_MW_in);
-        label("adl_thickness_label", "Ad-Layer Thick. =", adl_thickness_label);
-        entry(fields::adl_thickness, "adl_thickness_in", adl_thickness_in);
-        label("adl_thickness_unit_label", "( nm )", adl_thickness_unit_label);
-        label("adl_conc_label", "Ad-Layer Conc. =", adl_conc_label);
-        entry(fields::adl_conc, "adl_conc_in", adl_conc_in);
-        label("adl_conc_unit_label", "( % )", adl_conc_unit_label);
-        label("interaction_label", "Interaction Coeff. =", interaction_label);
-        entry(fields::interaction, "interaction_in", interaction_in);
-        break;
+    }
+    const auto row = [&](const FieldSpec& field, const RowSpots& spots) {
+        const std::string name(field.name);
+        look::make_entry_line_label(
+            this, (name + "_label").c_str(),
+            QString::fromStdString(model::entry_caption(field, model::particle(parameters_))),
+            spots.label, FontRole::body_text);
+        entry(field, (name + "_in").c_str(), spots.entry);
+        if (!field.unit.empty()) {
+            look::make_entry_line_label(this, (name + "_unit_label").c_str(),
+                                        QString::fromStdString(model::entry_unit(field)),
+                                        spots.unit, FontRole::body_text);
+        }
+    };
+    for (const FieldSpec* field : model::repulsion_fields(repulsion)) {
+        for (const RowSpots& spots : repulsion_rows) {
+            if (spots.field == field) {
+                row(*field, spots);
+            }
+        }
     }
 
-    label("Hamaker_label", "Hamaker Const. =", Hamaker_label);
+    look::make_entry_line_label(
+        this, "Hamaker_label",
+        QString::fromStdString(model::entry_caption(fields::Hamaker, model::particle(parameters_))),
+        Hamaker_label, FontRole::body_text);
     entry(fields::Hamaker, "Hamaker_in", Hamaker_in);
     label("Hamaker_unit_label", "\u00D7 10", Hamaker_unit_label);
     look::make_entry_line_label(this, "Hamaker_unit_label2", QStringLiteral("-13"),
                                 Hamaker_unit_label2, FontRole::raised_exponent);
     label("Hamaker_unit_label3", " ( erg )", Hamaker_unit_label3);
-    label("temperature_c_label", "Temperature =", temperature_c_label);
-    entry(fields::temperature_c, "temperature_c_in", temperature_c_in);
-    label("temperature_c_unit_label", "( \u2103 )", temperature_c_unit_label);
+    row(fields::temperature_c, {&fields::temperature_c, temperature_c_label, temperature_c_in,
+                                temperature_c_unit_label});
     label("data_range_label", "Data Range =", data_range_label);
     entry(fields::min_d, "min_d_in", min_d_in);
     label("range_label", " ~ ", range_label);
@@ -107,35 +138,19 @@ void StartWindow::build_parameter_stage()
 bool StartWindow::get_parameter()
 {
     const Entries& build = parameter_->entries;
-    // Every field is stored before it is tested; a joint test comes after all its reads.
-    switch (model::interaction(parameters_)) {
-    case Interaction::electrostatic:
-        read(build, fields::ion_conc);
-        read(build, fields::cation_valence);
-        read(build, fields::anion_valence);
-        read(build, fields::dielectric);
-        read(build, fields::zeta);
-        if (refused(test_fields(parameters_, {&fields::ion_conc, &fields::cation_valence,
-                                              &fields::anion_valence, &fields::dielectric}))) {
-            return false;
-        }
-        break;
-    case Interaction::steric:
-        read(build, fields::solvent_MW);
-        read(build, fields::dispersant_MW);
-        if (refused(test_fields(parameters_, {&fields::solvent_MW, &fields::dispersant_MW}))) {
-            return false;
-        }
-        read(build, fields::adl_thickness);
-        if (refused(test_fields(parameters_, {&fields::adl_thickness}))) {
-            return false;
-        }
-        read(build, fields::adl_conc);
-        if (refused(test_fields(parameters_, {&fields::adl_conc}))) {
-            return false;
-        }
-        read(build, fields::interaction);
-        break;
+    // Every field is stored before it is tested; a joint test comes after all its reads. The
+    // electrostatic block is read and tested as one; the steric block in the groups of its
+    // rows. The ζ-potential and the interaction coefficient take any number that reads, so
+    // their tests pass whatever was entered.
+    if (read_in_groups(build,
+                       {{&fields::ion_conc, &fields::cation_valence, &fields::anion_valence,
+                         &fields::dielectric, &fields::zeta},
+                        {&fields::solvent_MW, &fields::dispersant_MW},
+                        {&fields::adl_thickness},
+                        {&fields::adl_conc},
+                        {&fields::interaction}},
+                       model::repulsion_fields(model::interaction(parameters_)))) {
+        return false;
     }
     read(build, fields::Hamaker);
     if (refused(test_Hamaker(parameters_))) {

@@ -36,7 +36,7 @@ void StartWindow::build_particle_stage()
 
     selectionPT_ = new QButtonGroup(this);
     selectionPT_->setObjectName(QStringLiteral("selectionPT"));
-    const int chosen = parameters_.particle_No;
+    const int chosen = static_cast<int>(parameters_.particle);
     const auto radio = [&](const char* name, const char* text, look::Spot spot,
                            model::Particle value) {
         look::make_radio(this, name, QString::fromUtf8(text), spot, selectionPT_,

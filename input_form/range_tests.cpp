@@ -13,6 +13,12 @@ Problems test_fields(const ParameterSet& parameters,
     return model::check_fields(parameters, tested);
 }
 
+Problems test_fields(const ParameterSet& parameters,
+                     std::span<const model::FieldSpec* const> tested)
+{
+    return model::check_fields(parameters, tested);
+}
+
 Problems test_Hamaker(const ParameterSet& parameters)
 {
     return model::check_Hamaker_entry(parameters);

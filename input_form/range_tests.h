@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ using Problems = std::vector<model::DomainProblem>;
 // plate pair). A joint test passes all its fields at once and shows one box.
 Problems test_fields(const model::ParameterSet& parameters,
                      std::initializer_list<const model::FieldSpec*> tested);
+Problems test_fields(const model::ParameterSet& parameters,
+                     std::span<const model::FieldSpec* const> tested);
 
 // From 0.1 to 100 (units of 1e-13 erg), both ends included: a bound of entered values, since
 // the model computes with any Hamaker constant.

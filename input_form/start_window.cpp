@@ -1,5 +1,6 @@
 #include "start_window.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 
 #include "input_form/range_error_box.h"
+#include "input_form/range_tests.h"
 #include "look/handler_boundary.h"
 #include "readings.h"
 #include "value_text.h"
@@ -71,11 +73,11 @@ void StartWindow::finish_build(Build& build, int first_child)
 
 void StartWindow::update_stages()
 {
-    const bool particle_pending = selectionPT_->checkedId() != parameters_.particle_No;
+    const bool particle_pending = selectionPT_->checkedId() != static_cast<int>(parameters_.particle);
     const bool geometry_pending =
         geometry_ && geometry_->selectionI != nullptr &&
-        (geometry_->selectionI->checkedId() != parameters_.interaction_No ||
-         geometry_->selectionU->checkedId() != parameters_.unit_No);
+        (geometry_->selectionI->checkedId() != static_cast<int>(parameters_.repulsion) ||
+         geometry_->selectionU->checkedId() != static_cast<int>(parameters_.unit));
     geometry_shown_ = geometry_ && unfolded_ >= Stage::geometry && !particle_pending;
     parameter_shown_ = parameter_ && unfolded_ >= Stage::parameter && !particle_pending &&
                        !geometry_pending;
@@ -136,6 +138,25 @@ void StartWindow::closeEvent(QCloseEvent* event)
     }
 }
 
+bool StartWindow::read_in_groups(
+    const Entries& build, std::initializer_list<std::initializer_list<const FieldSpec*>> groups,
+    const std::vector<const FieldSpec*>& shown)
+{
+    for (const auto& group : groups) {
+        std::vector<const FieldSpec*> tested;
+        for (const FieldSpec* field : group) {
+            if (std::find(shown.begin(), shown.end(), field) != shown.end()) {
+                read(build, *field);
+                tested.push_back(field);
+            }
+        }
+        if (!tested.empty() && refused(test_fields(parameters_, tested))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void StartWindow::read(const Entries& build, const FieldSpec& field)
 {
     QLineEdit* entry = build.at(field);
@@ -147,7 +168,7 @@ void StartWindow::read(const Entries& build, const FieldSpec& field)
         // Shown to the user, who does not read the standard error stream; the failure then
         // goes on to end the handler and be reported there as before. The field is ready to
         // be typed over.
-        const std::string where(model::caption(field, parameters_.particle_No));
+        const std::string where(model::caption(field, parameters_.particle));
         box_.show(this, not_a_number, {where + ": " + failure.reason()});
         entry->setFocus(Qt::OtherFocusReason);
         entry->selectAll();

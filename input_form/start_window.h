@@ -104,6 +104,13 @@ private:
     // reason, selects the text in the field and throws, which ends the handler at that field.
     void read(const Entries& build, const FieldSpec& field);
 
+    // Reads the fields of `groups` that `shown` lists, a group at a time: each group is read
+    // whole and then tested together, and the first group refused ends the reading with true.
+    // A group of which no field is shown is passed over.
+    bool read_in_groups(const Entries& build,
+                        std::initializer_list<std::initializer_list<const FieldSpec*>> groups,
+                        const std::vector<const FieldSpec*>& shown);
+
     // Shows the range error box when there are problems and puts the focus, text selected, in
     // the field of the first one that names a field shown; true when the handler is to end.
     bool refused(const Problems& problems);

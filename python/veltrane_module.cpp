@@ -457,7 +457,7 @@ py::object optional_number(std::optional<double> value)
 py::dict characteristics_dict(const model::Characteristics& c)
 {
     py::dict d;
-    d["unit"] = std::string(model::unit_name(c.unit_No));
+    d["unit"] = std::string(model::unit_name(c.unit));
     for (const model::CharacteristicItem& item : model::characteristic_items()) {
         const std::string name(item.name);
         if (item.numbers.front().member.empty()) {
@@ -559,7 +559,7 @@ py::dict sweep_dict(const model::Request& request,
         return array;
     };
     py::dict d;
-    d["unit"] = std::string(model::unit_name(request.parameters().unit_No));
+    d["unit"] = std::string(model::unit_name(request.parameters().unit));
     for (const model::Characteristic& number : model::characteristic_table) {
         d[std::string(number.name).c_str()] = column(number.value);
     }
@@ -599,15 +599,9 @@ py::dict ccc(const py::args& positional, const py::kwargs& numbers)
 // The common head of the functions' docstrings: how parameters are given.
 const std::string parameters_doc = R"(
 Parameters are keyword arguments, by the names of Veltrane's parameter set; those not given
-keep the window's starting values (two spheres of 10 nm, electrostatic, erg, separations
-0.1 to 20 nm by 0.1 nm):
+keep the window's starting values, listed below (a plate pair has one radius, radius1):
 
-  shape='sphere'|'cylinder'|'plate', repulsion='electrostatic'|'steric', unit='erg'|'kT'
-  radius1, radius2, length (nm; a plate pair has one radius, radius1), Hamaker (1e-13 erg),
-  temperature_c (degrees Celsius), ion_conc (mol/L), cation_valence, anion_valence,
-  dielectric, zeta (mV), solvent_MW, dispersant_MW, adl_thickness (nm), adl_conc (%),
-  interaction (chi), min_d, max_d, step (nm)
-
+)" + veltrane::model::parameter_table("  ", veltrane::model::Quoting::python) + R"(
 A number is an int, a float, a numpy integer or floating scalar or 0-d array, or another
 real number (a Fraction); sweep() also takes a 1-D sequence or numpy array of them. Every
 value is tested as the window's input form tests it. cation_valence, anion_valence,

@@ -4,6 +4,7 @@
 
 #include "csv_format.h"
 #include "energy_table.h"
+#include "parameter_set.h"
 
 namespace veltrane::results {
 
@@ -11,7 +12,7 @@ namespace veltrane::results {
 // file is written beside its target and renamed over it only once complete, so a failure (no
 // folder, no permission, a full disk) throws WriteError and leaves whatever the target held
 // untouched, with nothing partial behind.
-void export_table(const QString& path, const model::EnergyTable& data, int interaction_No,
-                  int unit_No);
+void export_table(const QString& path, const model::EnergyTable& data,
+                  model::Interaction repulsion, model::Unit unit);
 
 }  // namespace veltrane::results

@@ -85,7 +85,8 @@ QWidget* build_output_window(const model::ParameterSet& parameters,
     auto* plot = new QCustomPlot(window);
     plot->setObjectName("fig");
     plot->setGeometry(layout::plot_area);
-    setup_energy_plot(*plot, data, parameters.interaction_type, parameters.unit_type,
+    setup_energy_plot(*plot, data, model::caption(parameters.repulsion),
+                      model::caption(parameters.unit),
                       model::as_real(parameters.max_d));
     plot->replot();
 

@@ -24,8 +24,9 @@ void report(QWidget& window, Prompts& prompts, const char* handler, const WriteE
 
 QString suggested_file_name(const model::ParameterSet& p)
 {
-    return QString::fromStdString(p.particle_type + "-" + p.interaction_type + "(" + p.unit_type +
-                                  ")");
+    return QString::fromStdString(std::string(model::caption(p.particle)) + "-" +
+                                  std::string(model::caption(p.repulsion)) + "(" +
+                                  std::string(model::caption(p.unit)) + ")");
 }
 
 SaveRequest figure_request(const model::ParameterSet& parameters)
@@ -62,7 +63,7 @@ void export_data(QWidget& window, const model::EnergyTable& data, const model::P
         return;
     }
     try {
-        export_table(filepath, data, parameters.interaction_No, parameters.unit_No);
+        export_table(filepath, data, parameters.repulsion, parameters.unit);
     } catch (const WriteError& failure) {
         report(window, prompts, "export", failure);
     }

@@ -22,62 +22,63 @@ QString shown(const model::Number& value)
     return QString::fromStdString(model::value_text(value, model::Place::summary_label));
 }
 
-QString name(const std::string& stored)
+QString name(std::string_view caption)
 {
-    return QString::fromStdString(stored);
+    return QString::fromUtf8(caption.data(), qsizetype(caption.size()));
 }
 
+// A value of the summary with its caption and, where the summary shows it, its unit:
+// "Ion Conc. = 0.01 (M)".
+QString value_line(const model::ParameterSet& p, const model::FieldSpec& field)
+{
+    return QString::fromStdString(std::string(model::summary_caption(field, model::particle(p))) +
+                                  " = ") +
+           shown(p.*field.number) + QString::fromStdString(model::summary_unit(field));
+}
+
+// The sizes fill the columns of their row in order: a plate pair's length stands in the second.
 void add_size_row(std::vector<SummaryLabel>& labels, const model::ParameterSet& p)
 {
-    const QString radius1 = "Radius-1 = " + shown(p.radius1) + " (nm)";
-    const QString radius2 = "Radius-2 = " + shown(p.radius2) + " (nm)";
-    const QString length = "Length = " + shown(p.length) + " (nm)";
-    switch (model::particle(p)) {
-    case model::Particle::sphere:
-        labels.push_back({"radius1_out", radius1, layout::size_column1, FontRole::body_text});
-        labels.push_back({"radius2_out", radius2, layout::size_column2, FontRole::body_text});
-        break;
-    case model::Particle::cylinder:
-        labels.push_back({"radius1_out", radius1, layout::size_column1, FontRole::body_text});
-        labels.push_back({"radius2_out", radius2, layout::size_column2, FontRole::body_text});
-        labels.push_back({"length_out", length, layout::size_column3, FontRole::body_text});
-        break;
-    case model::Particle::plate:  // one radius for both faces
-        labels.push_back({"radius1_out", "Radius = " + shown(p.radius1) + " (nm)",
-                          layout::size_column1, FontRole::body_text});
-        labels.push_back({"length_out", length, layout::size_column2, FontRole::body_text});
-        break;
+    static constexpr const char* names[] = {"radius1_out", "radius2_out", "length_out"};
+    static constexpr layout::Spot columns[] = {layout::size_column1, layout::size_column2,
+                                               layout::size_column3};
+    std::size_t column = 0;
+    for (const model::FieldSpec* field : model::size_fields(model::particle(p))) {
+        const auto at = std::find(model::fields::all.begin(), model::fields::all.end(), field);
+        labels.push_back({names[at - model::fields::all.begin()], value_line(p, *field),
+                          columns[column++], FontRole::body_text});
     }
 }
 
+// Where the summary shows each number of a repulsion block, and the name of its label.
+struct RepulsionLabel {
+    const model::FieldSpec* field;
+    const char* name;
+    layout::Spot spot;
+};
+
+constexpr RepulsionLabel repulsion_labels[] = {
+    {&model::fields::ion_conc, "ion_conc_out", layout::ion_conc},
+    {&model::fields::cation_valence, "cation_out", layout::cation},
+    {&model::fields::anion_valence, "anion_out", layout::anion},
+    {&model::fields::dielectric, "dielectric_out", layout::dielectric},
+    {&model::fields::zeta, "zeta_out", layout::zeta},
+    {&model::fields::solvent_MW, "solvent_out", layout::solvent},
+    {&model::fields::dispersant_MW, "dispersant_out", layout::dispersant},
+    {&model::fields::adl_thickness, "ad_thickness_out", layout::ad_thickness},
+    {&model::fields::adl_conc, "ad_conc_out", layout::ad_conc},
+    {&model::fields::interaction, "interaction_out", layout::interaction},
+};
+
 void add_repulsion_rows(std::vector<SummaryLabel>& labels, const model::ParameterSet& p)
 {
-    switch (model::interaction(p)) {
-    case model::Interaction::electrostatic:
-        labels.push_back({"ion_conc_out", "Ion Conc. = " + shown(p.ion_conc) + " (M)",
-                          layout::ion_conc, FontRole::body_text});
-        labels.push_back({"cation_out", "Cation Valence = " + shown(p.cation_valence),
-                          layout::cation, FontRole::body_text});
-        labels.push_back({"anion_out", "Anion Valence = " + shown(p.anion_valence),
-                          layout::anion, FontRole::body_text});
-        labels.push_back({"dielectric_out", "Dielectric Const. = " + shown(p.dielectric),
-                          layout::dielectric, FontRole::body_text});
-        labels.push_back({"zeta_out", QString::fromUtf8("\u03B6-Potential = ") + shown(p.zeta) +
-                                          " (mV)",
-                          layout::zeta, FontRole::body_text});
-        break;
-    case model::Interaction::steric:
-        labels.push_back({"solvent_out", "Solvent MW = " + shown(p.solvent_MW), layout::solvent,
-                          FontRole::body_text});
-        labels.push_back({"dispersant_out", "Dispersant MW = " + shown(p.dispersant_MW),
-                          layout::dispersant, FontRole::body_text});
-        labels.push_back({"ad_thickness_out", "Ad-Layer Thick. = " + shown(p.adl_thickness),
-                          layout::ad_thickness, FontRole::body_text});
-        labels.push_back({"ad_conc_out", "Ad-Layer Conc. = " + shown(p.adl_conc),
-                          layout::ad_conc, FontRole::body_text});
-        labels.push_back({"interaction_out", "Interaction Coeff. = " + shown(p.interaction),
-                          layout::interaction, FontRole::body_text});
-        break;
+    for (const model::FieldSpec* field : model::repulsion_fields(model::interaction(p))) {
+        for (const RepulsionLabel& label : repulsion_labels) {
+            if (label.field == field) {
+                labels.push_back({label.name, value_line(p, *field), label.spot,
+                                  FontRole::body_text});
+            }
+        }
     }
 }
 
@@ -160,14 +161,15 @@ std::vector<SummaryLabel> summary_labels(const model::ParameterSet& p,
 {
     std::vector<SummaryLabel> labels;
     labels.push_back({"type_out",
-                      "Particle Type : " + name(p.particle_type) + "  -  " +
-                          name(p.interaction_type) + " Interaction",
+                      "Particle Type : " + name(model::caption(p.particle)) + "  -  " +
+                          name(model::caption(p.repulsion)) + " Interaction",
                       layout::headline, FontRole::result_headline});
     add_size_row(labels, p);
     add_repulsion_rows(labels, p);
     // The raised "-13" follows the drawn "× 10" of whatever value is shown, the unit follows
     // it; a label's text starts at its left edge.
-    const QString hamaker = "Hamaker Const. = " + shown(p.Hamaker) + QString::fromUtf8(" \u00D7 10");
+    const QString hamaker =
+        QString::fromStdString(std::string(model::fields::Hamaker.caption) + " = ") + shown(p.Hamaker) + QString::fromUtf8(" \u00D7 10");
     const QString exponent = "-13";
     const QString unit = " (erg)";
     const QString line = hamaker + QString::fromUtf8("\u207B\u00B9\u00B3") + unit;
@@ -181,8 +183,7 @@ std::vector<SummaryLabel> summary_labels(const model::ParameterSet& p,
                       FontRole::raised_exponent, line});
     labels.push_back({"hamaker_unit2_out", unit, {unit_x, layout::hamaker.y},
                       FontRole::body_text, line});
-    labels.push_back({"temperature_out",
-                      "Temperature = " + shown(p.temperature_c) + QString::fromUtf8(" (\u2103)"),
+    labels.push_back({"temperature_out", value_line(p, model::fields::temperature_c),
                       layout::temperature, FontRole::body_text});
     labels.push_back(characteristics_label(characteristics));
     return labels;

@@ -299,7 +299,7 @@ Characteristics characterise(const ParameterSet& p, const EnergyTable& data,
     TotalCurve total(energies, 1.0);
     const std::optional<double> kink = kink_of(p);
     Characteristics result{};
-    result.unit_No = p.unit_No;
+    result.unit = p.unit;
     result.kT = energies.kT();
 
     find_extrema(Samples(data, as_real(p.max_d), total), turns, total, kink, result);

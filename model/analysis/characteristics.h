@@ -26,7 +26,7 @@ private:
 };
 
 struct Characteristics {
-    int unit_No;  // the unit of every energy below, as the pass's
+    Unit unit;  // the unit of every energy below, as the pass's
     double kT;    // erg, the pass's thermal energy, to give energies in kT as well
 
     // The highest local maximum of the total strictly inside min_d..max_d, wherever it falls

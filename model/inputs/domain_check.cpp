@@ -25,17 +25,12 @@ std::string grouped(std::int64_t count)
     return digits;
 }
 
-std::string code_problem(std::string_view selection, int code)
-{
-    return "no " + std::string(selection) + " has the code " + std::to_string(code);
-}
-
 }  // namespace
 
 std::optional<DomainProblem> check_field(const ParameterSet& p, const FieldSpec& field)
 {
     const double value = real_value(p, field);
-    const std::string name(caption(field, p.particle_No));
+    const std::string name(caption(field, p.particle));
     if (!std::isfinite(value)) {
         return DomainProblem{&field, name + " must be a finite number"};
     }
@@ -46,7 +41,7 @@ std::optional<DomainProblem> check_field(const ParameterSet& p, const FieldSpec&
 }
 
 std::vector<DomainProblem> check_fields(const ParameterSet& p,
-                                        std::initializer_list<const FieldSpec*> fields)
+                                        std::span<const FieldSpec* const> fields)
 {
     std::vector<DomainProblem> problems;
     for (const FieldSpec* field : fields) {
@@ -91,43 +86,22 @@ std::vector<DomainProblem> check_grid(const ParameterSet& p)
 std::vector<DomainProblem> check_domain(const ParameterSet& p)
 {
     std::vector<DomainProblem> problems;
-    if (!is_particle_code(p.particle_No)) {
-        problems.push_back({nullptr, code_problem("particle shape", p.particle_No)});
+    if (!is_known(p.particle)) {
+        problems.push_back({nullptr, no_code_text(shapes.what, static_cast<int>(p.particle))});
     } else {
-        switch (particle(p)) {
-        case Particle::sphere:
-            problems = check_fields(p, {&fields::radius1, &fields::radius2});
-            break;
-        case Particle::cylinder:
-            problems = check_fields(p, {&fields::radius1, &fields::radius2, &fields::length});
-            break;
-        case Particle::plate:
-            problems = check_fields(p, {&fields::radius1, &fields::length});
-            break;
-        }
+        problems = check_fields(p, size_fields(particle(p)));
     }
     add(problems, check_field(p, fields::Hamaker));
     add(problems, check_field(p, fields::temperature_c));
-    if (!is_interaction_code(p.interaction_No)) {
-        problems.push_back({nullptr, code_problem("interaction", p.interaction_No)});
+    if (!is_known(p.repulsion)) {
+        problems.push_back(
+            {nullptr, no_code_text(repulsions.what, static_cast<int>(p.repulsion))});
     } else {
-        std::vector<DomainProblem> repulsion;
-        switch (interaction(p)) {
-        case Interaction::electrostatic:
-            repulsion = check_fields(p, {&fields::ion_conc, &fields::cation_valence,
-                                         &fields::anion_valence, &fields::dielectric,
-                                         &fields::zeta});
-            break;
-        case Interaction::steric:
-            repulsion = check_fields(p, {&fields::solvent_MW, &fields::dispersant_MW,
-                                         &fields::adl_thickness, &fields::adl_conc,
-                                         &fields::interaction});
-            break;
-        }
+        std::vector<DomainProblem> repulsion = check_fields(p, repulsion_fields(interaction(p)));
         problems.insert(problems.end(), repulsion.begin(), repulsion.end());
     }
-    if (!is_unit_code(p.unit_No)) {
-        problems.push_back({nullptr, code_problem("unit", p.unit_No)});
+    if (!is_known(p.unit)) {
+        problems.push_back({nullptr, no_code_text(units.what, static_cast<int>(p.unit))});
     }
     std::vector<DomainProblem> grid = check_grid(p);
     problems.insert(problems.end(), grid.begin(), grid.end());

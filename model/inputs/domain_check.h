@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,7 +26,12 @@ struct DomainProblem {
 // uses the field's caption for the shape stored ("Radius" for a plate pair).
 std::optional<DomainProblem> check_field(const ParameterSet& parameters, const FieldSpec& field);
 std::vector<DomainProblem> check_fields(const ParameterSet& parameters,
-                                        std::initializer_list<const FieldSpec*> fields);
+                                        std::span<const FieldSpec* const> fields);
+inline std::vector<DomainProblem> check_fields(const ParameterSet& parameters,
+                                               std::initializer_list<const FieldSpec*> fields)
+{
+    return check_fields(parameters, std::span<const FieldSpec* const>(fields.begin(), fields.size()));
+}
 
 // The separation grid: min_d and step by their rules, max_d above min_d, no more than
 // max_grid_rows rows as the grid rounds its division count, and every separation finite.

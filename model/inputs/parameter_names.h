@@ -16,11 +16,6 @@ inline constexpr std::string_view shape_key = "shape";
 inline constexpr std::string_view repulsion_key = "repulsion";
 inline constexpr std::string_view unit_key = "unit";
 
-// The choices' names, in the order of their codes (code 1 first).
-inline constexpr std::array<std::string_view, 3> shape_choices{"sphere", "cylinder", "plate"};
-inline constexpr std::array<std::string_view, 2> repulsion_choices{"electrostatic", "steric"};
-inline constexpr std::array<std::string_view, 2> unit_choices{"erg", "kT"};
-
 // A name that names no parameter, or a choice that a selection does not offer; the message
 // lists what would be accepted.
 class NameError : public std::invalid_argument {
@@ -41,6 +36,15 @@ void set_selection(ParameterSet& parameters, std::string_view name, std::string_
 
 // Every valid name, numbers first: "radius1, radius2, ..., step, shape, repulsion, unit".
 std::string parameter_names();
+
+// How the command line and the Python module write a choice: shape=sphere, shape='sphere'.
+enum class Quoting { bare, python };
+
+// The parameters for a help text, from the record's tables: a line of the three selections with
+// their choices, then a line for each number with its unit, the values an entry takes, its
+// starting value and, where not every case reads it, the cases that do. Every line starts with
+// `indent` and ends with a line feed.
+std::string parameter_table(std::string_view indent, Quoting quoting);
 
 // The message for a name that names no parameter, with the valid names; for a name that
 // differs from one only in letter case, that name: "did you mean Hamaker?".

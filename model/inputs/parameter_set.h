@@ -3,30 +3,55 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "field_rules.h"
 #include "number.h"
 
 namespace veltrane::model {
 
-// The codes of the three selections, as the radio buttons give them. The record holds the
-// codes as ints; these name them.
+// The three selections, by the codes the radio buttons give them.
 enum class Particle : int { sphere = 1, cylinder = 2, plate = 3 };
 enum class Interaction : int { electrostatic = 1, steric = 2 };
 enum class Unit : int { erg = 1, kT = 2 };
+
+// One choice of a selection: its code, its name on the command line and in the Python module,
+// and its caption in the window, the saved file's name and the CSV header.
+template <class Code>
+struct Choice {
+    Code code;
+    std::string_view name;     // "sphere"
+    std::string_view caption;  // "Sphere"
+};
+
+// A selection: what it chooses, in words for messages, and its choices in the order of their
+// codes.
+template <class Code, std::size_t count>
+struct Selection {
+    std::string_view what;  // "particle shape"
+    std::array<Choice<Code>, count> choices;
+};
+
+inline constexpr Selection<Particle, 3> shapes{"particle shape",
+                                               {{{Particle::sphere, "sphere", "Sphere"},
+                                                 {Particle::cylinder, "cylinder", "Cylinder"},
+                                                 {Particle::plate, "plate", "Plate"}}}};
+inline constexpr Selection<Interaction, 2> repulsions{
+    "interaction",
+    {{{Interaction::electrostatic, "electrostatic", "Electrostatic"},
+      {Interaction::steric, "steric", "Steric"}}}};
+inline constexpr Selection<Unit, 2> units{"unit",
+                                          {{{Unit::erg, "erg", "erg"}, {Unit::kT, "kT", "kT"}}}};
 
 // The one record of everything the user chooses or enters. It lives for the whole run and is
 // never reset between passes. Each number has a twin (`_last`) that holds the value last
 // entered; the stages pre-fill their entry fields from the twins, while the computation, the
 // summary and the export use the numbers themselves.
 struct ParameterSet {
-    // Selections: a code and its name, always set together (set_particle and friends).
-    int particle_No = 1;  // 1 Sphere, 2 Cylinder, 3 Plate
-    std::string particle_type = "Sphere";
-    int interaction_No = 1;  // 1 Electrostatic, 2 Steric
-    std::string interaction_type = "Electrostatic";
-    int unit_No = 1;  // 1 erg, 2 kT
-    std::string unit_type = "erg";
+    // Selections; the tables above name them.
+    Particle particle = Particle::sphere;
+    Interaction repulsion = Interaction::electrostatic;
+    Unit unit = Unit::erg;
 
     // Sizes; their twins start empty so that the size fields open empty.
     Number radius1 = Whole{10};  // nm; for plates the radius of each face
@@ -75,48 +100,83 @@ struct ParameterSet {
     Twin step_last = 0.1;
 };
 
-// The stored selections by name. Only a set that passed check_domain is sure to hold one of
-// the listed codes; a switch over these names every case and has no default.
-inline Particle particle(const ParameterSet& p) { return static_cast<Particle>(p.particle_No); }
-inline Interaction interaction(const ParameterSet& p)
-{
-    return static_cast<Interaction>(p.interaction_No);
-}
-inline Unit unit(const ParameterSet& p) { return static_cast<Unit>(p.unit_No); }
+// The stored selections. Only a set that passed check_domain is sure to hold one of the listed
+// codes; a switch over these names every case and has no default.
+inline Particle particle(const ParameterSet& p) { return p.particle; }
+inline Interaction interaction(const ParameterSet& p) { return p.repulsion; }
+inline Unit unit(const ParameterSet& p) { return p.unit; }
 
-// Whether a code is one of a selection's.
-bool is_particle_code(int particle_No);
-bool is_interaction_code(int interaction_No);
-bool is_unit_code(int unit_No);
+// The reason a code is none of a selection's: "no particle shape has the code 4".
+std::string no_code_text(std::string_view what, int code);
 
-// Names stored with the selection codes. A code outside the table throws std::invalid_argument.
-std::string_view particle_name(int particle_No);        // "Sphere", "Cylinder", "Plate"
-std::string_view interaction_name(int interaction_No);  // "Electrostatic", "Steric"
-std::string_view unit_name(int unit_No);                // "erg", "kT"
+// Whether a code is one of its selection's.
+bool is_known(Particle shape);
+bool is_known(Interaction repulsion);
+bool is_known(Unit unit);
 
-// Set a selection's code and name together. A code outside the table throws
-// std::invalid_argument and changes nothing.
+// A choice's caption: "Sphere", "Electrostatic", "kT". A code outside the table throws
+// std::invalid_argument with no_code_text.
+std::string_view caption(Particle shape);
+std::string_view caption(Interaction repulsion);
+std::string_view caption(Unit unit);
+
+// The captions by the codes as ints, as the CSV writer takes them; the same rule.
+std::string_view particle_name(int particle_No);
+std::string_view interaction_name(int interaction_No);
+std::string_view unit_name(int unit_No);
+inline std::string_view unit_name(Unit unit) { return caption(unit); }
+
+// Set a selection from a code given as an int, as a radio button's id. A code outside the
+// table throws std::invalid_argument and changes nothing.
 void set_particle(ParameterSet& parameters, int particle_No);
 void set_interaction(ParameterSet& parameters, int interaction_No);
 void set_unit(ParameterSet& parameters, int unit_No);
-inline void set_particle(ParameterSet& p, Particle code) { set_particle(p, static_cast<int>(code)); }
-inline void set_interaction(ParameterSet& p, Interaction code)
-{
-    set_interaction(p, static_cast<int>(code));
-}
-inline void set_unit(ParameterSet& p, Unit code) { set_unit(p, static_cast<int>(code)); }
+inline void set_particle(ParameterSet& p, Particle code) { p.particle = code; }
+inline void set_interaction(ParameterSet& p, Interaction code) { p.repulsion = code; }
+inline void set_unit(ParameterSet& p, Unit code) { p.unit = code; }
 
 enum class Reading { real, whole };
 
+// The parts of the form a field belongs to, in the order the form asks for them: the sizes of
+// the shape, the block of the repulsion, the common block and the separation grid.
+enum class Block { size, repulsion, common, grid };
+
+// The cases that use a field: a bit for each shape and each repulsion.
+struct Cases {
+    unsigned shapes;
+    unsigned repulsions;
+};
+
+constexpr unsigned bit(Particle shape) { return 1U << static_cast<int>(shape); }
+constexpr unsigned bit(Interaction repulsion) { return 1U << static_cast<int>(repulsion); }
+inline constexpr unsigned every_shape =
+    bit(Particle::sphere) | bit(Particle::cylinder) | bit(Particle::plate);
+inline constexpr unsigned every_repulsion =
+    bit(Interaction::electrostatic) | bit(Interaction::steric);
+inline constexpr Cases every_case{every_shape, every_repulsion};
+
 // One number of the record with its twin, the rule that reads it, the caption it goes by in
-// messages and the values the model can compute with (the input form may ask for less).
+// messages, its unit, the cases that use it and the values the model can compute with (the
+// input form may ask for less).
 struct FieldSpec {
     std::string_view name;     // as in the record: "radius1"
     std::string_view caption;  // as the user knows it: "Radius-1"
     Reading reading;
     Number ParameterSet::*number;
     Twin ParameterSet::*twin;
-    Range domain;  // open where the model takes any finite value
+    Range domain;           // open where the model takes any finite value
+    std::string_view unit;  // as the form writes it: "nm"; empty for a number without one
+    Block block;
+    Cases cases;
+    // The caption where room is short (the summary); empty where it is the caption itself.
+    std::string_view short_caption = {};
+    // The caption as the entry form spaces it; empty where it is the caption itself.
+    std::string_view form_caption = {};
+    // Whether the summary writes the unit after the value; its narrow steric columns do not.
+    bool unit_in_summary = true;
+    // The stricter bound that entries keep beyond the domain, although the model computes
+    // beyond it (a Hamaker constant of 200); open where the domain is the whole rule.
+    Range entry_bound = {};
 };
 
 // The bounds the model needs. Below -273 degrees Celsius kT is no longer positive; from 50 %
@@ -127,54 +187,111 @@ inline constexpr Range temperature_domain{at_least(-273), {}};
 inline constexpr Range adl_conc_domain{above(0), below(50)};
 
 namespace fields {
+inline constexpr Cases electrostatic{every_shape, bit(Interaction::electrostatic)};
+inline constexpr Cases steric{every_shape, bit(Interaction::steric)};
+
 inline constexpr FieldSpec radius1{"radius1", "Radius-1", Reading::real, &ParameterSet::radius1,
-                                   &ParameterSet::radius1_last, positive};
+                                   &ParameterSet::radius1_last, positive, "nm", Block::size,
+                                   every_case};
 inline constexpr FieldSpec radius2{"radius2", "Radius-2", Reading::real, &ParameterSet::radius2,
-                                   &ParameterSet::radius2_last, positive};
+                                   &ParameterSet::radius2_last, positive, "nm", Block::size,
+                                   {bit(Particle::sphere) | bit(Particle::cylinder),
+                                    every_repulsion}};
 inline constexpr FieldSpec length{"length", "Length", Reading::real, &ParameterSet::length,
-                                  &ParameterSet::length_last, positive};
+                                  &ParameterSet::length_last, positive, "nm", Block::size,
+                                  {bit(Particle::cylinder) | bit(Particle::plate),
+                                   every_repulsion}};
 inline constexpr FieldSpec Hamaker{"Hamaker", "Hamaker Const.", Reading::real,
-                                   &ParameterSet::Hamaker, &ParameterSet::Hamaker_last, {}};
+                                   &ParameterSet::Hamaker, &ParameterSet::Hamaker_last, {},
+                                   "1e-13 erg", Block::common, every_case, {}, {}, true,
+                                   Range{at_least(0.1), at_most(100)}};
 inline constexpr FieldSpec temperature_c{"temperature_c", "Temperature", Reading::real,
                                          &ParameterSet::temperature_c,
-                                         &ParameterSet::temperature_c_last, temperature_domain};
+                                         &ParameterSet::temperature_c_last, temperature_domain,
+                                         "\xE2\x84\x83", Block::common, every_case};
 inline constexpr FieldSpec ion_conc{"ion_conc", "Electrolyte Conc.", Reading::real,
-                                    &ParameterSet::ion_conc, &ParameterSet::ion_conc_last, positive};
+                                    &ParameterSet::ion_conc, &ParameterSet::ion_conc_last, positive,
+                                    "M", Block::repulsion, electrostatic, "Ion Conc."};
 inline constexpr FieldSpec cation_valence{"cation_valence", "Cation Valence", Reading::whole,
                                           &ParameterSet::cation_valence,
-                                          &ParameterSet::cation_valence_last, positive};
+                                          &ParameterSet::cation_valence_last, positive, "",
+                                          Block::repulsion, electrostatic};
 inline constexpr FieldSpec anion_valence{"anion_valence", "Anion Valence", Reading::whole,
                                          &ParameterSet::anion_valence,
-                                         &ParameterSet::anion_valence_last, positive};
+                                         &ParameterSet::anion_valence_last, positive, "",
+                                         Block::repulsion, electrostatic};
 inline constexpr FieldSpec dielectric{"dielectric", "Dielectric Const.", Reading::whole,
-                                      &ParameterSet::dielectric, &ParameterSet::dielectric_last, positive};
+                                      &ParameterSet::dielectric, &ParameterSet::dielectric_last,
+                                      positive, "", Block::repulsion, electrostatic};
 inline constexpr FieldSpec zeta{"zeta", "\xCE\xB6-Potential", Reading::whole, &ParameterSet::zeta,
-                                &ParameterSet::zeta_last, {}};
+                                &ParameterSet::zeta_last, {}, "mV", Block::repulsion,
+                                electrostatic, {}, " \xCE\xB6 - Potential"};
 inline constexpr FieldSpec solvent_MW{"solvent_MW", "Solvent MW", Reading::real,
-                                      &ParameterSet::solvent_MW, &ParameterSet::solvent_MW_last, positive};
+                                      &ParameterSet::solvent_MW, &ParameterSet::solvent_MW_last,
+                                      positive, "", Block::repulsion, steric};
 inline constexpr FieldSpec dispersant_MW{"dispersant_MW", "Dispersant MW", Reading::real,
                                          &ParameterSet::dispersant_MW,
-                                         &ParameterSet::dispersant_MW_last, positive};
+                                         &ParameterSet::dispersant_MW_last, positive, "",
+                                         Block::repulsion, steric};
 inline constexpr FieldSpec adl_thickness{"adl_thickness", "Ad-Layer Thick.", Reading::real,
                                          &ParameterSet::adl_thickness,
-                                         &ParameterSet::adl_thickness_last, positive};
+                                         &ParameterSet::adl_thickness_last, positive, "nm",
+                                         Block::repulsion, steric, {}, {}, false};
 inline constexpr FieldSpec adl_conc{"adl_conc", "Ad-Layer Conc.", Reading::real,
-                                    &ParameterSet::adl_conc, &ParameterSet::adl_conc_last, adl_conc_domain};
+                                    &ParameterSet::adl_conc, &ParameterSet::adl_conc_last,
+                                    adl_conc_domain, "%", Block::repulsion, steric, {}, {}, false};
 inline constexpr FieldSpec interaction{"interaction", "Interaction Coeff.", Reading::real,
                                        &ParameterSet::interaction,
-                                       &ParameterSet::interaction_last, {}};
+                                       &ParameterSet::interaction_last, {}, "", Block::repulsion,
+                                       steric};
 inline constexpr FieldSpec min_d{"min_d", "Data Range (from)", Reading::real,
-                                 &ParameterSet::min_d, &ParameterSet::min_d_last, positive};
+                                 &ParameterSet::min_d, &ParameterSet::min_d_last, positive, "nm",
+                                 Block::grid, every_case};
 inline constexpr FieldSpec max_d{"max_d", "Data Range (to)", Reading::real, &ParameterSet::max_d,
-                                 &ParameterSet::max_d_last, {}};
+                                 &ParameterSet::max_d_last, {}, "nm", Block::grid, every_case,
+                                 {}, {}, true, Range{{}, at_most(100)}};
 inline constexpr FieldSpec step{"step", "Step", Reading::real, &ParameterSet::step,
-                                &ParameterSet::step_last, positive};
+                                &ParameterSet::step_last, positive, "nm", Block::grid,
+                                every_case};
 
 inline constexpr std::array<const FieldSpec*, 18> all{
     &radius1,   &radius2,        &length,        &Hamaker,    &temperature_c, &ion_conc,
     &cation_valence, &anion_valence, &dielectric, &zeta,      &solvent_MW,    &dispersant_MW,
     &adl_thickness,  &adl_conc,      &interaction, &min_d,    &max_d,         &step};
 }  // namespace fields
+
+// Whether the case of `shape` and `repulsion` reads the field.
+constexpr bool used_by(const FieldSpec& field, Particle shape, Interaction repulsion)
+{
+    return (field.cases.shapes & bit(shape)) != 0 && (field.cases.repulsions & bit(repulsion)) != 0;
+}
+
+// The fields the case of `shape` and `repulsion` reads, as the form asks for them: the sizes of
+// the shape, the block of the repulsion, the common block and the grid, each in record order.
+// The one list of what a case uses: the entry rules take it whole; the domain check, the
+// stages and the summary take it by its blocks, which size_fields and repulsion_fields give.
+std::vector<const FieldSpec*> case_fields(Particle shape, Interaction repulsion);
+
+// The fields of one block of the case, in the order of case_fields.
+std::vector<const FieldSpec*> case_fields(Particle shape, Interaction repulsion, Block block);
+
+// The blocks of case_fields that one selection decides: the sizes of a shape, whatever the
+// repulsion, and the block of a repulsion, whatever the shape. A code outside the table has
+// none.
+std::vector<const FieldSpec*> size_fields(Particle shape);
+std::vector<const FieldSpec*> repulsion_fields(Interaction repulsion);
+
+// The caption of a field for the chosen shape as the entry form shows it, with the sign it
+// sets after it: "Radius-1 =", "Radius =" for a plate pair.
+std::string entry_caption(const FieldSpec& field, Particle shape);
+
+// The caption the summary gives a value: the short caption where the field has one.
+std::string_view summary_caption(const FieldSpec& field, Particle shape);
+
+// The unit as a label beside an entry shows it, "( nm )", and as the summary adds it to a
+// value, " (nm)"; both empty for a field without a unit.
+std::string entry_unit(const FieldSpec& field);
+std::string summary_unit(const FieldSpec& field);
 
 // Sets a number and its twin together, to the same value and kind.
 void store(ParameterSet& parameters, const FieldSpec& field, Number value);
@@ -190,7 +307,7 @@ Number read_number(const FieldSpec& field, std::string_view text);
 void read_field(ParameterSet& parameters, const FieldSpec& field, std::string_view text);
 
 // The caption of a field for the chosen shape: a plate pair has one radius field, "Radius".
-std::string_view caption(const FieldSpec& field, int particle_No);
+std::string_view caption(const FieldSpec& field, Particle shape);
 
 // Plate rule: radius2 takes the value of radius1; its twin stays as it was.
 void apply_plate_rule(ParameterSet& parameters);

@@ -44,11 +44,11 @@ constexpr std::array<Characteristic, 8> table{{
 
 const std::span<const Characteristic> characteristic_table{table};
 
-std::string_view unit_text(Measure measure, int unit_No)
+std::string_view unit_text(Measure measure, Unit unit)
 {
     switch (measure) {
     case Measure::energy:
-        return unit_name(unit_No);
+        return caption(unit);
     case Measure::length:
         return "nm";
     case Measure::number:

@@ -19,8 +19,8 @@ enum class Measure {
     number,  // without a unit
 };
 
-// The unit of a measure in a case of unit `unit_No`: "kT", "nm", or the empty text.
-std::string_view unit_text(Measure measure, int unit_No);
+// The unit of a measure in a case of unit `unit`: "kT", "nm", or the empty text.
+std::string_view unit_text(Measure measure, Unit unit);
 
 // One number of the characteristics, absent where the case has none.
 struct Characteristic {

@@ -10,7 +10,7 @@ std::string figures(double value, int count = 3) { return figures_text(value, co
 
 std::string energy(const Characteristics& c, double value)
 {
-    if (c.unit_No == static_cast<int>(Unit::kT)) {
+    if (c.unit == Unit::kT) {
         return figures(value) + " kT";
     }
     return figures(value) + " erg (" + figures(value / c.kT) + " kT)";

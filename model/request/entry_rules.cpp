@@ -9,9 +9,6 @@ namespace veltrane::model {
 
 namespace {
 
-constexpr Range Hamaker_range{at_least(0.1), at_most(100)};
-constexpr Range max_d_range{{}, at_most(100)};
-
 // A bound of the entries' own on one field, worded as the model words its rules.
 void check_bound(std::vector<DomainProblem>& problems, const ParameterSet& p,
                  const FieldSpec& field, const Range& range)
@@ -27,48 +24,12 @@ void append(std::vector<DomainProblem>& problems, std::vector<DomainProblem> mor
                     std::make_move_iterator(more.end()));
 }
 
-// The numbers the case reads, as the stages show them: the sizes of the shape, then the block
-// of the repulsion, then the common block.
-std::vector<const FieldSpec*> fields_of_case(const ParameterSet& p)
-{
-    std::vector<const FieldSpec*> used;
-    const auto add = [&used](std::initializer_list<const FieldSpec*> more) {
-        for (const FieldSpec* field : more) {
-            used.push_back(field);
-        }
-    };
-    switch (particle(p)) {
-    case Particle::sphere:
-        add({&fields::radius1, &fields::radius2});
-        break;
-    case Particle::cylinder:
-        add({&fields::radius1, &fields::radius2, &fields::length});
-        break;
-    case Particle::plate:
-        add({&fields::radius1, &fields::length});
-        break;
-    }
-    switch (interaction(p)) {
-    case Interaction::electrostatic:
-        add({&fields::ion_conc, &fields::cation_valence, &fields::anion_valence,
-             &fields::dielectric, &fields::zeta});
-        break;
-    case Interaction::steric:
-        add({&fields::solvent_MW, &fields::dispersant_MW, &fields::adl_thickness,
-             &fields::adl_conc, &fields::interaction});
-        break;
-    }
-    add({&fields::Hamaker, &fields::temperature_c, &fields::min_d, &fields::max_d,
-         &fields::step});
-    return used;
-}
-
 }  // namespace
 
 std::vector<DomainProblem> check_Hamaker_entry(const ParameterSet& parameters)
 {
     std::vector<DomainProblem> problems;
-    check_bound(problems, parameters, fields::Hamaker, Hamaker_range);
+    check_bound(problems, parameters, fields::Hamaker, fields::Hamaker.entry_bound);
     return problems;
 }
 
@@ -76,7 +37,7 @@ std::vector<DomainProblem> check_data_range_entry(const ParameterSet& parameters
 {
     std::vector<DomainProblem> problems = check_grid(parameters);
     std::vector<DomainProblem> bound;
-    check_bound(bound, parameters, fields::max_d, max_d_range);
+    check_bound(bound, parameters, fields::max_d, fields::max_d.entry_bound);
     if (!bound.empty()) {
         // A range beyond its bound makes the grid too fine for its step: that is the range's
         // doing, and the step is blamed only where its own rule refuses it.
@@ -105,11 +66,12 @@ std::vector<DomainProblem> check_data_range_entry(const ParameterSet& parameters
 std::vector<DomainProblem> check_entries(const ParameterSet& parameters,
                                          std::span<const FieldSpec* const> entered)
 {
-    if (!is_particle_code(parameters.particle_No) ||
-        !is_interaction_code(parameters.interaction_No) || !is_unit_code(parameters.unit_No)) {
+    if (!is_known(parameters.particle) || !is_known(parameters.repulsion) ||
+        !is_known(parameters.unit)) {
         return check_domain(parameters);  // names the unknown code
     }
-    const std::vector<const FieldSpec*> used = fields_of_case(parameters);
+    const std::vector<const FieldSpec*> used =
+        case_fields(particle(parameters), interaction(parameters));
     std::vector<DomainProblem> problems;
     for (const FieldSpec* field : used) {
         if (field == &fields::Hamaker) {

@@ -53,7 +53,7 @@ std::vector<DomainProblem> beyond_magnitude(const ParameterSet& p)
                                ", more than the program handles";
     std::vector<DomainProblem> problems;
     for (const FieldSpec* field : driving_fields(p)) {
-        problems.push_back({field, std::string(caption(*field, p.particle_No)) + " of " +
+        problems.push_back({field, std::string(caption(*field, p.particle)) + " of " +
                                        value_text(p.*field->number, Place::entry_field) +
                                        " drives the energies " + beyond});
     }

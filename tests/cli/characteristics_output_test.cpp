@@ -17,7 +17,7 @@ namespace {
 model::Characteristics barrier_only()
 {
     model::Characteristics c{};
-    c.unit_No = static_cast<int>(model::Unit::kT);
+    c.unit = model::Unit::kT;
     c.kT = 4.1e-14;
     c.barrier = model::Extremum{7.5, 1.25};
     c.debye_length = 3.0;
@@ -46,7 +46,7 @@ TEST(CharacteristicsOutput, SweepRowsLeadWithTheSweptValues)
     const model::Sweep sweep(model::ParameterSet{},
                              {{&model::fields::zeta, {model::Number(model::Whole{-30}),
                                                       model::Number(model::Whole{40})}}});
-    EXPECT_EQ(sweep_csv_header(sweep, static_cast<int>(model::Unit::erg)),
+    EXPECT_EQ(sweep_csv_header(sweep, model::Unit::erg),
               "zeta,barrier_energy(erg),barrier_separation(nm),secondary_minimum_energy(erg),"
               "secondary_minimum_separation(nm),debye_length(nm),overlap_onset(nm),"
               "stability_ratio,log10_stability_ratio");

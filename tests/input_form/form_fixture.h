@@ -54,7 +54,7 @@ protected:
     // Sizes 10, 10 and 100 as the shape asks for them, the given repulsion and unit, "OK ?".
     void confirm_geometry(int interaction = 1, int unit = 1)
     {
-        const int shape = parameters.particle_No;
+        const int shape = static_cast<int>(parameters.particle);
         if (shape != 3) {
             type({{"radius1_in", "10"}, {"radius2_in", "10"}});
         } else {

@@ -31,7 +31,7 @@ TEST_F(GeometryStageTest, cylinder_radius_of_zero_fails_before_the_length_is_rea
     EXPECT_EQ(parameters.radius1, Number{0.0});
     EXPECT_EQ(parameters.radius2, Number{10.0});
     EXPECT_EQ(parameters.length, Number{Whole{100}});  // not read
-    EXPECT_EQ(parameters.interaction_No, 1);           // selections wait for the sizes
+    EXPECT_EQ(static_cast<int>(parameters.repulsion), 1);           // selections wait for the sizes
     EXPECT_EQ(count_named<QWidget>(window(), "run_button"), 0);
 }
 
@@ -112,8 +112,8 @@ TEST_P(PendingChoiceTest, hides_the_later_stages_until_its_ok_is_pressed)
     QTest::mouseClick(window()->windowHandle(), Qt::LeftButton, {}, run->geometry().center());
     QTest::keyClick(newest<QLineEdit>(window(), "Hamaker_in"), Qt::Key_Return);
     EXPECT_FALSE(window_destroyed());
-    EXPECT_EQ(parameters.particle_No, 1);
-    EXPECT_EQ(parameters.unit_No, 1);
+    EXPECT_EQ(static_cast<int>(parameters.particle), 1);
+    EXPECT_EQ(static_cast<int>(parameters.unit), 1);
 
     // Each stage's "OK ?" shows the next one; the stages further down wait for theirs.
     if (c.geometry_hidden) {
@@ -129,8 +129,8 @@ TEST_P(PendingChoiceTest, hides_the_later_stages_until_its_ok_is_pressed)
     click(window(), "run_button");
     EXPECT_TRUE(box.calls.empty());
     EXPECT_TRUE(window_destroyed());
-    EXPECT_EQ(parameters.particle_No, c.particle_No);
-    EXPECT_EQ(parameters.unit_No, c.unit_No);
+    EXPECT_EQ(static_cast<int>(parameters.particle), c.particle_No);
+    EXPECT_EQ(static_cast<int>(parameters.unit), c.unit_No);
     EXPECT_EQ(parameters.Hamaker, Number{7.0});
 }
 
@@ -181,10 +181,10 @@ TEST_F(GeometryStageTest, a_rebuild_keeps_the_sizes_typed_but_not_yet_read)
     EXPECT_EQ(text_of(window(), "radius1_in"), "3.0");
     EXPECT_EQ(text_of(window(), "length_in"), "50.0");
     EXPECT_TRUE(newest<QRadioButton>(window(), "unit_button2")->isChecked());
-    EXPECT_EQ(parameters.unit_No, 1);
+    EXPECT_EQ(static_cast<int>(parameters.unit), 1);
     EXPECT_FALSE(newest<QWidget>(window(), "run_button")->isVisible());
     click(window(), "ok_button2");
-    EXPECT_EQ(parameters.unit_No, 2);
+    EXPECT_EQ(static_cast<int>(parameters.unit), 2);
     EXPECT_TRUE(newest<QWidget>(window(), "run_button")->isVisible());
 }
 
@@ -405,7 +405,7 @@ TEST_F(ParameterStageTest, alt_with_the_underlined_letter_presses_the_stage_butt
     click(window(), "type_button2");
     alt(Qt::Key_O);
     ASSERT_EQ(count_named<QWidget>(window(), "radius1_in"), 1);
-    EXPECT_EQ(parameters.particle_No, 2);
+    EXPECT_EQ(static_cast<int>(parameters.particle), 2);
     type({{"radius1_in", "10"}, {"radius2_in", "10"}, {"length_in", "100"}});
     alt(Qt::Key_K);
     ASSERT_EQ(count_named<QWidget>(window(), "run_button"), 1);
@@ -416,7 +416,7 @@ TEST_F(ParameterStageTest, alt_with_the_underlined_letter_presses_the_stage_butt
     alt(Qt::Key_R);  // the parameter stage is hidden: nothing happens
     EXPECT_FALSE(window_destroyed());
     alt(Qt::Key_K);
-    EXPECT_EQ(parameters.unit_No, 2);
+    EXPECT_EQ(static_cast<int>(parameters.unit), 2);
     EXPECT_EQ(count_named<QWidget>(window(), "run_button"), 2);
     alt(Qt::Key_R);
     EXPECT_TRUE(box.calls.empty());
@@ -543,7 +543,7 @@ TEST_F(ParameterStageTest, a_failed_size_test_keeps_the_shown_stage_and_the_stor
     click(window(), "interaction_button2");
     type({{"radius2_in", "0"}});
     click(window(), "ok_button2");
-    EXPECT_EQ(parameters.interaction_No, 1);
+    EXPECT_EQ(static_cast<int>(parameters.repulsion), 1);
     EXPECT_EQ(count_named<QWidget>(window(), "run_button"), 1);
     EXPECT_EQ(count_named<QWidget>(window(), "Steric_param_label"), 0);
 }

@@ -1,5 +1,8 @@
 // The input window's layout, stacking and presets.
 
+#include <set>
+#include <string>
+
 #include <QButtonGroup>
 #include <QFontMetrics>
 #include <QLabel>
@@ -249,6 +252,30 @@ TEST_F(StartWindowTest, sphere_stage_has_no_length_field_and_no_sketch)
     EXPECT_EQ(count_named<QWidget>(window(), "blank_canvas"), 1);
 }
 
+// The stages of a case show an entry for each field the model lists for that case, and none
+// for any other.
+TEST_F(StartWindowTest, the_stages_show_the_fields_of_the_case_and_no_others)
+{
+    for (int shape : {1, 2, 3}) {
+        for (int repulsion : {1, 2}) {
+            parameters = ParameterSet{};
+            open();
+            reach_parameter_stage(shape, repulsion);
+            std::set<std::string> shown;
+            for (const QLineEdit* entry : window()->findChildren<QLineEdit*>()) {
+                if (entry->isVisible()) {
+                    shown.insert(entry->objectName().toStdString());
+                }
+            }
+            std::set<std::string> listed;
+            for (const FieldSpec* field : case_fields(Particle{shape}, Interaction{repulsion})) {
+                listed.insert(std::string(field->name) + "_in");
+            }
+            EXPECT_EQ(shown, listed) << "shape " << shape << ", repulsion " << repulsion;
+        }
+    }
+}
+
 TEST_F(StartWindowTest, first_pass_shows_sphere_and_empty_size_fields)
 {
     EXPECT_TRUE(newest<QRadioButton>(window(), "type_button1")->isChecked());
@@ -281,7 +308,7 @@ TEST_F(StartWindowTest, parameter_stage_is_prefilled_with_the_starting_values)
 
 TEST_F(StartWindowTest, presets_come_from_the_stored_codes_and_a_click_alone_stores_nothing)
 {
-    parameters.particle_No = 3;
+    parameters.particle = veltrane::model::Particle{3};
     set_interaction(parameters, 2);
     set_unit(parameters, 2);
     open();
@@ -289,17 +316,17 @@ TEST_F(StartWindowTest, presets_come_from_the_stored_codes_and_a_click_alone_sto
 
     // Clicking another shape changes only the window's choice.
     click(window(), "type_button1");
-    EXPECT_EQ(parameters.particle_No, 3);
+    EXPECT_EQ(static_cast<int>(parameters.particle), 3);
     click(window(), "ok_button");
-    EXPECT_EQ(parameters.particle_No, 1);
-    EXPECT_EQ(parameters.particle_type, "Sphere");
+    EXPECT_EQ(static_cast<int>(parameters.particle), 1);
+    EXPECT_EQ(veltrane::model::caption(parameters.particle), "Sphere");
     EXPECT_TRUE(newest<QRadioButton>(window(), "interaction_button2")->isChecked());
     EXPECT_TRUE(newest<QRadioButton>(window(), "unit_button2")->isChecked());
 
     click(window(), "interaction_button1");
     click(window(), "unit_button1");
-    EXPECT_EQ(parameters.interaction_No, 2);
-    EXPECT_EQ(parameters.unit_No, 2);
+    EXPECT_EQ(static_cast<int>(parameters.repulsion), 2);
+    EXPECT_EQ(static_cast<int>(parameters.unit), 2);
 }
 
 TEST_F(StartWindowTest, each_group_of_radio_buttons_keeps_its_own_choice)

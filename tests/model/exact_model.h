@@ -19,9 +19,9 @@ using Exact = boost::multiprecision::cpp_bin_float_50;
 class ExactModel {
 public:
     explicit ExactModel(const ParameterSet& p)
-        : particle_No_(p.particle_No),
-          interaction_No_(p.interaction_No),
-          unit_No_(p.unit_No),
+        : particle_No_(static_cast<int>(p.particle)),
+          interaction_No_(static_cast<int>(p.repulsion)),
+          unit_No_(static_cast<int>(p.unit)),
           radius1_(real_value(p, fields::radius1)),
           radius2_(real_value(p, fields::radius2)),
           length_(real_value(p, fields::length)),

@@ -24,7 +24,7 @@ protected:
     {
         const EnergyTable data = compute_energy_table(p);
         const QString path = folder.filePath("data.csv");
-        export_table(path, data, p.interaction_No, p.unit_No);
+        export_table(path, data, p.repulsion, p.unit);
         return file_bytes(path);
     }
 

@@ -52,7 +52,7 @@ protected:
         data = compute_energy_table(parameters);
         plot.resize(results::figure_size);
         plot.show();
-        results::setup_energy_plot(plot, data, parameters.interaction_type, parameters.unit_type,
+        results::setup_energy_plot(plot, data, veltrane::model::caption(parameters.repulsion), veltrane::model::caption(parameters.unit),
                                    as_real(parameters.max_d));
         plot.replot();
     }
@@ -293,7 +293,7 @@ TEST_P(ReducedPlotTest, draws_the_same_pixels_as_the_whole_table)
     for (auto [plot, points] : {std::pair{&whole, results::PlotPoints::every_row},
                                 std::pair{&reduced, results::PlotPoints::visible}}) {
         plot->resize(results::figure_size);
-        results::setup_energy_plot(*plot, data, p.interaction_type, p.unit_type,
+        results::setup_energy_plot(*plot, data, veltrane::model::caption(p.repulsion), veltrane::model::caption(p.unit),
                                    real_value(p, fields::max_d), points);
         plot->replot();
     }

@@ -28,7 +28,7 @@ protected:
     {
         plot.resize(results::figure_size);
         plot.show();
-        results::setup_energy_plot(plot, data, parameters.interaction_type, parameters.unit_type,
+        results::setup_energy_plot(plot, data, veltrane::model::caption(parameters.repulsion), veltrane::model::caption(parameters.unit),
                                    20.0);
         plot.replot();
     }

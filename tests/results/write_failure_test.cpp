@@ -52,13 +52,13 @@ public:
             }
         }
         plot_.resize(results::figure_size);
-        results::setup_energy_plot(plot_, data_, p_.interaction_type, p_.unit_type, 20.0);
+        results::setup_energy_plot(plot_, data_, veltrane::model::caption(p_.repulsion), veltrane::model::caption(p_.unit), 20.0);
     }
 
     void write(Writer writer, const QString& path)
     {
         if (writer == Writer::data) {
-            results::export_table(path, data_, p_.interaction_No, p_.unit_No);
+            results::export_table(path, data_, p_.repulsion, p_.unit);
         } else {
             results::save_figure(plot_, path);
         }

@@ -88,7 +88,7 @@ TEST(Characteristics, default_barrier_lies_between_grid_points_at_the_zero_of_th
     for (const double energy : data.column(total)) {
         ASSERT_LE(energy, c.barrier->energy);
     }
-    EXPECT_EQ(c.unit_No, 1);
+    EXPECT_EQ(c.unit, Unit::erg);
     EXPECT_FALSE(c.attracts_throughout);
     EXPECT_NEAR(*c.debye_length, 3.0761, 5e-5);
     EXPECT_FALSE(c.overlap_onset);
@@ -230,7 +230,7 @@ TEST(Characteristics, stability_ratio_agrees_with_direct_integration)
         const Characteristics c = characterise(*p);
         ASSERT_TRUE(c.stability_ratio);
         const double direct = direct_stability_ratio(*p);
-        EXPECT_NEAR(*c.stability_ratio, direct, 1e-6 * direct) << p->interaction_type;
+        EXPECT_NEAR(*c.stability_ratio, direct, 1e-6 * direct) << veltrane::model::caption(p->repulsion);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "domain_check.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -63,9 +64,9 @@ const Case cases[] = {
          store(p, fields::max_d, 1.7976931348623157e308);
          store(p, fields::step, 1e308);
      }, "max_d"},
-    {"unknown shape code", [](ParameterSet& p) { p.particle_No = 4; }, "(none)"},
-    {"unknown repulsion code", [](ParameterSet& p) { p.interaction_No = 0; }, "(none)"},
-    {"unknown unit code", [](ParameterSet& p) { p.unit_No = 3; }, "(none)"},
+    {"unknown shape code", [](ParameterSet& p) { p.particle = veltrane::model::Particle{4}; }, "(none)"},
+    {"unknown repulsion code", [](ParameterSet& p) { p.repulsion = veltrane::model::Interaction{0}; }, "(none)"},
+    {"unknown unit code", [](ParameterSet& p) { p.unit = veltrane::model::Unit{3}; }, "(none)"},
     {"zero start of range", [](ParameterSet& p) { store(p, fields::min_d, 0.0); }, "min_d"},
     {"zero radius", [](ParameterSet& p) { store(p, fields::radius1, 0.0); }, "radius1"},
     {"radii summing to zero", [](ParameterSet& p) {
@@ -222,6 +223,27 @@ TEST(DomainCheck, largest_grid_has_1000001_rows)
     ParameterSet p;
     testing::use_largest_grid(p);
     EXPECT_EQ(compute_energy_table(p).rows(), 1'000'001u);
+}
+
+// The check looks at exactly the fields of the case: a value that is no number is named where
+// the case reads it and passes where it does not.
+TEST(DomainCheck, looks_at_the_fields_of_the_case_and_no_others)
+{
+    for (Particle shape : {Particle::sphere, Particle::cylinder, Particle::plate}) {
+        for (Interaction repulsion : {Interaction::electrostatic, Interaction::steric}) {
+            const std::vector<const FieldSpec*> used = case_fields(shape, repulsion);
+            for (const FieldSpec* field : fields::all) {
+                ParameterSet p;
+                set_particle(p, shape);
+                set_interaction(p, repulsion);
+                store(p, *field, std::nan(""));
+                const bool read = std::find(used.begin(), used.end(), field) != used.end();
+                EXPECT_EQ(fields_of(check_domain(p)), read ? std::string(field->name) : "")
+                    << field->name << " shape " << static_cast<int>(shape) << " repulsion "
+                    << static_cast<int>(repulsion);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include "parameter_set.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "support/expect_throw.h"
 
+#include "parameter_names.h"
 #include "readings.h"
 #include "value_text.h"
 
@@ -21,12 +24,12 @@ std::string entry_text(const ParameterSet& p, const FieldSpec& field)
 TEST(ParameterSet, starts_with_the_documented_values_and_kinds)
 {
     const ParameterSet p;
-    EXPECT_EQ(p.particle_No, 1);
-    EXPECT_EQ(p.particle_type, "Sphere");
-    EXPECT_EQ(p.interaction_No, 1);
-    EXPECT_EQ(p.interaction_type, "Electrostatic");
-    EXPECT_EQ(p.unit_No, 1);
-    EXPECT_EQ(p.unit_type, "erg");
+    EXPECT_EQ(static_cast<int>(p.particle), 1);
+    EXPECT_EQ(veltrane::model::caption(p.particle), "Sphere");
+    EXPECT_EQ(static_cast<int>(p.repulsion), 1);
+    EXPECT_EQ(veltrane::model::caption(p.repulsion), "Electrostatic");
+    EXPECT_EQ(static_cast<int>(p.unit), 1);
+    EXPECT_EQ(veltrane::model::caption(p.unit), "erg");
 
     const struct {
         const FieldSpec* field;
@@ -57,18 +60,18 @@ TEST(ParameterSet, selections_set_code_and_name_together)
     set_particle(p, 2);
     set_interaction(p, 2);
     set_unit(p, 2);
-    EXPECT_EQ(p.particle_No, 2);
-    EXPECT_EQ(p.particle_type, "Cylinder");
-    EXPECT_EQ(p.interaction_type, "Steric");
-    EXPECT_EQ(p.unit_type, "kT");
+    EXPECT_EQ(static_cast<int>(p.particle), 2);
+    EXPECT_EQ(veltrane::model::caption(p.particle), "Cylinder");
+    EXPECT_EQ(veltrane::model::caption(p.repulsion), "Steric");
+    EXPECT_EQ(veltrane::model::caption(p.unit), "kT");
     set_particle(p, 3);
-    EXPECT_EQ(p.particle_type, "Plate");
+    EXPECT_EQ(veltrane::model::caption(p.particle), "Plate");
 
     EXPECT_THROW(set_particle(p, 4), std::invalid_argument);
     EXPECT_THROW(set_unit(p, 0), std::invalid_argument);
-    EXPECT_EQ(p.particle_No, 3);
-    EXPECT_EQ(p.particle_type, "Plate");
-    EXPECT_EQ(p.unit_type, "kT");
+    EXPECT_EQ(static_cast<int>(p.particle), 3);
+    EXPECT_EQ(veltrane::model::caption(p.particle), "Plate");
+    EXPECT_EQ(veltrane::model::caption(p.unit), "kT");
 }
 
 TEST(ParameterSet, reading_stores_number_and_twin_as_the_real_or_whole_kind)
@@ -117,9 +120,9 @@ TEST(ParameterSet, text_that_does_not_read_leaves_field_and_twin_and_names_the_f
 
 TEST(ParameterSet, a_plate_radius_goes_by_its_own_caption)
 {
-    EXPECT_EQ(caption(fields::radius1, static_cast<int>(Particle::plate)), "Radius");
-    EXPECT_EQ(caption(fields::radius1, static_cast<int>(Particle::sphere)), "Radius-1");
-    EXPECT_EQ(caption(fields::length, static_cast<int>(Particle::plate)), "Length");
+    EXPECT_EQ(caption(fields::radius1, Particle::plate), "Radius");
+    EXPECT_EQ(caption(fields::radius1, Particle::sphere), "Radius-1");
+    EXPECT_EQ(caption(fields::length, Particle::plate), "Length");
 }
 
 TEST(ParameterSet, plate_rule_copies_radius1_and_keeps_radius2_twin)
@@ -136,6 +139,117 @@ TEST(ParameterSet, plate_rule_copies_radius1_and_keeps_radius2_twin)
     apply_plate_rule(fresh);
     EXPECT_EQ(std::get<double>(fresh.radius2), 5.0);
     EXPECT_FALSE(fresh.radius2_last.has_value());
+}
+
+// The fields of each case, in the order the stages ask for them: the sizes, the repulsion's
+// block, the common block and the grid.
+TEST(CaseFields, lists_what_each_case_reads_in_the_order_of_the_stages)
+{
+    const std::string electrostatic = "ion_conc cation_valence anion_valence dielectric zeta ";
+    const std::string steric = "solvent_MW dispersant_MW adl_thickness adl_conc interaction ";
+    const std::string common = "Hamaker temperature_c min_d max_d step";
+    const struct {
+        Particle shape;
+        Interaction repulsion;
+        std::string names;
+    } cases[] = {
+        {Particle::sphere, Interaction::electrostatic, "radius1 radius2 " + electrostatic + common},
+        {Particle::sphere, Interaction::steric, "radius1 radius2 " + steric + common},
+        {Particle::cylinder, Interaction::electrostatic,
+         "radius1 radius2 length " + electrostatic + common},
+        {Particle::cylinder, Interaction::steric, "radius1 radius2 length " + steric + common},
+        {Particle::plate, Interaction::electrostatic, "radius1 length " + electrostatic + common},
+        {Particle::plate, Interaction::steric, "radius1 length " + steric + common},
+    };
+    for (const auto& c : cases) {
+        std::string names;
+        for (const FieldSpec* field : case_fields(c.shape, c.repulsion)) {
+            names += (names.empty() ? "" : " ") + std::string(field->name);
+            EXPECT_TRUE(used_by(*field, c.shape, c.repulsion)) << field->name;
+        }
+        EXPECT_EQ(names, c.names) << static_cast<int>(c.shape) << static_cast<int>(c.repulsion);
+        std::string blocks;
+        for (Block block : {Block::size, Block::repulsion, Block::common, Block::grid}) {
+            for (const FieldSpec* field : case_fields(c.shape, c.repulsion, block)) {
+                blocks += (blocks.empty() ? "" : " ") + std::string(field->name);
+            }
+        }
+        EXPECT_EQ(blocks, c.names);
+    }
+}
+
+TEST(CaseFields, every_field_of_the_record_is_read_by_some_case)
+{
+    for (const FieldSpec* field : fields::all) {
+        bool used = false;
+        for (Particle shape : {Particle::sphere, Particle::cylinder, Particle::plate}) {
+            for (Interaction repulsion : {Interaction::electrostatic, Interaction::steric}) {
+                const std::vector<const FieldSpec*> read = case_fields(shape, repulsion);
+                used = used || std::find(read.begin(), read.end(), field) != read.end();
+            }
+        }
+        EXPECT_TRUE(used) << field->name;
+    }
+}
+
+// The caption forms each place derives from the field: the entry form's with " =", the
+// summary's short one, and the unit as a label beside the entry and after a summary value.
+TEST(CaseFields, captions_and_units_as_the_form_and_the_summary_show_them)
+{
+    EXPECT_EQ(entry_caption(fields::radius1, Particle::sphere), "Radius-1 =");
+    EXPECT_EQ(entry_caption(fields::radius1, Particle::plate), "Radius =");
+    EXPECT_EQ(entry_caption(fields::ion_conc, Particle::sphere), "Electrolyte Conc. =");
+    EXPECT_EQ(entry_caption(fields::zeta, Particle::sphere), " \u03B6 - Potential =");
+    EXPECT_EQ(summary_caption(fields::ion_conc, Particle::cylinder), "Ion Conc.");
+    EXPECT_EQ(summary_caption(fields::radius1, Particle::plate), "Radius");
+    EXPECT_EQ(summary_caption(fields::zeta, Particle::plate), "\u03B6-Potential");
+    EXPECT_EQ(entry_unit(fields::ion_conc), "( M )");
+    EXPECT_EQ(entry_unit(fields::temperature_c), "( \u2103 )");
+    EXPECT_EQ(entry_unit(fields::cation_valence), "");
+    EXPECT_EQ(summary_unit(fields::zeta), " (mV)");
+    EXPECT_EQ(summary_unit(fields::adl_thickness), "");  // the narrow steric columns
+    EXPECT_EQ(summary_unit(fields::dielectric), "");
+}
+
+// The help texts' table of parameters: a line of the selections, a heading and a line for each
+// number, made from the record's tables.
+TEST(CaseFields, the_parameter_table_is_made_from_the_fields)
+{
+    const std::string table = parameter_table("  ", Quoting::bare);
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; (end = table.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+        lines.push_back(table.substr(start, end - start));
+    }
+    ASSERT_EQ(lines.size(), 2 + fields::all.size());
+    EXPECT_EQ(lines[0], "  shape=sphere|cylinder|plate  repulsion=electrostatic|steric  unit=erg|kT");
+    EXPECT_EQ(parameter_table("", Quoting::python).substr(0, 34),
+              "shape='sphere'|'cylinder'|'plate' ");
+    const struct {
+        const FieldSpec* field;
+        std::vector<std::string> fragments;  // in the order they stand
+    } rows[] = {
+        {&fields::radius2, {"radius2 ", " nm ", "greater than 0", " 10 ", "sphere, cylinder"}},
+        {&fields::length, {"length ", " nm ", "greater than 0", " 100 ", "cylinder, plate"}},
+        {&fields::Hamaker, {"Hamaker ", "1e-13 erg", "from 0.1 to 100", " 5"}},
+        {&fields::ion_conc, {"ion_conc ", " M ", "greater than 0", " 0.01 ", "electrostatic"}},
+        {&fields::cation_valence, {"cation_valence ", "whole, greater than 0", " 1 ",
+                                   "electrostatic"}},
+        {&fields::zeta, {"zeta ", " mV ", " whole ", " 50 ", "electrostatic"}},
+        {&fields::adl_conc, {"adl_conc ", " % ", "above 0 and below 50", " 15 ", "steric"}},
+        {&fields::interaction, {"interaction ", " any ", " 0.4 ", "steric"}},
+    };
+    for (const auto& row : rows) {
+        const auto at = std::find(fields::all.begin(), fields::all.end(), row.field);
+        const std::string& line = lines[2 + static_cast<std::size_t>(at - fields::all.begin())];
+        std::size_t from = 0;
+        for (const std::string& fragment : row.fragments) {
+            const std::size_t found = line.find(fragment, from);
+            ASSERT_NE(found, std::string::npos) << line << " lacks " << fragment;
+            from = found + fragment.size();
+        }
+        EXPECT_EQ(from, line.size()) << line;  // the cases that read it end the line
+    }
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ private:
 void check_table(const std::string& name, ParameterSet p, WorstErrors& worst)
 {
     const char* const repulsion_names[] = {"", "electrostatic", "steric"};
-    const std::string repulsion_name = repulsion_names[p.interaction_No];
+    const std::string repulsion_name = repulsion_names[static_cast<int>(p.repulsion)];
     for (const int unit : {1, 2}) {
         set_unit(p, unit);
         const EnergyTable data = compute_energy_table(p);
@@ -98,14 +98,14 @@ void check_table(const std::string& name, ParameterSet p, WorstErrors& worst)
             double error = 0;
             EXPECT_TRUE(close_to(data.at(i, van_der_waals), attraction, attraction, error))
                 << "van der Waals, " << where();
-            worst.note(p.particle_No, "vdW", error);
+            worst.note(static_cast<int>(p.particle), "vdW", error);
             EXPECT_TRUE(close_to(data.at(i, repulsion), repulsive, repulsive, error))
                 << repulsion_name << ", " << where();
-            worst.note(p.particle_No, repulsion_name, error);
+            worst.note(static_cast<int>(p.particle), repulsion_name, error);
             EXPECT_TRUE(close_to(data.at(i, total), attraction + repulsive,
                                  std::max(abs(attraction), abs(repulsive)), error))
                 << "total, " << where();
-            worst.note(p.particle_No, "total", error);
+            worst.note(static_cast<int>(p.particle), "total", error);
         }
     }
 }
