@@ -11,7 +11,7 @@
 // The range tests of the input window's stages, on stored values. Each gives the problems,
 // each with the field to blame and the reason in words for the range error box, why the values
 // fail it; none means they pass. The rules and their wording come from the model
-// (model/entry_rules.h holds the bounds of entered values that go beyond the model's own), so
+// (model/request/entry_rules.h holds the bounds of entered values that go beyond the model's own), so
 // that every front end tests alike.
 namespace veltrane::input_form {
 
