@@ -98,8 +98,8 @@ private:
 
 void write_table(const Request& request, const model::EnergyTable& data, Destination& out)
 {
-    model::csv::write_table(data, static_cast<int>(request.asked.parameters().repulsion),
-                            static_cast<int>(request.asked.parameters().unit), request.digits,
+    model::csv::write_table(data, request.asked.parameters().repulsion,
+                            request.asked.parameters().unit, request.digits,
                             [&](std::string_view chunk) { out.write(chunk); });
 }
 

@@ -8,7 +8,7 @@ void export_table(const QString& path, const model::EnergyTable& data,
                   model::Interaction repulsion, model::Unit unit)
 {
     SavedFile file(path);
-    model::csv::write_table(data, static_cast<int>(repulsion), static_cast<int>(unit), model::csv::Digits::five,
+    model::csv::write_table(data, repulsion, unit, model::csv::Digits::five,
                             [&file](std::string_view chunk) {
                                 file.write(chunk.data(), chunk.size());
                             });

@@ -21,25 +21,25 @@ char* write_number(char* out, double value, Digits digits)
     return digits == Digits::five ? write_five_figures(out, value) : write_shortest(out, value);
 }
 
-std::string header_text(int interaction_No, int unit_No)
+std::string header_text(Interaction kind, Unit unit)
 {
-    std::string unit = "(";
-    unit += unit_name(unit_No);
-    unit += ')';
+    std::string in_unit = "(";
+    in_unit += caption(unit);
+    in_unit += ')';
     std::string header = "d(nm),vdW";
-    header += unit;
+    header += in_unit;
     header += ',';
-    header += interaction_name(interaction_No);
-    header += unit;
+    header += caption(kind);
+    header += in_unit;
     header += ",Total";
-    header += unit;
+    header += in_unit;
     return header;
 }
 
-void write_table(const EnergyTable& data, int interaction_No, int unit_No, Digits digits,
+void write_table(const EnergyTable& data, Interaction kind, Unit unit, Digits digits,
                  const std::function<void(std::string_view chunk)>& sink)
 {
-    const std::string header = header_text(interaction_No, unit_No);
+    const std::string header = header_text(kind, unit);
     std::vector<char> buffer(chunk_bytes + max_row_chars + byte_order_mark.size() + header.size() +
                              1);
     char* const begin = buffer.data();

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "energy_table.h"
+#include "parameter_set.h"
 #include "value_text.h"
 
 // The data file of an energy table: the UTF-8 byte-order mark, a header line, then one line
@@ -29,13 +30,13 @@ inline char* write_scientific(char* out, double value) { return write_five_figur
 // Writes `value` in the chosen form; needs max_number_chars of room; returns the end.
 char* write_number(char* out, double value, Digits digits);
 
-// The header line without its line feed, chosen by the repulsion and unit codes:
+// The header line without its line feed, chosen by the repulsion and the unit:
 // "d(nm),vdW(erg),Electrostatic(erg),Total(erg)".
-std::string header_text(int interaction_No, int unit_No);
+std::string header_text(Interaction kind, Unit unit);
 
 // Hands the whole file to `sink` in chunks of about a megabyte, in order, so that a
 // million-row table costs a few dozen writes rather than one per row.
-void write_table(const EnergyTable& data, int interaction_No, int unit_No, Digits digits,
+void write_table(const EnergyTable& data, Interaction kind, Unit unit, Digits digits,
                  const std::function<void(std::string_view chunk)>& sink);
 
 }  // namespace veltrane::model::csv

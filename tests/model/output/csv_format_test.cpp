@@ -79,16 +79,16 @@ TEST(WriteNumber, agrees_with_printf_and_reads_back_over_every_range_of_doubles)
 
 TEST(HeaderText, names_the_repulsion_and_the_unit)
 {
-    EXPECT_EQ(header_text(1, 1), "d(nm),vdW(erg),Electrostatic(erg),Total(erg)");
-    EXPECT_EQ(header_text(1, 2), "d(nm),vdW(kT),Electrostatic(kT),Total(kT)");
-    EXPECT_EQ(header_text(2, 1), "d(nm),vdW(erg),Steric(erg),Total(erg)");
-    EXPECT_EQ(header_text(2, 2), "d(nm),vdW(kT),Steric(kT),Total(kT)");
+    EXPECT_EQ(header_text(Interaction::electrostatic, Unit::erg), "d(nm),vdW(erg),Electrostatic(erg),Total(erg)");
+    EXPECT_EQ(header_text(Interaction::electrostatic, Unit::kT), "d(nm),vdW(kT),Electrostatic(kT),Total(kT)");
+    EXPECT_EQ(header_text(Interaction::steric, Unit::erg), "d(nm),vdW(erg),Steric(erg),Total(erg)");
+    EXPECT_EQ(header_text(Interaction::steric, Unit::kT), "d(nm),vdW(kT),Steric(kT),Total(kT)");
 }
 
 std::string written(const EnergyTable& data, Digits digits)
 {
     std::string file;
-    write_table(data, 2, 2, digits, [&file](std::string_view chunk) { file += chunk; });
+    write_table(data, Interaction::steric, Unit::kT, digits, [&file](std::string_view chunk) { file += chunk; });
     return file;
 }
 
@@ -127,7 +127,7 @@ TEST(WriteTable, hands_a_large_table_over_in_whole_lines)
     }
     std::string file;
     int chunks = 0;
-    write_table(data, 1, 1, Digits::five, [&](std::string_view chunk) {
+    write_table(data, Interaction::electrostatic, Unit::erg, Digits::five, [&](std::string_view chunk) {
         ++chunks;
         ASSERT_EQ(chunk.back(), '\n');
         file += chunk;
