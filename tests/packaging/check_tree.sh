@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks an installed tree (a scratch prefix, or the /usr of the unpacked package): every file
 # that Veltrane installs is there, nothing else is, the icon has each of its sizes, and the
-# desktop entry, the metainfo and the README point at files that the tree holds.
+# desktop entry, the metainfo and the README point at files that the tree holds, and the
+# licence is given.
 #   check_tree.sh ROOT APP_ID [FURTHER_FILE...]
 # FURTHER_FILE: a path below ROOT that some other folder installs (bin/veltrane-table, say).
 set -uo pipefail
@@ -18,6 +19,7 @@ expected=(
   "share/metainfo/$id.metainfo.xml"
   "share/icons/hicolor/scalable/apps/$id.svg"
   share/doc/veltrane/README.md
+  share/doc/veltrane/copyright
   "$@"
 )
 for size in "${icon_sizes[@]}"; do
@@ -61,6 +63,16 @@ if [ -f "$metainfo" ]; then
   while IFS= read -r binary; do
     [ -x "$root/bin/$binary" ] || fail "the metainfo provides '$binary', which is not in bin/"
   done < <(sed -n 's|.*<binary>\(.*\)</binary>.*|\1|p' "$metainfo")
+  # The program links QCustomPlot (GPL-3.0): the metainfo and the copyright file say so, and
+  # neither names a home page, which the project does not have.
+  grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
+    fail "the metainfo does not give the licence GPL-3.0-or-later"
+  ! grep -q '<url' "$metainfo" || fail "the metainfo names a web address"
+fi
+copyright="$root/share/doc/veltrane/copyright"
+if [ -f "$copyright" ]; then
+  grep -q '^License: GPL-3.0-or-later$' "$copyright" ||
+    fail "the copyright file does not give the licence GPL-3.0-or-later"
 fi
 
 readme="$root/share/doc/veltrane/README.md"
