@@ -596,6 +596,53 @@ py::dict ccc(const py::args& positional, const py::kwargs& numbers)
     return d;
 }
 
+// The name of a selection's choice, as the functions take it.
+template <class Code, std::size_t count>
+std::string choice_name(const model::Selection<Code, count>& selection, Code code)
+{
+    for (const model::Choice<Code>& choice : selection.choices) {
+        if (choice.code == code) {
+            return std::string(choice.name);
+        }
+    }
+    return {};
+}
+
+// The starting case as keyword arguments: the three selections by name, every number as an
+// int or a float by its kind.
+py::dict defaults()
+{
+    const model::ParameterSet starting;
+    py::dict d;
+    d[std::string(model::shape_key).c_str()] = choice_name(model::shapes, starting.particle);
+    d[std::string(model::repulsion_key).c_str()] =
+        choice_name(model::repulsions, starting.repulsion);
+    d[std::string(model::unit_key).c_str()] = choice_name(model::units, starting.unit);
+    for (const FieldSpec* field : model::fields::all) {
+        const model::Number& value = starting.*field->number;
+        const std::string name(field->name);
+        if (const model::Whole* whole = std::get_if<model::Whole>(&value)) {
+            d[name.c_str()] = py::int_(*whole);
+        } else {
+            d[name.c_str()] = py::float_(model::as_real(value));
+        }
+    }
+    return d;
+}
+
+// Every parameter's name, numbers first, then the three selections.
+py::tuple names()
+{
+    py::list names;
+    for (const FieldSpec* field : model::fields::all) {
+        names.append(std::string(field->name));
+    }
+    for (const std::string_view key : {model::shape_key, model::repulsion_key, model::unit_key}) {
+        names.append(std::string(key));
+    }
+    return py::tuple(names);
+}
+
 // The common head of the functions' docstrings: how parameters are given.
 const std::string parameters_doc = R"(
 Parameters are keyword arguments, by the names of Veltrane's parameter set; those not given
@@ -670,5 +717,9 @@ The same model, parameters and range tests as the Veltrane window and veltrane-t
            "barrier vanish.\n" +
            parameters_doc)
               .c_str());
-    m.attr("parameter_names") = veltrane::model::parameter_names();
+    m.def("defaults", &defaults,
+          "The starting case as a dict of keyword arguments, which every function takes:\n"
+          "shape, repulsion and unit by name and every number at its starting value.");
+    m.attr("parameter_names") = names();
+    m.attr("__version__") = VELTRANE_VERSION;
 }

@@ -117,3 +117,20 @@ def test_ccc_is_the_command_lines():
 def test_functions_have_their_help():
     for function in (veltrane.energy_table, veltrane.characteristics, veltrane.sweep, veltrane.ccc):
         assert 'ValueError' in function.__doc__ and 'radius1' in function.__doc__
+
+
+def test_version_names_and_defaults_describe_the_module():
+    project = open(os.path.join(os.path.dirname(__file__), '..', '..', 'CMakeLists.txt')).read()
+    assert f'VERSION {veltrane.__version__} ' in project
+    assert isinstance(veltrane.parameter_names, tuple)
+    defaults = veltrane.defaults()
+    assert tuple(defaults) == veltrane.parameter_names[-3:] + veltrane.parameter_names[:-3]
+    assert defaults['shape'] == 'sphere' and defaults['unit'] == 'erg'
+    assert isinstance(defaults['zeta'], int) and isinstance(defaults['ion_conc'], float)
+    # Every function takes the starting case as its keyword arguments, and computes what it
+    # computes with none.
+    assert numpy.array_equal(veltrane.energy_table(**defaults), veltrane.energy_table())
+    assert veltrane.characteristics(**defaults) == veltrane.characteristics()
+    swept = veltrane.sweep(**dict(defaults, zeta=[40, 50]))
+    assert swept['barrier_energy'][1] == veltrane.characteristics()['barrier']['energy']
+    assert veltrane.ccc(**{k: v for k, v in defaults.items() if k != 'ion_conc'}) == veltrane.ccc()
