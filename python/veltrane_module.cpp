@@ -495,6 +495,65 @@ py::array_t<double> energy_table(const py::args& positional, const py::kwargs& n
                                cells, owner);
 }
 
+// The separations energy() is asked for, in nm: a number, or a 1-D sequence or numpy array of
+// them, read as sweep() reads the values of a swept number.
+std::vector<double> separations_of(py::handle value)
+{
+    static const FieldSpec field = [] {
+        FieldSpec f = model::fields::min_d;
+        f.name = "separations";
+        f.caption = "Separation";
+        return f;
+    }();
+    std::vector<double> separations;
+    if (const std::optional<py::object> values = values_of("separations", value)) {
+        for (const model::Number& number : sweep_axis(field, *values).values) {
+            separations.push_back(model::as_real(number));
+        }
+    } else {
+        separations.push_back(model::as_real(number_for(field, value)));
+    }
+    return separations;
+}
+
+// A column of a table as a numpy array of its own.
+py::array_t<double> column_array(const model::EnergyTable& table, int column)
+{
+    const std::span<const double> values = table.column(column);
+    py::array_t<double> array(static_cast<py::ssize_t>(values.size()));
+    std::copy(values.begin(), values.end(), array.mutable_data());
+    return array;
+}
+
+py::tuple energy(const py::args& positional, const py::kwargs& numbers)
+{
+    py::kwargs rest;
+    std::optional<py::object> given;
+    for (const auto& [key, value] : numbers) {
+        if (py::str(key).cast<std::string>() == "separations") {
+            given = py::reinterpret_borrow<py::object>(value);
+        } else {
+            rest[key] = value;
+        }
+    }
+    if (positional.size() + (given ? 1 : 0) != 1) {
+        throw py::type_error("energy() takes the separations (nm) once: as its one positional "
+                             "argument or as separations=");
+    }
+    const std::vector<double> separations =
+        separations_of(given ? *given : py::object(positional[0]));
+    const model::Request request = checked_case("energy", py::args(), rest, model::Output::table);
+    model::EnergyTable table;
+    try {
+        py::gil_scoped_release release;
+        table = model::compute_energies_at(request.parameters(), separations);
+    } catch (const model::DomainError& failure) {
+        throw py::value_error("separations: " + failure.problems().front().reason);
+    }
+    return py::make_tuple(column_array(table, model::van_der_waals),
+                          column_array(table, model::repulsion), column_array(table, model::total));
+}
+
 py::dict characteristics(const py::args& positional, const py::kwargs& numbers)
 {
     const model::Request request =
@@ -715,6 +774,16 @@ The same model, parameters and range tests as the Veltrane window and veltrane-t
            "to 0, as {'ccc': mol/L, 'barrier_separation': nm or None}. ion_conc is searched and\n"
            "not given. Raises ValueError where no concentration of that range makes the\n"
            "barrier vanish.\n" +
+           parameters_doc)
+              .c_str());
+    m.def("energy", &energy,
+          ("The energies of one case at the separations given (nm): a number, or a 1-D sequence\n"
+           "or numpy array of them in any order, each a finite number above 0. Returns three\n"
+           "numpy arrays as long as the separations: van der Waals energy, repulsion energy and\n"
+           "total, in erg or kT, by the same arithmetic as energy_table(), so that at the\n"
+           "grid's separations they are its columns to the last bit. A separation that is not\n"
+           "a finite number above 0 raises ValueError naming it.\n"
+           "\n    >>> vdw, repulsion, total = veltrane.energy([0.5, 1.0, 2.0], unit='kT')\n" +
            parameters_doc)
               .c_str());
     m.def("defaults", &defaults,

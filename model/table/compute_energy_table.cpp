@@ -1,9 +1,13 @@
 #include "compute_energy_table.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "derived_quantities.h"
 #include "separation_grid.h"
+#include "value_text.h"
 
 namespace veltrane::model {
 
@@ -40,6 +44,38 @@ EnergyComputation compute_energy(const ParameterSet& parameters)
 EnergyTable compute_energy_table(const ParameterSet& parameters)
 {
     return compute(parameters, false).data;
+}
+
+EnergyTable compute_energies_at(const ParameterSet& parameters,
+                                std::span<const double> separations)
+{
+    if (std::vector<DomainProblem> problems = check_domain(parameters); !problems.empty()) {
+        throw DomainError(std::move(problems));
+    }
+    for (std::size_t i = 0; i < separations.size(); ++i) {
+        if (!(separations[i] > 0 && std::isfinite(separations[i]))) {
+            throw DomainError({{nullptr, "separation " + std::to_string(i + 1) + " of " +
+                                             std::to_string(separations.size()) + " is " +
+                                             shortest_text(separations[i]) +
+                                             ": a separation must be a finite number above 0"}});
+        }
+    }
+    if (separations.empty()) {
+        return EnergyTable{};
+    }
+    EnergyTable data(separations.size());
+    WorkTable v_d;
+    if (interaction(parameters) == Interaction::steric) {
+        v_d = WorkTable(separations.size());
+    }
+    std::copy(separations.begin(), separations.end(), data.column(separation).begin());
+    if (!fill_energy_columns(parameters, derive_quantities(parameters), data,
+                             v_d.empty() ? nullptr : &v_d)) {
+        throw DomainError({{nullptr, "the energies at these separations lie beyond " +
+                                         shortest_text(max_energy_magnitude) +
+                                         ", more than the program handles"}});
+    }
+    return data;
 }
 
 }  // namespace veltrane::model

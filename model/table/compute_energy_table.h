@@ -25,4 +25,12 @@ struct EnergyComputation {
 EnergyTable compute_energy_table(const ParameterSet& parameters);
 EnergyComputation compute_energy(const ParameterSet& parameters);
 
+// The energies of a pass at the separations given (nm, in any order), by the same arithmetic as
+// the rows of its table, so that at the grid's separations they are the table's to the last
+// bit: a table whose separation column holds them. Throws DomainError for a set that fails
+// check_domain, for a separation that is no finite number above 0 (naming the first), and for
+// energies beyond max_energy_magnitude.
+EnergyTable compute_energies_at(const ParameterSet& parameters,
+                                std::span<const double> separations);
+
 }  // namespace veltrane::model

@@ -134,3 +134,37 @@ def test_version_names_and_defaults_describe_the_module():
     swept = veltrane.sweep(**dict(defaults, zeta=[40, 50]))
     assert swept['barrier_energy'][1] == veltrane.characteristics()['barrier']['energy']
     assert veltrane.ccc(**{k: v for k, v in defaults.items() if k != 'ion_conc'}) == veltrane.ccc()
+
+
+@pytest.mark.parametrize('shape', ['sphere', 'cylinder', 'plate'])
+@pytest.mark.parametrize('repulsion', ['electrostatic', 'steric'])
+@pytest.mark.parametrize('unit', ['erg', 'kT'])
+def test_energy_at_the_grids_separations_is_the_table_to_the_last_bit(shape, repulsion, unit):
+    case = dict(shape=shape, repulsion=repulsion, unit=unit, min_d=0.05, max_d=12, step=0.05)
+    if shape == 'plate':
+        case['radius1'] = 30
+    else:
+        case['length'] = 100
+    table = veltrane.energy_table(**case)
+    d = table[:, 0].copy()
+    for column, values in zip((1, 2, 3), veltrane.energy(d, **case)):
+        assert numpy.array_equal(values, table[:, column])
+    # In any order: each separation keeps its energies.
+    order = numpy.random.default_rng(7).permutation(d.size)
+    shuffled = veltrane.energy(separations=list(d[order]), **case)
+    assert numpy.array_equal(shuffled[2], table[order, 3])
+
+
+def test_energy_refuses_separations_it_cannot_compute():
+    for bad, text in (([1.0, -2.0], 'separation 2 of 2 is -2'), ([float('nan')], 'is nan'),
+                      ([0.0], 'is 0'), (numpy.array([1.0, numpy.inf]), 'is inf')):
+        with pytest.raises(ValueError, match=text):
+            veltrane.energy(bad)
+    for bad in ('1.0', None, numpy.ones((2, 2)), [1.0 + 1j]):
+        with pytest.raises(TypeError):
+            veltrane.energy(bad)
+    with pytest.raises(TypeError, match='once'):
+        veltrane.energy([1.0], separations=[2.0])
+    with pytest.raises(ValueError, match='Hamaker'):
+        veltrane.energy([1.0], Hamaker=500)
+    assert [a.size for a in veltrane.energy([])] == [0, 0, 0]
