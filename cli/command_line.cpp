@@ -144,6 +144,10 @@ std::optional<std::string_view> option_value(std::span<const std::string_view> w
 void check_combination(const Request& r, bool characteristics, bool ccc, bool digits)
 {
     const bool swept = !r.asked.sweeps().empty();
+    if (r.at_file && (characteristics || ccc || swept)) {
+        throw UsageError("--at gives the energies at the separations it reads: it does not go "
+                         "with --characteristics, --sweep or --ccc");
+    }
     if (ccc && swept) {
         throw UsageError("--ccc and --sweep do not go together");
     }
@@ -239,6 +243,14 @@ Request read_command_line(std::span<const std::string_view> words)
                                  std::string(*file));
             }
             request.output_file = std::string(*file);
+        } else if (const auto at = option_value(words, i, "--at")) {
+            if (at->empty()) {
+                throw UsageError("--at needs a file, or - for the standard input");
+            }
+            if (request.at_file) {
+                throw UsageError("one --at only");
+            }
+            request.at_file = std::string(*at);
         } else if (const auto sweep = option_value(words, i, "--sweep")) {
             sweeps.push_back(read_sweep(*sweep));
         } else if (!word.empty() && word.front() == '-') {

@@ -28,6 +28,9 @@ struct Request {
     bool json = false;
     model::csv::Digits digits = model::csv::Digits::five;
     std::optional<std::string> output_file;  // -o FILE; stdout without it
+    // --at FILE: the table at the separations the file lists, one a line ("-": the standard
+    // input), instead of the grid's.
+    std::optional<std::string> at_file;
     bool help = false;
 };
 

@@ -21,6 +21,8 @@ Output (one of):
   (default)            the energy table as CSV, byte for byte as "Export Data" writes it
   --digits=full        the table with every number in its shortest round-trip form
                        instead of five significant digits
+  --at FILE            the table at the separations FILE lists (nm, one a line, any order;
+                       - for the standard input) instead of the grid's
   --characteristics    energy barrier, secondary minimum, Debye length or overlap onset, and
                        for spheres the stability ratio W, every number in full digits
   --sweep NAME=FROM:TO:COUNT[:log]
@@ -47,6 +49,7 @@ Examples:
   veltrane-table shape=cylinder radius1=10 radius2=10 length=100 repulsion=steric unit=kT
   veltrane-table radius1=50 radius2=50 zeta=-30 ion_conc=0.05 --digits=full -o fine.csv
   veltrane-table unit=kT --characteristics --json
+  printf '0.5\n1\n2\n' | veltrane-table unit=kT --at -
   veltrane-table unit=kT --sweep ion_conc=0.001:0.1:50:log
   veltrane-table unit=kT --sweep ion_conc=0.001:0.1:20:log --sweep zeta=20:80:7 -o map.csv
   veltrane-table cation_valence=2 anion_valence=2 --ccc

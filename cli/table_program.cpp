@@ -1,5 +1,7 @@
 #include "table_program.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -18,6 +20,8 @@
 #include "csv_format.h"
 #include "sweep.h"
 #include "progress_bar.h"
+#include "readings.h"
+#include "value_text.h"
 #include "whole_file.h"
 
 namespace veltrane::cli {
@@ -103,6 +107,50 @@ void write_table(const Request& request, const model::EnergyTable& data, Destina
                             [&](std::string_view chunk) { out.write(chunk); });
 }
 
+// The separations that --at names, one a line, read as the input form reads a real number;
+// blank lines are passed over. Throws UsageError naming the file and the line.
+std::vector<double> read_separations(const std::string& file)
+{
+    const std::string name = file == "-" ? "the standard input" : file;
+    std::FILE* const in = file == "-" ? stdin : std::fopen(file.c_str(), "r");
+    if (in == nullptr) {
+        throw UsageError("--at " + name + ": " + std::strerror(errno));
+    }
+    std::string text;
+    char buffer[65536];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) {
+        text.append(buffer, n);
+    }
+    const bool failed = std::ferror(in) != 0;
+    if (in != stdin) {
+        std::fclose(in);
+    }
+    if (failed) {
+        throw UsageError("--at " + name + ": cannot be read");
+    }
+    std::vector<double> separations;
+    std::size_t line_number = 0;
+    for (std::size_t begin = 0; begin < text.size();) {
+        std::size_t end = text.find('\n', begin);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        ++line_number;
+        const std::string_view line(text.data() + begin, end - begin);
+        begin = end + 1;
+        if (line.find_first_not_of(" \t\r") == std::string_view::npos) {
+            continue;
+        }
+        try {
+            separations.push_back(model::read_real(line));
+        } catch (const model::ReadError& failure) {
+            throw UsageError("--at " + name + ", line " + std::to_string(line_number) + ": " +
+                             failure.what());
+        }
+    }
+    return separations;
+}
+
 void write_sweep(const Request& request, const model::Sweep& sweep,
                  const std::vector<model::Characteristics>& results, Destination& out)
 {
@@ -145,6 +193,24 @@ int run(Request& request)
         return refused;
     }
 
+    // The separations of --at, read before anything is computed.
+    std::vector<double> separations;
+    if (request.at_file) {
+        try {
+            separations = read_separations(*request.at_file);
+        } catch (const UsageError& failure) {
+            say(failure.what());
+            return refused;
+        }
+        for (std::size_t i = 0; i < separations.size(); ++i) {
+            if (!(separations[i] > 0)) {
+                say("--at: separation " + std::to_string(i + 1) + " of " +
+                    std::to_string(separations.size()) + " is " +
+                    model::shortest_text(separations[i]) + ": a separation must be above 0");
+                return refused;
+            }
+        }
+    }
     // Everything is computed before the output is opened, so that a failure leaves no file
     // behind; a target that cannot be written is refused before the computing starts.
     if (request.output_file) {
@@ -153,7 +219,9 @@ int run(Request& request)
     const model::ParameterSet& parameters = asked.parameters();
     switch (asked.output()) {
     case Output::table: {
-        const model::EnergyTable data = model::compute_energy_table(parameters);
+        const model::EnergyTable data =
+            request.at_file ? model::compute_energies_at(parameters, separations)
+                            : model::compute_energy_table(parameters);
         Destination out(request.output_file);
         write_table(request, data, out);
         out.finish();

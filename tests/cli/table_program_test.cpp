@@ -56,6 +56,7 @@ struct Start {
     rlim_t address_space = 0;      // bytes of memory, if not 0
     rlim_t processes = 0;          // processes and threads of its user, if not 0
     std::optional<uid_t> user;     // run as this user (the test must be root)
+    std::optional<std::string> input;  // a file for the standard input, if given
 };
 
 // A copy of the program that any user may run, in a folder of its own that any user may enter:
@@ -117,6 +118,10 @@ protected:
         const fs::path err = folder / "stderr";
         const pid_t child = fork();
         if (child == 0) {
+            if (how.input) {
+                const int in_fd = open(how.input->c_str(), O_RDONLY);
+                dup2(in_fd, STDIN_FILENO);
+            }
             const int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             dup2(out_fd, STDOUT_FILENO);
@@ -706,6 +711,51 @@ TEST_F(TableProgramTest, choices_are_trimmed_as_numbers_are)
     const Outcome plain = run({"shape=plate", "unit=kT", "radius1=5"});
     EXPECT_EQ(trimmed.status, 0) << trimmed.err;
     EXPECT_EQ(trimmed.out, plain.out);
+}
+
+// --at: the table at the separations a file lists. At the grid's own separations, written in
+// full digits, it is the table itself byte for byte, from a file and from the standard input.
+TEST_F(TableProgramTest, at_separations_read_from_a_file_or_the_standard_input)
+{
+    const Outcome table = run({"shape=cylinder", "repulsion=steric", "unit=kT", "--digits=full"});
+    ASSERT_EQ(table.status, 0) << table.err;
+    std::string separations = "\n";  // a blank line is passed over
+    for (const std::string& line : lines_of(table.out)) {
+        if (line.find(',') != std::string::npos && line.front() != '\xef') {
+            separations += " " + line.substr(0, line.find(',')) + "\r\n";
+        }
+    }
+    const fs::path listed = folder / "separations.txt";
+    write_text(listed, separations);
+    for (const bool from_stdin : {false, true}) {
+        SCOPED_TRACE(from_stdin);
+        const Outcome at = from_stdin
+                               ? run({"shape=cylinder", "repulsion=steric", "unit=kT",
+                                      "--digits=full", "--at", "-"},
+                                     {.input = listed.string()})
+                               : run({"shape=cylinder", "repulsion=steric", "unit=kT",
+                                      "--digits=full", "--at=" + listed.string()});
+        EXPECT_EQ(at.status, 0) << at.err;
+        EXPECT_EQ(at.out, table.out);
+    }
+
+    struct Refusal {
+        const char* text;
+        const char* message;
+    };
+    for (const Refusal& r :
+         {Refusal{"1\nfive\n", "line 2: cannot read \"five\" as a real number: it is not a number"},
+          Refusal{"1\n-2\n", "separation 2 of 2 is -2: a separation must be above 0"},
+          Refusal{"0\n", "separation 1 of 1 is 0: a separation must be above 0"}}) {
+        SCOPED_TRACE(r.text);
+        write_text(listed, r.text);
+        const Outcome refused = run({"--at", listed.string(), "-o", (folder / "out.csv").string()});
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_NE(refused.err.find(r.message), std::string::npos) << refused.err;
+        EXPECT_FALSE(fs::exists(folder / "out.csv"));
+    }
+    EXPECT_EQ(run({"--at", (folder / "none.txt").string()}).status, 2);
+    EXPECT_EQ(run({"--at", listed.string(), "--characteristics"}).status, 2);
 }
 
 }  // namespace
