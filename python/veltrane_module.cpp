@@ -530,7 +530,7 @@ py::tuple energy(const py::args& positional, const py::kwargs& numbers)
     py::kwargs rest;
     std::optional<py::object> given;
     for (const auto& [key, value] : numbers) {
-        if (py::str(key).cast<std::string>() == "separations") {
+        if (name_of(key) == std::optional<std::string>("separations")) {
             given = py::reinterpret_borrow<py::object>(value);
         } else {
             rest[key] = value;
@@ -600,6 +600,24 @@ std::vector<model::Characteristics> characterise_sets(model::Request& request)
     return results;
 }
 
+// A swept number's values as a 1-D array: int64 for a whole number, float64 for a real one.
+py::array axis_array(const model::SweepAxis& axis)
+{
+    const auto count = static_cast<py::ssize_t>(axis.values.size());
+    if (axis.field->reading == model::Reading::whole) {
+        py::array_t<std::int64_t> values(count);
+        for (py::ssize_t i = 0; i < count; ++i) {
+            values.mutable_data()[i] = std::get<model::Whole>(axis.values[i]);
+        }
+        return values;
+    }
+    py::array_t<double> values(count);
+    for (py::ssize_t i = 0; i < count; ++i) {
+        values.mutable_data()[i] = model::as_real(axis.values[i]);
+    }
+    return values;
+}
+
 // Each characteristic as an array of the sweep's shape, NaN where it is absent.
 py::dict sweep_dict(const model::Request& request,
                     const std::vector<model::Characteristics>& results)
@@ -622,15 +640,75 @@ py::dict sweep_dict(const model::Request& request,
     for (const model::Characteristic& number : model::characteristic_table) {
         d[std::string(number.name).c_str()] = column(number.value);
     }
+    // The values of each swept number along its axis, in the order given.
+    py::dict axes;
+    for (const model::SweepAxis& axis : request.sweeps()) {
+        axes[std::string(axis.field->name).c_str()] = axis_array(axis);
+    }
+    d["axes"] = axes;
     return d;
 }
 
-py::dict sweep(const py::args& positional, const py::kwargs& numbers)
+// The sweep as a pandas DataFrame: a row per set, in the order of the arrays (the first swept
+// number outermost), a column per swept number with its value in that set, then a column per
+// characteristic; the unit in its attrs.
+py::object sweep_frame(const model::Request& request, const py::dict& swept)
 {
-    model::Request request = read_call("sweep", positional, numbers, true);
+    const py::module_ numpy = py::module_::import("numpy");
+    py::module_ pandas;
+    try {
+        pandas = py::module_::import("pandas");
+    } catch (const py::error_already_set& failure) {
+        if (!failure.matches(PyExc_ImportError)) {
+            throw;
+        }
+        throw py::import_error("sweep(frame=True) needs pandas (Debian: python3-pandas)");
+    }
+    py::dict columns;
+    const py::dict axes = swept["axes"];
+    py::list axis_values;
+    for (const model::SweepAxis& axis : request.sweeps()) {
+        axis_values.append(axes[std::string(axis.field->name).c_str()]);
+    }
+    if (!request.sweeps().empty()) {
+        const py::list grids = numpy.attr("meshgrid")(*axis_values, py::arg("indexing") = "ij");
+        std::size_t a = 0;
+        for (const model::SweepAxis& axis : request.sweeps()) {
+            columns[std::string(axis.field->name).c_str()] = grids[a++].attr("ravel")();
+        }
+    }
+    for (const model::Characteristic& number : model::characteristic_table) {
+        columns[std::string(number.name).c_str()] =
+            swept[std::string(number.name).c_str()].attr("ravel")();
+    }
+    py::object frame = pandas.attr("DataFrame")(columns);
+    frame.attr("attrs")["unit"] = swept["unit"];
+    return frame;
+}
+
+py::object sweep(const py::args& positional, const py::kwargs& numbers)
+{
+    // frame= chooses the form of the result; every other keyword is a parameter.
+    py::kwargs parameters;
+    bool frame = false;
+    for (const auto& [key, value] : numbers) {
+        if (name_of(key) == std::optional<std::string>("frame")) {
+            if (!PyBool_Check(value.ptr())) {
+                throw py::type_error("frame takes True or False, not " + text_of(value));
+            }
+            frame = value.ptr() == Py_True;
+        } else {
+            parameters[key] = value;
+        }
+    }
+    model::Request request = read_call("sweep", positional, parameters, true);
     refuse_on_error([&] { request.ask(model::Output::sweep); });
     const std::vector<model::Characteristics> results = characterise_sets(request);
-    return sweep_dict(request, results);
+    const py::dict swept = sweep_dict(request, results);
+    if (frame) {
+        return sweep_frame(request, swept);
+    }
+    return swept;
 }
 
 py::dict ccc(const py::args& positional, const py::kwargs& numbers)
@@ -763,9 +841,11 @@ The same model, parameters and range tests as the Veltrane window and veltrane-t
            "(len(first), len(second), ...), in the order the sequences are given. Returns a\n"
            "dict of such arrays: barrier_energy, barrier_separation, secondary_minimum_energy,\n"
            "secondary_minimum_separation, debye_length, overlap_onset, stability_ratio,\n"
-           "log10_stability_ratio (NaN where absent), and 'unit'. Element [i, j] equals\n"
-           "characteristics() of that case. A case that a range test refuses raises ValueError\n"
-           "naming it, before anything is computed.\n" +
+           "log10_stability_ratio (NaN where absent), 'unit', and 'axes': each swept number's\n"
+           "values, in order. Element [i, j] equals characteristics() of that case. With\n"
+           "frame=True it returns a pandas DataFrame instead: a row per case, a column per swept\n"
+           "number and per characteristic, the unit in .attrs['unit']. A case that a range test\n"
+           "refuses raises ValueError naming it, before anything is computed.\n" +
            parameters_doc)
               .c_str());
     m.def("ccc", &ccc,

@@ -19,7 +19,7 @@ run=(qt6-image-formats-plugins qt6-qpa-plugins fonts-liberation fonts-dejavu-cor
 # Hypothesis for the Python module's tests.
 test=(
   libgtest-dev libbenchmark-dev
-  python3-pytest python3-numpy python3-hypothesis
+  python3-pytest python3-numpy python3-hypothesis python3-pandas
   xvfb xauth xdotool imagemagick
   desktop-file-utils appstream
 )

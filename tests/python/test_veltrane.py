@@ -168,3 +168,25 @@ def test_energy_refuses_separations_it_cannot_compute():
     with pytest.raises(ValueError, match='Hamaker'):
         veltrane.energy([1.0], Hamaker=500)
     assert [a.size for a in veltrane.energy([])] == [0, 0, 0]
+
+
+def test_sweep_carries_its_axes_and_gives_a_frame_of_its_sets():
+    concentrations = [0.001, 0.01, 0.1]
+    zetas = [30, 50]
+    swept = veltrane.sweep(unit='kT', ion_conc=numpy.array(concentrations), zeta=zetas)
+    assert list(swept['axes']) == ['ion_conc', 'zeta']
+    assert swept['axes']['ion_conc'].tolist() == concentrations
+    assert swept['axes']['zeta'].tolist() == zetas and swept['axes']['zeta'].dtype.kind == 'i'
+    pandas = pytest.importorskip('pandas')
+    frame = veltrane.sweep(unit='kT', ion_conc=concentrations, zeta=zetas, frame=True)
+    assert isinstance(frame, pandas.DataFrame) and frame.attrs['unit'] == 'kT'
+    assert list(frame.columns[:2]) == ['ion_conc', 'zeta'] and len(frame) == 6
+    # Each row is its set: the first swept number outermost, as in the arrays.
+    for row in frame.itertuples(index=False):
+        single = veltrane.characteristics(unit='kT', ion_conc=row.ion_conc, zeta=int(row.zeta))
+        assert row.debye_length == single['debye_length']
+        assert row.stability_ratio == single['stability_ratio']
+    assert numpy.array_equal(frame['barrier_energy'].to_numpy(), swept['barrier_energy'].ravel(),
+                             equal_nan=True)
+    with pytest.raises(TypeError, match='frame'):
+        veltrane.sweep(zeta=zetas, frame=1)
