@@ -149,6 +149,27 @@ def test_sweep_equals_a_loop_of_single_calls_or_refuses(name, value):
     assert same(got, expected)
 
 
+@SETTINGS
+@given(value=values)
+def test_energy_at_separations_equals_a_loop_of_single_separations_or_refuses(value):
+    result = outcome(veltrane.energy, separations=value)
+    if isinstance(result, Exception):
+        assert 'separation' in str(result), result
+        assert '\n' not in str(result) and len(str(result)) < 400
+        return
+    single = plain_number(value)
+    if isinstance(value, numpy.ndarray) and value.ndim == 0 or (
+            single is not None and not isinstance(value, numpy.ndarray)):
+        items = [single]
+    else:
+        items = [plain_number(item) for item in list(value)]
+        assert all(item is not None for item in items), (value, result)
+    assert all(len(column) == len(items) for column in result)
+    for i, item in enumerate(items):
+        alone = veltrane.energy([item])
+        assert all(same(column[i], one[0]) for column, one in zip(result, alone))
+
+
 @pytest.mark.parametrize('arguments, error, message', [
     ({'radius1': numpy.ones((1, 2))}, TypeError, 'radius1 takes a real number or a 1-D sequence'),
     ({'radius1': numpy.array([10 + 0j, 2 + 0j])}, TypeError, 'radius1 takes a real number or'),
