@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -224,8 +225,11 @@ std::optional<Extremum> located(TotalCurve& f, const Bracket& bracket, std::opti
 
 // The barrier and the secondary minimum beyond it, located from the brackets of the samples;
 // with no barrier in the range, what the total does at its ends.
+// `half_line` gives the scan of the total over all separations, which is made only where
+// needed.
 void find_extrema(const Samples& samples, const Turns& turns, TotalCurve& total,
-                  std::optional<double> kink, Characteristics& result)
+                  std::optional<double> kink, const std::function<const HalfLineScan&()>& half_line,
+                  Characteristics& result)
 {
     bool any_extremum = false;
     std::vector<Extremum> minima;
@@ -257,7 +261,7 @@ void find_extrema(const Samples& samples, const Turns& turns, TotalCurve& total,
     // No barrier in the range: is there one beyond either end of it?
     const double min_d = samples.separation_at(0);
     const double max_d = samples.separation_at(samples.size() - 1);
-    const std::optional<Extremum> top = highest_maximum_on_half_line(total, kink);
+    const std::optional<Extremum>& top = half_line().highest_maximum;
     if (top && top->separation > max_d) {
         result.still_rises_at = max_d;
     } else if (top && top->separation < min_d) {
@@ -268,16 +272,15 @@ void find_extrema(const Samples& samples, const Turns& turns, TotalCurve& total,
 }
 
 // Fuchs' stability ratio of two spheres, or its logarithm alone where W lies beyond the range
-// of doubles; neither where it cannot be summed.
-void find_stability_ratio(const ParameterSet& p, EnergyFunction& energies,
-                          std::optional<double> kink, Characteristics& result)
+// of doubles; neither where it cannot be summed. `u` is the total in units of kT.
+void find_stability_ratio(const ParameterSet& p, TotalCurve& u, std::optional<double> kink,
+                          const std::function<const HalfLineScan&()>& half_line,
+                          Characteristics& result)
 {
-    // The total in units of kT, whatever the pass's unit.
-    const double per_kT = unit(p) == Unit::kT ? 1.0 : 1.0 / result.kT;
-    TotalCurve u(energies, per_kT);
     double log_W = std::numeric_limits<double>::quiet_NaN();
     try {
-        log_W = log_stability_ratio(u, as_real(p.radius1) + as_real(p.radius2), kink);
+        log_W = log_stability_ratio(u, as_real(p.radius1) + as_real(p.radius2), kink,
+                                    half_line());
     } catch (const std::exception&) {
         // The quadrature met values it cannot sum: energies of extreme magnitude, as at
         // -273 degrees, where kT is nearly 0. W is then left out.
@@ -302,7 +305,17 @@ Characteristics characterise(const ParameterSet& p, const EnergyTable& data,
     result.unit = p.unit;
     result.kT = energies.kT();
 
-    find_extrema(Samples(data, as_real(p.max_d), total), turns, total, kink, result);
+    // The total in units of kT, whatever the pass's unit, and its scan over all separations,
+    // made once for the verdict at the ends of the range and for W.
+    TotalCurve in_kT(energies, unit(p) == Unit::kT ? 1.0 : 1.0 / result.kT);
+    std::optional<HalfLineScan> scan;
+    const std::function<const HalfLineScan&()> half_line = [&]() -> const HalfLineScan& {
+        if (!scan) {
+            scan = scan_half_line(in_kT, kink);
+        }
+        return *scan;
+    };
+    find_extrema(Samples(data, as_real(p.max_d), total), turns, total, kink, half_line, result);
     switch (interaction(p)) {
     case Interaction::electrostatic:
         result.debye_length = 1 / energies.kappa();
@@ -312,7 +325,7 @@ Characteristics characterise(const ParameterSet& p, const EnergyTable& data,
         break;
     }
     if (particle(p) == Particle::sphere) {
-        find_stability_ratio(p, energies, kink, result);
+        find_stability_ratio(p, in_kT, kink, half_line, result);
     }
     return result;
 }

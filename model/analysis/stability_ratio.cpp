@@ -26,20 +26,6 @@ const std::vector<double>& half_line_grid()
     return grid;
 }
 
-struct HalfLineScan {
-    std::optional<Extremum> highest_maximum;
-    double highest_value;  // of the grid's values
-};
-
-HalfLineScan scan_half_line(SampledCurve& u, std::optional<double> kink)
-{
-    const std::vector<double>& grid = half_line_grid();
-    std::vector<double> values(grid.size());
-    u.at(grid, values);
-    HalfLineScan scan{highest_maximum_on(u, grid, values, kink),
-                      *std::max_element(values.begin(), values.end())};
-    return scan;
-}
 
 // Fixed nodes and weights of double-exponential quadrature, step 1/16 in t: tanh-sinh for a
 // finite interval, x = m + r tanh(pi/2 sinh t) for t from -3.5 to 3.5, and exp-sinh for an
@@ -107,6 +93,16 @@ std::optional<double> width_of_top(SampledCurve& u, const Extremum& top,
 }
 
 }  // namespace
+
+HalfLineScan scan_half_line(SampledCurve& u, std::optional<double> kink)
+{
+    const std::vector<double>& grid = half_line_grid();
+    std::vector<double> values(grid.size());
+    u.at(grid, values);
+    HalfLineScan scan{highest_maximum_on(u, grid, values, kink),
+                      *std::max_element(values.begin(), values.end())};
+    return scan;
+}
 
 std::optional<Extremum> highest_maximum_on_half_line(SampledCurve& u, std::optional<double> kink)
 {
@@ -187,7 +183,12 @@ double integral_over_pieces(SampledCurve& u, double R, const std::vector<double>
 
 double log_stability_ratio(SampledCurve& u, double R, std::optional<double> kink)
 {
-    const HalfLineScan scan = scan_half_line(u, kink);
+    return log_stability_ratio(u, R, kink, scan_half_line(u, kink));
+}
+
+double log_stability_ratio(SampledCurve& u, double R, std::optional<double> kink,
+                           const HalfLineScan& scan)
+{
     // u tends to 0 far away: the peak is at least that.
     double u_peak = std::max(0.0, scan.highest_value);
     if (scan.highest_maximum) {

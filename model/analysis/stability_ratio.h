@@ -8,9 +8,16 @@
 // half-line of separations.
 namespace veltrane::model {
 
-// The highest local maximum of `u` over all separations from 1e-4 to 1e4 nm, where a total
-// has long fallen to its limit: bracketed on a logarithmic grid of 25 points per decade, then
-// located. Empty where u has no turn there.
+// What `u` does over all separations from 1e-4 to 1e4 nm, where a total has long fallen to
+// its limit: its highest local maximum, bracketed on a logarithmic grid of 25 points per decade
+// and located (empty where u has no turn there), and the highest of the grid's values.
+struct HalfLineScan {
+    std::optional<Extremum> highest_maximum;
+    double highest_value;
+};
+HalfLineScan scan_half_line(SampledCurve& u, std::optional<double> kink);
+
+// The highest local maximum of the scan above.
 std::optional<Extremum> highest_maximum_on_half_line(SampledCurve& u, std::optional<double> kink);
 
 // ln W for two spheres of radii summing to R (nm), with u(x) the total energy in units of kT
@@ -24,5 +31,9 @@ std::optional<Extremum> highest_maximum_on_half_line(SampledCurve& u, std::optio
 // tanh-sinh quadrature and the last, infinite one by exp-sinh, on fixed nodes of step 1/16
 // whose values all come from one batch of u. NaN where the values cannot be summed.
 double log_stability_ratio(SampledCurve& u, double R, std::optional<double> kink);
+
+// The same from the scan of u over the half-line, where it is at hand already.
+double log_stability_ratio(SampledCurve& u, double R, std::optional<double> kink,
+                           const HalfLineScan& scan);
 
 }  // namespace veltrane::model
