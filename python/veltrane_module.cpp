@@ -495,6 +495,22 @@ py::array_t<double> energy_table(const py::args& positional, const py::kwargs& n
                                cells, owner);
 }
 
+// A keyword that names no parameter but how a function works (separations=, frame=): its
+// value where it is given; every other keyword goes to `rest`.
+std::optional<py::object> take_keyword(const py::kwargs& keywords, std::string_view name,
+                                       py::kwargs& rest)
+{
+    std::optional<py::object> taken;
+    for (const auto& [key, value] : keywords) {
+        if (name_of(key) == std::optional<std::string>(name)) {
+            taken = py::reinterpret_borrow<py::object>(value);
+        } else {
+            rest[key] = value;
+        }
+    }
+    return taken;
+}
+
 // The separations energy() is asked for, in nm: a number, or a 1-D sequence or numpy array of
 // them, read as sweep() reads the values of a swept number.
 std::vector<double> separations_of(py::handle value)
@@ -528,14 +544,7 @@ py::array_t<double> column_array(const model::EnergyTable& table, int column)
 py::tuple energy(const py::args& positional, const py::kwargs& numbers)
 {
     py::kwargs rest;
-    std::optional<py::object> given;
-    for (const auto& [key, value] : numbers) {
-        if (name_of(key) == std::optional<std::string>("separations")) {
-            given = py::reinterpret_borrow<py::object>(value);
-        } else {
-            rest[key] = value;
-        }
-    }
+    const std::optional<py::object> given = take_keyword(numbers, "separations", rest);
     if (positional.size() + (given ? 1 : 0) != 1) {
         throw py::type_error("energy() takes the separations (nm) once: as its one positional "
                              "argument or as separations=");
@@ -690,17 +699,11 @@ py::object sweep(const py::args& positional, const py::kwargs& numbers)
 {
     // frame= chooses the form of the result; every other keyword is a parameter.
     py::kwargs parameters;
-    bool frame = false;
-    for (const auto& [key, value] : numbers) {
-        if (name_of(key) == std::optional<std::string>("frame")) {
-            if (!PyBool_Check(value.ptr())) {
-                throw py::type_error("frame takes True or False, not " + text_of(value));
-            }
-            frame = value.ptr() == Py_True;
-        } else {
-            parameters[key] = value;
-        }
+    const std::optional<py::object> frame_given = take_keyword(numbers, "frame", parameters);
+    if (frame_given && !PyBool_Check(frame_given->ptr())) {
+        throw py::type_error("frame takes True or False, not " + text_of(*frame_given));
     }
+    const bool frame = frame_given && frame_given->ptr() == Py_True;
     model::Request request = read_call("sweep", positional, parameters, true);
     refuse_on_error([&] { request.ask(model::Output::sweep); });
     const std::vector<model::Characteristics> results = characterise_sets(request);
