@@ -2,6 +2,7 @@
 // turned into the same parameter set the window fills, tested by the same rules, and computed by
 // the same model; the module holds no formula or rule of its own.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -329,9 +330,17 @@ model::SweepAxis sweep_axis(const FieldSpec& field, py::object values)
     return axis;
 }
 
-// The three selections, by their names, and the choices a call starts from.
-const std::string_view selection_names[3] = {model::shape_key, model::repulsion_key,
-                                             model::unit_key};
+constexpr std::size_t selection_count = model::selections::all.size();
+
+// The starting choice of every selection, by its name.
+std::array<py::object, selection_count> starting_choices()
+{
+    std::array<py::object, selection_count> starting;
+    for (std::size_t s = 0; s < selection_count; ++s) {
+        starting[s] = py::str(std::string(model::selections::all[s]->choices.front().name));
+    }
+    return starting;
+}
 
 // The keywords of a call sorted: the selections' values, and the numbers in the order given
 // (with `sequences`, each with its sequence of values where it is one). Unknown names are
@@ -342,7 +351,7 @@ struct Keywords {
         py::handle value;
         std::optional<py::object> values;
     };
-    py::object selections[3] = {py::str("sphere"), py::str("electrostatic"), py::str("erg")};
+    std::array<py::object, selection_count> selections = starting_choices();
     std::vector<Number> numbers;
 };
 
@@ -356,8 +365,8 @@ Keywords sort_keywords(const py::kwargs& keywords, bool sequences)
                                  model::parameter_names());
         }
         bool selection = false;
-        for (int s = 0; s < 3; ++s) {
-            if (*name == selection_names[s]) {
+        for (std::size_t s = 0; s < selection_count; ++s) {
+            if (*name == model::selections::all[s]->key) {
                 sorted.selections[s] = py::reinterpret_borrow<py::object>(value);
                 selection = true;
             }
@@ -366,6 +375,9 @@ Keywords sort_keywords(const py::kwargs& keywords, bool sequences)
             continue;
         }
         const FieldSpec* field = model::find_field(*name);
+        if (field == &model::fields::zeta2 && value.is_none()) {
+            continue;  // the second potential left to follow zeta, as defaults() gives it
+        }
         if (field == nullptr) {
             const bool plain = std::all_of(name->begin(), name->end(),
                                            [](char c) { return c >= 0x20 && c < 0x7f; });
@@ -394,8 +406,8 @@ model::Request read_call(const char* function, const py::args& positional,
     }
     const Keywords sorted = sort_keywords(keywords, sequences);
     model::Request request(model::python_wording);
-    for (int s = 0; s < 3; ++s) {
-        select(request, selection_names[s], sorted.selections[s]);
+    for (std::size_t s = 0; s < selection_count; ++s) {
+        select(request, model::selections::all[s]->key, sorted.selections[s]);
     }
     // The size of the sweep, before a value is read or kept.
     std::vector<model::PlannedSweep> planned;
@@ -736,32 +748,22 @@ py::dict ccc(const py::args& positional, const py::kwargs& numbers)
     return d;
 }
 
-// The name of a selection's choice, as the functions take it.
-template <class Code, std::size_t count>
-std::string choice_name(const model::Selection<Code, count>& selection, Code code)
-{
-    for (const model::Choice<Code>& choice : selection.choices) {
-        if (choice.code == code) {
-            return std::string(choice.name);
-        }
-    }
-    return {};
-}
-
-// The starting case as keyword arguments: the three selections by name, every number as an
-// int or a float by its kind.
+// The starting case as keyword arguments: the selections by name, every number as an int or a
+// float by its kind.
 py::dict defaults()
 {
     const model::ParameterSet starting;
     py::dict d;
-    d[std::string(model::shape_key).c_str()] = choice_name(model::shapes, starting.particle);
-    d[std::string(model::repulsion_key).c_str()] =
-        choice_name(model::repulsions, starting.repulsion);
-    d[std::string(model::unit_key).c_str()] = choice_name(model::units, starting.unit);
+    for (const model::SelectionSpec* selection : model::selections::all) {
+        d[std::string(selection->key).c_str()] =
+            std::string(model::find_choice(*selection, selection->get(starting))->name);
+    }
     for (const FieldSpec* field : model::fields::all) {
         const model::Number& value = starting.*field->number;
         const std::string name(field->name);
-        if (const model::Whole* whole = std::get_if<model::Whole>(&value)) {
+        if (field == &model::fields::zeta2) {
+            d[name.c_str()] = py::none();  // zeta's value, whatever zeta is given
+        } else if (const model::Whole* whole = std::get_if<model::Whole>(&value)) {
             d[name.c_str()] = py::int_(*whole);
         } else {
             d[name.c_str()] = py::float_(model::as_real(value));
@@ -770,15 +772,15 @@ py::dict defaults()
     return d;
 }
 
-// Every parameter's name, numbers first, then the three selections.
+// Every parameter's name, numbers first, then the selections.
 py::tuple names()
 {
     py::list names;
     for (const FieldSpec* field : model::fields::all) {
         names.append(std::string(field->name));
     }
-    for (const std::string_view key : {model::shape_key, model::repulsion_key, model::unit_key}) {
-        names.append(std::string(key));
+    for (const model::SelectionSpec* selection : model::selections::all) {
+        names.append(std::string(selection->key));
     }
     return py::tuple(names);
 }
