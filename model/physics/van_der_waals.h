@@ -67,9 +67,9 @@ inline double plate_attraction(double d, double strength, double length)
 // as -log1p(-q) below q = 1/2 and as -ln p above, each to a few units in the last place.
 // sinh(t) - t cancels for small t: below t = 2 it is summed as its series
 //   t^3/3! + t^5/5! + ... + t^23/23!
-// (the next term is below 2e-18 of the first there), above it sinh(t) q (1 + p) / (2 p) loses
-// at most a factor 2.3 to the subtraction. Against 50 digits the bracket keeps its value to
-// about 2e-15 at every t.
+// (the next term is below 2e-18 of the first there); above it sinh(t) is q (1 + p) / (2 p), and
+// the subtraction magnifies its rounding by at most sinh(2) / (sinh(2) - 2) = 2.3. Against 50
+// digits the bracket keeps its value to about 2e-15 at every t.
 namespace hamaker_series {
 // 1 / (2k + 3)! for k = 0 .. 10.
 inline constexpr double inverse_factorials[] = {
@@ -112,7 +112,8 @@ inline double hamaker_strength(double H) { return -1 * H / 6; }
 // The bracket falls as R^-6 far away while each of its terms falls as R^-2, and near contact
 // R^2 - (r1 + r2)^2 is a difference of nearly equal squares. With
 //   R^2 - (r1 + r2)^2 = d (d + 2 r1 + 2 r2),  R^2 - (r1 - r2)^2 = (d + 2 r1) (d + 2 r2),
-//   p = d (d + 2 r1 + 2 r2) / ((d + 2 r1) (d + 2 r2)),  q = 1 - p = 4 r1 r2 / ((d + 2 r1) (d + 2 r2)),
+//   p = d (d + 2 r1 + 2 r2) / ((d + 2 r1) (d + 2 r2)),
+//   q = 1 - p = 4 r1 r2 / ((d + 2 r1) (d + 2 r2)),
 // the first two terms are q / (2 p) and q / 2 and the bracket is sinh(t) - t with t = -ln p
 // (hamaker_bracket). Returns strength times the bracket: erg with strength = hamaker_strength.
 // As d / r -> 0 it tends to the Derjaguin form -H r1 r2 / (6 d (r1 + r2)).

@@ -175,7 +175,8 @@ TEST(VanDerWaalsChoices, every_form_keeps_its_digits_at_the_awkward_points)
 // The relative difference from the close-approach form shrinks like h / R_e (R_e = r1 r2 /
 // (r1 + r2), for a sphere against a half-space its radius), times a logarithm: from the
 // expansion of sinh(t) - t near contact,
-//   1 - V_hamaker / V_derjaguin = (h / R_e) (ln(2 R_e / h) - 1/2 + R_e / (2 (r1 + r2))) (1 + O(h / R_e)),
+//   1 - V_hamaker / V_derjaguin
+//     = (h / R_e) (ln(2 R_e / h) - 1/2 + R_e / (2 (r1 + r2))) (1 + O(h / R_e)),
 // checked here over h / R_e from 1e-1 to 1e-8 to within h / (2 R_e) of that leading term.
 TEST(VanDerWaalsChoices, hamaker_tends_to_the_close_approach_form_as_the_separation_vanishes)
 {
