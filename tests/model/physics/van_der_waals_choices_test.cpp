@@ -78,7 +78,8 @@ double log_uniform(std::mt19937_64& random, double low, double high)
 
 // One evaluation of every form at one point, each against 50 digits.
 struct WorstErrors {
-    double hamaker = 0, sphere_plate_hamaker = 0, retarded = 0, sphere_plate_retarded = 0;
+    double hamaker = 0, sphere_plate_hamaker = 0, sphere_plate = 0, retarded = 0,
+           sphere_plate_retarded = 0;
 
     void check(double H, double r1, double r2, double d, double wavelength)
     {
@@ -95,6 +96,8 @@ struct WorstErrors {
              exact_sphere_hamaker(H, r1, r2, d)},
             {sphere_plate_hamaker, sphere_plate_hamaker_attraction(d, strength, r1),
              exact_sphere_plate_hamaker(H, r1, d)},
+            {sphere_plate, sphere_plate_attraction(d, sphere_plate_attraction_strength(H, r1)),
+             plate_derjaguin},
             {retarded, retarded_attraction(d, sphere_attraction_strength(H, r1, r2), rate),
              exact_retarded(derjaguin, d, wavelength)},
             {sphere_plate_retarded,
@@ -112,9 +115,9 @@ struct WorstErrors {
 
     void print() const
     {
-        std::printf("worst relative errors: hamaker %.1e, sphere-plate hamaker %.1e, retarded "
-                    "%.1e, sphere-plate retarded %.1e\n",
-                    hamaker, sphere_plate_hamaker, retarded, sphere_plate_retarded);
+        std::printf("worst relative errors: hamaker %.1e, sphere-plate hamaker %.1e, sphere-plate "
+                    "%.1e, retarded %.1e, sphere-plate retarded %.1e\n",
+                    hamaker, sphere_plate_hamaker, sphere_plate, retarded, sphere_plate_retarded);
     }
 };
 
