@@ -54,11 +54,26 @@ void compute_double_layer(benchmark::State& state)
     }
 }
 
+// The van der Waals choices of two spheres, electrostatic, on the largest grid: the same
+// table with Hamaker's full attraction or Gregory's retarded one. Argument: the vdw code
+// (1 derjaguin, 2 hamaker, 3 retarded).
+void compute_attraction(benchmark::State& state)
+{
+    ParameterSet p = case_of(1, 1, true);
+    p.vdw = static_cast<VanDerWaals>(state.range(0));
+    for (auto _ : state) {
+        EnergyTable data = compute_energy_table(p);
+        benchmark::DoNotOptimize(data.column(total).data());
+    }
+}
+
 BENCHMARK(compute_double_layer)
     ->Args({1, 2})
     ->ArgsProduct({{1, 2, 3}, {3, 4}})
     ->ArgNames({"shape", "form"})
     ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(compute_attraction)->DenseRange(1, 3)->ArgName("vdw")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace veltrane::model

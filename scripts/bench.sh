@@ -93,6 +93,22 @@ for shape, shape_name in ((1, "sphere"), (2, "cylinder"), (3, "plate")):
               f"{ratio(first, numpy_first):>7}{ms(steady):>19}{ms(numpy_steady):>8}"
               f"{ratio(steady, numpy_steady):>7}")
 PY
+
+echo "== Van der Waals choices, two spheres, 1,000,001 rows: Veltrane, then numpy (table alone) =="
+build/bench/model_bench --benchmark_filter='compute_attraction' --benchmark_repetitions=5 \
+  --benchmark_report_aggregates_only=true 2>/dev/null | grep -E '_median'
+for form in hamaker retarded; do
+  printf '%s: ' "$form"
+  /usr/bin/python3 bench/numpy_attraction.py "$form" table "$out/attraction.csv" 2>&1
+done
+echo "== The same, whole processes writing the CSV: veltrane-table, then numpy =="
+TIMEFORMAT='%R s'
+for form in hamaker retarded; do
+  printf '%s: veltrane-table ' "$form"
+  { time build/cli/veltrane-table vdw=$form max_d=100 step=0.0000999 -o "$out/attraction.csv"; } 2>&1
+  printf '%s: numpy ' "$form"
+  { time /usr/bin/python3 bench/numpy_attraction.py "$form" csv "$out/attraction.csv" 2>/dev/null; } 2>&1
+done
 [ "$part" = tables ] && exit 0
 
 echo "== Characteristics of a pass: alone for 200 and 1,000,001 rows, and beside the table =="

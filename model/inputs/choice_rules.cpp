@@ -9,9 +9,10 @@ bool offers(Particle shape, VanDerWaals form)
         return true;
     case VanDerWaals::hamaker:
         // The plate pair's form already is Hamaker's for two slabs.
-        return shape == Particle::sphere || shape == Particle::plate;
+        return shape == Particle::sphere || shape == Particle::sphere_plate ||
+               shape == Particle::plate;
     case VanDerWaals::retarded:
-        return shape == Particle::sphere;
+        return shape == Particle::sphere || shape == Particle::sphere_plate;
     }
     return false;
 }

@@ -20,14 +20,6 @@ inline double sphere_attraction_strength(double H, double radius1, double radius
 
 inline double sphere_attraction(double d, double strength) { return strength / d; }
 
-// A sphere of radius a against a flat surface (a half-space), close-approach (Derjaguin) form,
-// the two spheres' form as the second radius grows without bound:
-//   -H a / (6 d) = strength / d,  strength = -H a / 6, erg nm (Hamaker 1937).
-inline double sphere_plate_attraction_strength(double H, double radius1)
-{
-    return -1 * H * radius1 / 6;
-}
-
 // Two parallel cylinders side by side, each of length L:
 //   -L (H / (24 d^1.5)) (2 r1 r2 / (r1 + r2))^0.5 = strength / d^1.5,
 //   strength = -L H (2 r1 r2 / (r1 + r2))^0.5 / 24, erg nm^1.5.
@@ -66,6 +58,109 @@ inline double plate_attraction(double d, double strength, double length)
     const double per_product = 1 / (d * d_L * (d + 2 * length));
     const double L2 = length * length;
     return strength * ((6 * L2 * (d_L * d_L) - 2 * L2 * L2) * per_product * per_product);
+}
+
+// Hamaker's full form for two spheres (and a sphere against a half-space) takes its bracket as
+//   sinh(t) - t,  t = -ln p,  sinh(t) = q (1 + p) / (2 p),
+// from the two quantities q and p = 1 - q of each geometry, each a quotient of products with
+// no difference in it. q is small far away (t about q), p near contact (t large), so t is taken
+// as -log1p(-q) below q = 1/2 and as -ln p above, each to a few units in the last place.
+// sinh(t) - t cancels for small t: below t = 2 it is summed as its series
+//   t^3/3! + t^5/5! + ... + t^23/23!
+// (the next term is below 2e-18 of the first there); above it sinh(t) is q (1 + p) / (2 p), and
+// the subtraction magnifies its rounding by at most sinh(2) / (sinh(2) - 2) = 2.3. Against 50
+// digits the bracket keeps its value to about 2e-15 at every t.
+namespace hamaker_series {
+// 1 / (2k + 3)! for k = 0 .. 10.
+inline constexpr double inverse_factorials[] = {
+    1.0 / 6,
+    1.0 / 120,
+    1.0 / 5040,
+    1.0 / 362880,
+    1.0 / 39916800,
+    1.0 / 6227020800,
+    1.0 / 1307674368000,
+    1.0 / 355687428096000,
+    1.0 / 121645100408832000,
+    1.0 / 51090942171709440000.0,
+    1.0 / 25852016738884976640000.0,
+};
+inline constexpr double last_t = 2;
+}  // namespace hamaker_series
+
+inline double hamaker_bracket(double q, double p)
+{
+    const double t = q < 0.5 ? -std::log1p(-q) : -std::log(p);
+    if (t < hamaker_series::last_t) {
+        const double u = t * t;
+        double sum = hamaker_series::inverse_factorials[10];
+        for (int k = 9; k >= 0; --k) {
+            sum = sum * u + hamaker_series::inverse_factorials[k];
+        }
+        return t * u * sum;
+    }
+    return q * (1 + p) / (2 * p) - t;
+}
+
+// Hamaker's strength -H / 6, erg, for both full forms below.
+inline double hamaker_strength(double H) { return -1 * H / 6; }
+
+// Two spheres of radii r1 and r2 at surface separation d, Hamaker's full form (Hamaker 1937,
+// Physica 4:1058), valid at every separation:
+//   -(H/6) [2 r1 r2 / (R^2 - (r1 + r2)^2) + 2 r1 r2 / (R^2 - (r1 - r2)^2)
+//           + ln((R^2 - (r1 + r2)^2) / (R^2 - (r1 - r2)^2))],  R = r1 + r2 + d.
+// The bracket falls as R^-6 far away while each of its terms falls as R^-2, and near contact
+// R^2 - (r1 + r2)^2 is a difference of nearly equal squares. With
+//   R^2 - (r1 + r2)^2 = d (d + 2 r1 + 2 r2),  R^2 - (r1 - r2)^2 = (d + 2 r1) (d + 2 r2),
+//   p = d (d + 2 r1 + 2 r2) / ((d + 2 r1) (d + 2 r2)),
+//   q = 1 - p = 4 r1 r2 / ((d + 2 r1) (d + 2 r2)),
+// the first two terms are q / (2 p) and q / 2 and the bracket is sinh(t) - t with t = -ln p
+// (hamaker_bracket). Returns strength times the bracket: erg with strength = hamaker_strength.
+// As d / r -> 0 it tends to the Derjaguin form -H r1 r2 / (6 d (r1 + r2)).
+inline double sphere_hamaker_attraction(double d, double strength, double radius1,
+                                        double radius2)
+{
+    const double a1 = d + 2 * radius1;
+    const double a2 = d + 2 * radius2;
+    const double per_product = 1 / (a1 * a2);
+    const double q = 4 * radius1 * radius2 * per_product;
+    const double p = d * (d + 2 * (radius1 + radius2)) * per_product;
+    return strength * hamaker_bracket(q, p);
+}
+
+// A sphere of radius r against a half-space, Hamaker's full form, the limit r2 -> infinity of
+// the sphere pair:
+//   -(H/6) [r/d + r/(d + 2r) + ln(d / (d + 2r))],
+// the bracket sinh(t) - t with q = 2r / (d + 2r), p = d / (d + 2r) (hamaker_bracket).
+// Returns strength times the bracket: erg with strength = hamaker_strength.
+inline double sphere_plate_hamaker_attraction(double d, double strength, double radius)
+{
+    const double per_distance = 1 / (d + 2 * radius);
+    return strength * hamaker_bracket(2 * radius * per_distance, d * per_distance);
+}
+
+// A sphere of radius r against a half-space, close-approach (Derjaguin) form:
+//   -H r / (6 d) = strength / d,  strength = -H r / 6, erg nm.
+inline double sphere_plate_attraction_strength(double H, double radius)
+{
+    return -1 * H * radius / 6;
+}
+
+inline double sphere_plate_attraction(double d, double strength) { return strength / d; }
+
+// Gregory's retarded attraction (Gregory 1981, J. Colloid Interface Sci. 83:138): the
+// close-approach form times (1 + 14 d / lambda)^-1, lambda the characteristic wavelength in nm
+// (about 100 nm). For two spheres
+//   -H r1 r2 / (6 d (r1 + r2)) (1 + 14 d / lambda)^-1,
+// with strength = sphere_attraction_strength; for a sphere against a half-space
+//   -(H r / (6 d)) (1 + 14 d / lambda)^-1,
+// with strength = sphere_plate_attraction_strength. The factor enters as strength / (d (1 + d
+// rate)) with rate = 14 / lambda in 1/nm, computed once per table.
+inline double retardation_rate(double wavelength) { return 14 / wavelength; }
+
+inline double retarded_attraction(double d, double strength, double rate)
+{
+    return strength / (d * (1 + d * rate));
 }
 
 }  // namespace veltrane::model

@@ -37,16 +37,54 @@ void fill_attraction(const ParameterSet& p, const DerivedQuantities& q, double S
     const double radius2 = as_real(p.radius2);
     const double length = as_real(p.length);
     switch (particle(p)) {
-    case Particle::sphere: {
-        const double strength = sphere_attraction_strength(H, radius1, radius2) / divisor;
-        fill_energy(d, out, [&](double di) { return sphere_attraction(di, strength); });
+    case Particle::sphere:
+        switch (vdw(p)) {
+        case VanDerWaals::derjaguin: {
+            const double strength = sphere_attraction_strength(H, radius1, radius2) / divisor;
+            fill_energy(d, out, [&](double di) { return sphere_attraction(di, strength); });
+            break;
+        }
+        case VanDerWaals::hamaker: {
+            const double strength = hamaker_strength(H) / divisor;
+            fill_energy(d, out, [&](double di) {
+                return sphere_hamaker_attraction(di, strength, radius1, radius2);
+            });
+            break;
+        }
+        case VanDerWaals::retarded: {
+            const double strength = sphere_attraction_strength(H, radius1, radius2) / divisor;
+            const double rate = retardation_rate(as_real(p.wavelength));
+            fill_energy(d, out,
+                        [&](double di) { return retarded_attraction(di, strength, rate); });
+            break;
+        }
+        }
         break;
-    }
-    case Particle::sphere_plate: {
-        const double strength = sphere_plate_attraction_strength(H, radius1) / divisor;
-        fill_energy(d, out, [&](double di) { return sphere_attraction(di, strength); });
+    case Particle::sphere_plate:
+        switch (vdw(p)) {
+        case VanDerWaals::derjaguin: {
+            const double strength = sphere_plate_attraction_strength(H, radius1) / divisor;
+            fill_energy(d, out, [&](double di) { return sphere_plate_attraction(di, strength); });
+            break;
+        }
+        case VanDerWaals::hamaker: {
+            const double strength = hamaker_strength(H) / divisor;
+            fill_energy(d, out, [&](double di) {
+                return sphere_plate_hamaker_attraction(di, strength, radius1);
+            });
+            break;
+        }
+        case VanDerWaals::retarded: {
+            const double strength = sphere_plate_attraction_strength(H, radius1) / divisor;
+            const double rate = retardation_rate(as_real(p.wavelength));
+            fill_energy(d, out,
+                        [&](double di) { return retarded_attraction(di, strength, rate); });
+            break;
+        }
+        }
         break;
-    }
+    // Cylinders have only the close-approach form, and the plates' form is already Hamaker's
+    // for two slabs; check_domain refuses the other choices for them (choice_rules.cpp).
     case Particle::cylinder: {
         const double strength =
             cylinder_attraction_strength(H, radius1, radius2, length) / divisor;

@@ -714,6 +714,48 @@ TEST_F(TableProgramTest, choices_are_trimmed_as_numbers_are)
     EXPECT_EQ(trimmed.out, plain.out);
 }
 
+// The van der Waals choices reach the model: the table of vdw=hamaker and of vdw=retarded with
+// its wavelength is the model's to the bit; a shape without the form is refused, naming those
+// it has.
+TEST_F(TableProgramTest, attraction_choices_give_the_models_table)
+{
+    const struct {
+        std::vector<std::string> words;
+        VanDerWaals form;
+        double wavelength;
+    } cases[] = {
+        {{"vdw=hamaker", "radius2=3", "min_d=0.001", "max_d=100", "step=0.5"},
+         VanDerWaals::hamaker, 100},
+        {{"vdw=retarded", "wavelength=37.5", "radius2=3", "min_d=0.001", "max_d=100",
+          "step=0.5"},
+         VanDerWaals::retarded, 37.5},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> words = c.words;
+        words.push_back("--digits=full");
+        const Outcome result = run(words);
+        ASSERT_EQ(result.status, 0) << result.err;
+        ParameterSet p;
+        p.vdw = c.form;
+        store(p, fields::wavelength, c.wavelength);
+        store(p, fields::radius2, 3.0);
+        store(p, fields::min_d, 0.001);
+        store(p, fields::max_d, 100.0);
+        store(p, fields::step, 0.5);
+        const EnergyTable data = compute_energy_table(p);
+        const std::vector<std::string> lines = lines_of(result.out.substr(3));
+        ASSERT_EQ(lines.size(), data.rows() + 1);
+        for (std::size_t i = 0; i < data.rows(); ++i) {
+            ASSERT_EQ(number(cells_of(lines[i + 1])[1]), data.at(i, van_der_waals)) << i;
+        }
+    }
+    const Outcome refused = run({"shape=plate", "vdw=retarded", "wavelength=50"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "veltrane-table: cannot compute this case: vdw=retarded has no form "
+                           "for two plates, which take vdw=derjaguin or hamaker\n");
+}
+
 // --at: the table at the separations a file lists. At the grid's own separations, written in
 // full digits, it is the table itself byte for byte, from a file and from the standard input.
 TEST_F(TableProgramTest, at_separations_read_from_a_file_or_the_standard_input)

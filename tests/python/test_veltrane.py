@@ -212,3 +212,28 @@ def test_double_layer_forms_with_a_second_potential_are_the_command_lines(case):
     assert not numpy.array_equal(same[:, 2], expected[:, 2])
     characteristics = json.loads(command_line(*words_of(case), '--characteristics', '--json'))
     assert veltrane.characteristics(**case) == characteristics
+
+
+def test_attraction_choices_are_the_command_lines_and_their_formulas():
+    H, r, kT = 5e-13, 10.0, 1.381e-23 * 298.15 * 1e7
+    for case in ({'vdw': 'hamaker'}, {'vdw': 'retarded', 'wavelength': 37.5}):
+        case = dict(case, unit='kT', step=0.01)
+        text = command_line(*words_of(case), '--digits=full').decode('utf-8-sig')
+        table = veltrane.energy_table(**case)
+        assert numpy.array_equal(table, numpy.loadtxt(text.splitlines()[1:], delimiter=','))
+        h = table[:, 0]
+        if case['vdw'] == 'hamaker':
+            # Hamaker's textbook form, which cancels only mildly over 0.1 to 20 nm.
+            R = 2 * r + h
+            outer, inner = R ** 2 - (2 * r) ** 2, R ** 2
+            expected = -H / 6 * (2 * r * r / outer + 2 * r * r / inner + numpy.log(outer / inner))
+        else:
+            expected = -H * r * r / (6 * h * 2 * r) / (1 + 14 * h / 37.5)
+        assert numpy.allclose(table[:, 1], expected / kT, rtol=1e-12, atol=0)
+        characteristics = json.loads(command_line(*words_of(case), '--characteristics', '--json'))
+        assert veltrane.characteristics(**case) == characteristics
+        assert characteristics['barrier']['energy'] > 7.6
+        assert veltrane.ccc(**case) == json.loads(command_line(*words_of(case), '--ccc', '--json'))
+    with pytest.raises(ValueError, match='vdw=hamaker has no form for two cylinders, which take '
+                                         'vdw=derjaguin'):
+        veltrane.energy_table(shape='cylinder', vdw='hamaker')

@@ -295,5 +295,32 @@ TEST(ChoiceRules, a_form_without_a_published_version_for_the_shape_is_refused_wi
               std::vector<std::string>{"no set of constants has the code 7"});
 }
 
+// The van der Waals forms each shape has: the close-approach form everywhere; Hamaker's full
+// form for spheres and for plates, whose own form is Hamaker's for two slabs; the retarded
+// form for spheres only.
+TEST(ChoiceRules, van_der_waals_forms_of_each_shape)
+{
+    using enum VanDerWaals;
+    const struct {
+        Particle shape;
+        bool derjaguin_offered, hamaker_offered, retarded_offered;
+    } cases[] = {
+        {Particle::sphere, true, true, true},
+        {Particle::cylinder, true, false, false},
+        {Particle::plate, true, true, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(offers(c.shape, derjaguin), c.derjaguin_offered);
+        EXPECT_EQ(offers(c.shape, hamaker), c.hamaker_offered);
+        EXPECT_EQ(offers(c.shape, retarded), c.retarded_offered);
+    }
+    ParameterSet p;
+    p.particle = Particle::cylinder;
+    p.vdw = hamaker;
+    EXPECT_EQ(choice_problems(p),
+              std::vector<std::string>{
+                  "vdw=hamaker has no form for two cylinders, which take vdw=derjaguin"});
+}
+
 }  // namespace
 }  // namespace veltrane::model

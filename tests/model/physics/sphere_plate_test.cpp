@@ -25,6 +25,7 @@ TEST(SpherePlate, every_term_is_the_limit_of_two_spheres_as_the_second_grows)
         double radius1;
         double adl_thickness;
         DoubleLayer layer = DoubleLayer::superposition;
+        VanDerWaals vdw = VanDerWaals::derjaguin;
     } cases[] = {
         {Interaction::electrostatic, 10, 2.5},
         {Interaction::electrostatic, 1000, 2.5},
@@ -33,12 +34,15 @@ TEST(SpherePlate, every_term_is_the_limit_of_two_spheres_as_the_second_grows)
         {Interaction::electrostatic, 10, 2.5, DoubleLayer::bell},
         {Interaction::electrostatic, 10, 2.5, DoubleLayer::constant_potential},
         {Interaction::electrostatic, 100, 2.5, DoubleLayer::constant_charge},
+        {Interaction::steric, 10, 2.5, DoubleLayer::superposition, VanDerWaals::hamaker},
+        {Interaction::electrostatic, 50, 2.5, DoubleLayer::bell, VanDerWaals::retarded},
     };
     for (const auto& c : cases) {
         ParameterSet plate;
         plate.particle = Particle::sphere_plate;
         plate.repulsion = c.repulsion;
         plate.double_layer = c.layer;
+        plate.vdw = c.vdw;
         store(plate, fields::zeta2, Whole{30});
         plate.unit = Unit::kT;
         store(plate, fields::radius1, c.radius1);
@@ -59,6 +63,9 @@ TEST(SpherePlate, every_term_is_the_limit_of_two_spheres_as_the_second_grows)
                 EXPECT_LE(std::fabs(a - b), ratio * scale + 1e-300)
                     << "row " << i << " column " << column << ": " << a << " against " << b;
             }
+        }
+        if (c.vdw != VanDerWaals::derjaguin) {
+            continue;  // only the close-approach forms double
         }
         // Twice the effective radius of two equal spheres: twice their energies.
         ParameterSet equal = plate;
