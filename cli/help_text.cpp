@@ -53,6 +53,11 @@ Examples:
   veltrane-table unit=kT --sweep ion_conc=0.001:0.1:50:log
   veltrane-table unit=kT --sweep ion_conc=0.001:0.1:20:log --sweep zeta=20:80:7 -o map.csv
   veltrane-table cation_valence=2 anion_valence=2 --ccc
+  veltrane-table shape=sphere-plate radius1=500 unit=kT --characteristics
+  veltrane-table vdw=hamaker double_layer=bell unit=kT --characteristics
+  veltrane-table vdw=retarded wavelength=100 max_d=100 unit=kT
+  veltrane-table double_layer=constant_potential zeta=-30 zeta2=-10 unit=kT
+  veltrane-table electrolyte=salt cation_valence=2 zeta=-50 constants=codata2018 --ccc
 
 Names: )" + model::parameter_names() +
            "\n";
