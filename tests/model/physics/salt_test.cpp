@@ -141,15 +141,14 @@ TEST(FarFieldPotential, symmetric_salt_is_gouy_chapman_and_mirrors_swap_the_sign
                 << z << ":" << z << " at " << digits17(y0);
         }
         // Swapping the valences of the salt is swapping the sign of the surface.
-        for (const auto& [zp, zm] : {std::pair{2.0, 1.0}, std::pair{3.0, 1.0}, std::pair{3.0, 2.0}}) {
-            EXPECT_EQ(far_field_potential(y0, salt_ions(zm, zp)),
-                      zp == 2 * zm ? -far_field_potential(-y0, salt_ions(zp, zm))
-                                   : far_field_potential(y0, salt_ions(zm, zp)));
-            EXPECT_NEAR(far_field_potential(y0, salt_ions(zm, zp)) /
-                            -far_field_potential(-y0, salt_ions(zp, zm)),
-                        1.0, 2e-15)
+        const std::pair<double, double> unequal[] = {{2, 1}, {3, 1}, {3, 2}};
+        for (const auto& [zp, zm] : unequal) {
+            const double mirrored = -far_field_potential(-y0, salt_ions(zp, zm));
+            EXPECT_NEAR(far_field_potential(y0, salt_ions(zm, zp)) / mirrored, 1.0, 2e-15)
                 << zp << ":" << zm << " at " << digits17(y0);
         }
+        // Ohshima's 1:2 form is the 2:1 one mirrored, to the bit.
+        EXPECT_EQ(far_field_potential(y0, salt_ions(1, 2)), -far_field_potential_2_1(-y0));
     }
 }
 
@@ -256,7 +255,8 @@ TEST(Salt, counter_ion_decides_so_calcium_chloride_and_sodium_sulfate_differ)
 // is, in J/m, which times 1e7 erg/J / 100 cm/m is erg/cm.
 TEST(Salt, double_layer_is_the_superposition_of_the_far_fields)
 {
-    for (const auto& [zp, zm] : {std::pair{2, 1}, std::pair{1, 2}, std::pair{3, 2}, std::pair{1, 4}}) {
+    const std::pair<int, int> salts[] = {{2, 1}, {1, 2}, {3, 2}, {1, 4}};
+    for (const auto& [zp, zm] : salts) {
         for (const Whole zeta2 : {Whole{-50}, Whole{30}}) {
             ParameterSet p = salt_case(zp, zm, -50);
             store(p, fields::zeta2, zeta2);
