@@ -112,14 +112,17 @@ double far_field_potential_by_quadrature(double y0, const SaltIons& salt)
         }
         return 1 / std::sqrt(2 * f2 / m2) - 1 / t;
     };
-    // Fixed Gauss-Legendre panels of width 1 / max z: the integrand's nearest singularities
-    // (the zeros of f^2 off the real axis) lie at least about 2 / max z from it, so 20 points
-    // a panel leave an error far below the rounding, and no adaptive refinement chases noise.
-    const double width = near;
+    // Fixed Gauss-Legendre panels, no adaptive refinement to chase rounding noise. The
+    // integrand's singularities near the real axis (zeros of f^2) lie about 2 / max z or more
+    // away from it, and only for |y| within a few 1 / max z, where the panels are 1 / max z
+    // wide; beyond, each panel reaches half its distance from 0 further, a tenth of the way to
+    // the nearest singularity at worst, so 20 points a panel leave an error far below the
+    // rounding, and a salt of very unequal valences takes some tens of panels, not millions.
     double near_part = 0;
-    for (double from = 0; from < end; from += width) {
-        near_part += boost::math::quadrature::gauss<double, 20>::integrate(
-            integrand, from, std::min(from + width, end));
+    for (double from = 0; from < end;) {
+        const double to = std::min(from + std::max(near, from / 2), end);
+        near_part += boost::math::quadrature::gauss<double, 20>::integrate(integrand, from, to);
+        from = to;
     }
     const double far_part = std::fabs(y0) > end ? -std::log(std::fabs(y0) / end) : 0.0;
     return y0 * std::exp(near_part + far_part);

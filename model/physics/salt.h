@@ -26,7 +26,9 @@ double reduced_zeta(double zeta, double kT, double e);
 // solution of the Poisson-Boltzmann equation of the flat double layer tends to Y exp(-kappa x)
 // far from the surface (Ohshima, Healy and White 1982, J. Colloid Interface Sci. 90, 17).
 // Y has the sign of y0 and Y = y0 + O(y0^2); at high potential it tends to a limit that the
-// counter-ion's valence decides, 4 / z for a z:z salt. Chooses the form:
+// counter-ion's valence decides, 4 / z for a z:z salt. (With valences very unequal, 1000:1
+// say, it can be far larger than y0, and beyond the range of doubles: infinite.) Chooses the
+// form:
 //   z:z             Y = (4 / z) tanh(z y0 / 4) (Gouy-Chapman);
 //   2:1 and 1:2     Ohshima's closed forms (far_field_potential_2_1), and 2k:k as 2:1 in k y;
 //   any other       the quadrature of the first integral (far_field_potential_by_quadrature).
@@ -50,7 +52,8 @@ double far_field_potential_2_1(double y0);
 // near 0 it is evaluated from the series of exp(-x) - 1 + x - x^2/2, farther out directly.
 // Beyond |y| = 100 / z_c, with z_c the counter-ion's valence, 1 / f has fallen below about
 // exp(-50) and the rest of the integral is -log(|y0| / |y|) to every digit. Gauss-Legendre
-// (Boost.Math), 20 points on each panel of width 1 / max z, to the rounding of the sum.
+// (Boost.Math), 20 points on panels of width 1 / max z near 0 and growing by half their
+// distance from 0 beyond, to the rounding of the sum.
 double far_field_potential_by_quadrature(double y0, const SaltIons& salt);
 
 }  // namespace veltrane::model

@@ -101,7 +101,7 @@ TEST(FarFieldPotential, each_salt_against_the_50_digit_integration)
     const struct {
         int cation_valence, anion_valence;
     } salts[] = {{1, 1}, {2, 2}, {3, 1}, {1, 3}, {3, 2}, {2, 3}, {4, 1}, {1, 5}, {2, 1}, {1, 2},
-                 {4, 2}};
+                 {4, 2}, {7, 1}, {1, 20}};
     for (const auto& s : salts) {
         const SaltIons salt = salt_ions(s.cation_valence, s.anion_valence);
         const ExactSalt exact_salt{s.cation_valence, s.anion_valence};
@@ -123,6 +123,27 @@ TEST(FarFieldPotential, each_salt_against_the_50_digit_integration)
                 EXPECT_TRUE(relatively_close(far_field_potential_by_quadrature(y0, salt), exact,
                                              5e-15));
                 EXPECT_TRUE(relatively_close(far_field_potential(y0, salt), exact, 5e-15));
+            }
+        }
+    }
+}
+
+// Valences have no upper bound. With very unequal ones the co-ions are driven out already at
+// |y| of 1 / max z, the potential decays far more slowly than the Debye length of the salt
+// says until it is that small, and the far-field amplitude grows beyond any double: it is
+// then infinite (the table refuses it as an energy beyond its range), never NaN, and comes
+// at once.
+TEST(FarFieldPotential, very_unequal_valences)
+{
+    for (const double z : {1e3, 1e9, 1e15}) {
+        for (const double y0 : {1e-6, 2.0, 40.0, 1e4}) {
+            for (const double sign : {1.0, -1.0}) {
+                const double Y = far_field_potential(sign * y0, salt_ions(z, 1));
+                EXPECT_FALSE(std::isnan(Y)) << z << " at " << sign * y0;
+                EXPECT_GT(Y * sign, 0) << z << " at " << sign * y0;
+                if (z == 1e3) {
+                    EXPECT_TRUE(std::isfinite(Y)) << z << " at " << sign * y0;
+                }
             }
         }
     }
