@@ -67,6 +67,34 @@ void compute_attraction(benchmark::State& state)
     }
 }
 
+// The largest grid of two spheres with electrostatic repulsion in each electrolyte and
+// constant set: ions, a 2:1 salt (Ohshima's closed form), a 3:2 salt (the quadrature), and
+// ions with the CODATA constants. They differ only once per table, before the rows.
+void compute_electrolyte(benchmark::State& state)
+{
+    ParameterSet p = case_of(1, 1, true);
+    switch (state.range(0)) {
+    case 1:
+        break;
+    case 2:
+        p.electrolyte = Electrolyte::salt;
+        store(p, fields::cation_valence, Whole{2});
+        break;
+    case 3:
+        p.electrolyte = Electrolyte::salt;
+        store(p, fields::cation_valence, Whole{3});
+        store(p, fields::anion_valence, Whole{2});
+        break;
+    case 4:
+        p.constant_set = ConstantSet::codata2018;
+        break;
+    }
+    for (auto _ : state) {
+        EnergyTable data = compute_energy_table(p);
+        benchmark::DoNotOptimize(data.column(total).data());
+    }
+}
+
 BENCHMARK(compute_double_layer)
     ->Args({1, 2})
     ->ArgsProduct({{1, 2, 3}, {3, 4}})
@@ -74,6 +102,12 @@ BENCHMARK(compute_double_layer)
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(compute_attraction)->DenseRange(1, 3)->ArgName("vdw")->Unit(benchmark::kMillisecond);
+
+// Argument: 1 ions, 2 salt 2:1, 3 salt 3:2, 4 ions with the CODATA constants.
+BENCHMARK(compute_electrolyte)
+    ->DenseRange(1, 4)
+    ->ArgNames({"electrolyte"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace veltrane::model

@@ -2,6 +2,7 @@
 
 #include "constants.h"
 #include "electrostatic.h"
+#include "salt.h"
 #include "steric.h"
 
 namespace veltrane::model {
@@ -22,15 +23,32 @@ DerivedQuantities derive_quantities(const ParameterSet& p)
     const double zeta2 = as_real(second_zeta(p));
     q.gamma1 = reduced_surface_potential(cation_valence, zeta, q.kT, e);
     q.gamma2 = reduced_surface_potential(anion_valence, zeta, q.kT, e);
-    q.kappa = debye_parameter(ion_conc, cation_valence, anion_valence, as_real(p.dielectric),
-                              q.kT, q.constants);
-    if (zeta2 == zeta) {
-        q.prefactor = double_layer_prefactor(q.gamma1, q.gamma2, ion_conc, q.kT, q.constants.N0);
+    const double dielectric = as_real(p.dielectric);
+    if (electrolyte(p) == Electrolyte::salt && cation_valence != anion_valence) {
+        // The ions of the salt by electroneutrality, their ionic strength, and the far-field
+        // potentials of the two surfaces in them. (A z:z salt gives each ion at ion_conc, the
+        // case of ions below, whose arithmetic it keeps to the bit.)
+        const SaltIons salt = salt_ions(cation_valence, anion_valence);
+        q.kappa = debye_parameter_of(ion_conc, salt.squared_valences, dielectric, q.kT,
+                                     q.constants);
+        const double Y1 = far_field_potential(reduced_zeta(zeta, q.kT, e), salt);
+        const double Y2 =
+            zeta2 == zeta ? Y1 : far_field_potential(reduced_zeta(zeta2, q.kT, e), salt);
+        q.prefactor = salt_double_layer_prefactor(Y1, Y2, ion_conc, salt.squared_valences, q.kT,
+                                                  q.constants.N0);
     } else {
-        const double across = (q.gamma1 * reduced_surface_potential(anion_valence, zeta2, q.kT, e) +
-                               q.gamma2 * reduced_surface_potential(cation_valence, zeta2, q.kT, e)) /
-                              2;
-        q.prefactor = double_layer_prefactor(across, 1.0, ion_conc, q.kT, q.constants.N0);
+        q.kappa = debye_parameter(ion_conc, cation_valence, anion_valence, dielectric, q.kT,
+                                  q.constants);
+        if (zeta2 == zeta) {
+            q.prefactor =
+                double_layer_prefactor(q.gamma1, q.gamma2, ion_conc, q.kT, q.constants.N0);
+        } else {
+            const double across =
+                (q.gamma1 * reduced_surface_potential(anion_valence, zeta2, q.kT, e) +
+                 q.gamma2 * reduced_surface_potential(cation_valence, zeta2, q.kT, e)) /
+                2;
+            q.prefactor = double_layer_prefactor(across, 1.0, ion_conc, q.kT, q.constants.N0);
+        }
     }
     q.psi1 = zeta / electrostatic_units::mV_per_V;
     q.psi2 = zeta2 / electrostatic_units::mV_per_V;

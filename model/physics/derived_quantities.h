@@ -14,10 +14,12 @@ struct DerivedQuantities {
     double H;       // Hamaker constant, erg
     double gamma1;  // reduced surface potential with the cation valence
     double gamma2;  // the same with the anion valence
-    double kappa;   // Debye parameter, 1/nm
+    double kappa;   // Debye parameter, 1/nm; of a salt, from its ionic strength
     // The weak-overlap double-layer energy per unit area of flat surfaces at contact, times
     // kappa: 64 n kT gamma gamma', erg/cm^3. With two potentials each valence's gamma of one
     // surface meets the other valence's of the other, and the two pairings are averaged.
+    // Of a salt of unequal valences: 2 kT sum_i n_i z_i^2 Y1 Y2, with the far-field reduced
+    // potentials Y of the two surfaces (salt.h); gamma1 and gamma2 then enter nothing.
     double prefactor;
     // The surfaces' potentials and the medium's permittivity, as the constant-potential and
     // constant-charge forms take them.

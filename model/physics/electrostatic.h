@@ -32,20 +32,29 @@ inline double reduced_surface_potential(double valence, double zeta, double kT,
     return std::tanh(x / 2);
 }
 
-// Debye parameter kappa in 1/nm, concentration in mol/L and kT in erg:
-//   (c N0 1000 e^2 (z1^2 + z2^2) / (eps eps0 kT / 1e7))^0.5 1e-9
+// Debye parameter kappa in 1/nm of an electrolyte at ion_conc mol/L whose ions, per unit of
+// that concentration, carry sum_i nu_i z_i^2 = squared_valences, with kT in erg:
+//   (c N0 1000 e^2 sum_i nu_i z_i^2 / (eps eps0 kT / 1e7))^0.5 1e-9
 // c N0 1000 is ions per m^3, kT / 1e7 is in joule; the root is in 1/m and 1e-9 turns it
 // into 1/nm.
+inline double debye_parameter_of(double ion_conc, double squared_valences, double dielectric,
+                                 double kT, const PhysicalConstants& c = constants::classic)
+{
+    using constants::erg_per_joule, constants::m_per_nm;
+    const double N0 = c.N0, e = c.e, dielectric0 = c.dielectric0;
+    return std::sqrt(ion_conc * N0 * electrostatic_units::L_per_m3 * (e * e) * squared_valences /
+                     (dielectric * dielectric0 * kT / erg_per_joule)) *
+           m_per_nm;
+}
+
+// The same with each ion at ion_conc: sum_i nu_i z_i^2 = z1^2 + z2^2.
 inline double debye_parameter(double ion_conc, double cation_valence, double anion_valence,
                               double dielectric, double kT,
                               const PhysicalConstants& c = constants::classic)
 {
-    using constants::erg_per_joule, constants::m_per_nm;
-    const double N0 = c.N0, e = c.e, dielectric0 = c.dielectric0;
-    return std::sqrt(ion_conc * N0 * electrostatic_units::L_per_m3 * (e * e) *
-                     (cation_valence * cation_valence + anion_valence * anion_valence) /
-                     (dielectric * dielectric0 * kT / erg_per_joule)) *
-           m_per_nm;
+    return debye_parameter_of(ion_conc,
+                              cation_valence * cation_valence + anion_valence * anion_valence,
+                              dielectric, kT, c);
 }
 
 // The prefactor 64 gamma1 gamma2 n kT shared by the three shapes, with n = (c / 1000) N0 ions
@@ -54,6 +63,18 @@ inline double double_layer_prefactor(double gamma1, double gamma2, double ion_co
                                      double N0 = constants::N0)
 {
     return 64 * gamma1 * gamma2 * (ion_conc / electrostatic_units::cm3_per_L) * N0 * kT;
+}
+
+// The same prefactor for a dissolved salt of sum_i nu_i z_i^2 = squared_valences at ion_conc
+// mol/L whose surfaces have the far-field reduced potentials Y1 and Y2 (salt.h):
+//   2 kT sum_i n_i z_i^2 Y1 Y2,  n_i = nu_i (c / 1000) N0 ions per cm^3, erg/cm^3,
+// that is 2 eps eps0 kappa^2 (kT / e)^2 Y1 Y2, the superposition of the two far fields
+// (Verwey and Overbeek 1948). For a z:z salt Y = (4 / z) gamma and it is 64 n kT gamma1 gamma2.
+inline double salt_double_layer_prefactor(double Y1, double Y2, double ion_conc,
+                                          double squared_valences, double kT,
+                                          double N0 = constants::N0)
+{
+    return 2 * squared_valences * (ion_conc / electrostatic_units::cm3_per_L) * N0 * kT * Y1 * Y2;
 }
 
 // Spheres: factor1 = prefactor / (kappa 1e7)^2 in erg/cm, factor2 = 2 pi r1 r2 / (1e7 (r1 + r2))

@@ -1,14 +1,16 @@
 #pragma once
 
 // The energies of a pass from their textbook formulas, evaluated left to right in 50-digit
-// arithmetic from the very doubles the program holds (parameter values, constants); sums such
-// as R1 = r1 + adl_thickness and D = r1 + r2 + d are formed in 50 digits too.
+// arithmetic from the very doubles the program holds (parameter values, the chosen set of
+// constants); sums such as R1 = r1 + adl_thickness and D = r1 + r2 + d are formed in 50 digits
+// too.
 
 #include <boost/multiprecision/cpp_bin_float.hpp>
 
 #include <algorithm>
 
 #include "constants.h"
+#include "exact_salt.h"
 #include "parameter_set.h"
 
 namespace veltrane::model {
@@ -27,8 +29,12 @@ public:
           length_(real_value(p, fields::length)),
           adl_thickness_(real_value(p, fields::adl_thickness))
     {
-        const Exact k = constants::k, N0 = constants::N0, e = constants::e;
-        const Exact dielectric0 = constants::dielectric0;
+        const PhysicalConstants& set = p.constant_set == ConstantSet::codata2018
+                                           ? constants::codata2018
+                                           : constants::classic;
+        const Exact k = set.k, N0 = set.N0, e = set.e;
+        const Exact dielectric0 = set.dielectric0;
+        N0_ = N0;
         pi_ = constants::pi;
         kT_ = k * (value(p, fields::temperature_c) + Exact(273.15)) * Exact(10000000.0);
         H_ = value(p, fields::Hamaker) * Exact(1e-13);
@@ -40,12 +46,24 @@ public:
             const Exact x = valence * e * (zeta / 1000) / (2 * kT_ / Exact(10000000.0));
             return (exp(x) - 1) / (exp(x) + 1);
         };
+        // A salt of unequal valences: its ions by electroneutrality, and the far-field
+        // potentials Y of the two surfaces in place of 4 gamma / z.
+        const bool salt = p.electrolyte == Electrolyte::salt && cation != anion;
+        const ExactSalt ions{static_cast<int>(cation), static_cast<int>(anion)};
+        const Exact squared_valences =
+            salt ? ions.squared_valences() : Exact(cation * cation + anion * anion);
         const Exact kappa =
-            sqrt(ion_conc * N0 * 1000 * (e * e) * (cation * cation + anion * anion) /
+            sqrt(ion_conc * N0 * 1000 * (e * e) * squared_valences /
                  (value(p, fields::dielectric) * dielectric0 * kT_ / Exact(10000000.0))) *
             Exact(1e-09);
         kappa_ = kappa;
-        const Exact prefactor = 64 * gamma(cation) * gamma(anion) * (ion_conc / 1000) * N0 * kT_;
+        const auto Y = [&](const Exact& zeta_mV) {
+            return exact_far_field(e * (zeta_mV / 1000) / (kT_ / Exact(10000000.0)), ions);
+        };
+        const Exact prefactor =
+            salt ? 2 * squared_valences * (ion_conc / 1000) * N0 * kT_ * Y(zeta) *
+                       Y(Exact(as_real(second_zeta(p))))
+                 : 64 * gamma(cation) * gamma(anion) * (ion_conc / 1000) * N0 * kT_;
         const Exact kappa_cm = kappa * Exact(10000000.0);
         S_ = pi_ * (radius1_ * radius1_);
         switch (particle_No_) {
@@ -129,7 +147,7 @@ private:
 
     Exact steric_erg(const Exact& separation) const
     {
-        return overlap_volume(separation) * Exact(constants::N0) * kT_ * M_;
+        return overlap_volume(separation) * N0_ * kT_ * M_;
     }
 
     Exact overlap_volume(const Exact& separation) const
@@ -161,7 +179,7 @@ private:
 
     int particle_No_, interaction_No_, unit_No_;
     Exact radius1_, radius2_, length_, adl_thickness_;
-    Exact pi_, kT_, H_, kappa_, factor1_, factor2_, S_, M_, R1_, R2_;
+    Exact pi_, N0_, kT_, H_, kappa_, factor1_, factor2_, S_, M_, R1_, R2_;
 };
 
 }  // namespace veltrane::model

@@ -237,3 +237,27 @@ def test_attraction_choices_are_the_command_lines_and_their_formulas():
     with pytest.raises(ValueError, match='vdw=hamaker has no form for two cylinders, which take '
                                          'vdw=derjaguin'):
         veltrane.energy_table(shape='cylinder', vdw='hamaker')
+
+
+def test_salt_and_constants_reach_every_characteristic():
+    # 0.01 M CaCl2 as a salt: kappa^2 from 6 c, not 5 c; the Debye length follows the
+    # constants chosen.
+    for constants, (k, N0, eps0, e) in [
+            ('classic', (1.381e-23, 6.02e23, 8.854e-12, 1.6e-19)),
+            ('codata2018', (1.380649e-23, 6.02214076e23, 8.8541878128e-12, 1.602176634e-19))]:
+        debye = veltrane.characteristics(electrolyte='salt', cation_valence=2,
+                                         constants=constants)['debye_length']
+        expected = 1e9 / math.sqrt(0.01 * N0 * 1000 * e * e * 6 / (80 * eps0 * k * 298.15))
+        assert debye == pytest.approx(expected, rel=1e-14)
+    # The counter-ion decides: against a negative surface Ca2+ coagulates at a far lower
+    # concentration than Na+ does with sulfate as co-ion; as ions the two coincide.
+    calcium = veltrane.ccc(electrolyte='salt', cation_valence=2, zeta=-50)['ccc']
+    sulfate = veltrane.ccc(electrolyte='salt', anion_valence=2, zeta=-50)['ccc']
+    assert sulfate > 10 * calcium
+    assert (veltrane.ccc(electrolyte='ions', cation_valence=2, zeta=-50)['ccc'] ==
+            veltrane.ccc(electrolyte='ions', anion_valence=2, zeta=-50)['ccc'])
+    result = veltrane.sweep(electrolyte='salt', cation_valence=2, unit='kT',
+                            ion_conc=[0.001, 0.01], zeta=[-30, -60])
+    assert result['barrier_energy'][0][1] == veltrane.characteristics(
+        electrolyte='salt', cation_valence=2, unit='kT', ion_conc=0.001,
+        zeta=-60)['barrier']['energy']

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "constants.h"
+#include "derived_quantities.h"
+#include "salt.h"
 
 namespace veltrane::model {
 namespace {
@@ -18,6 +20,9 @@ struct Case {
     double Hamaker;  // 1e-13 erg
     Whole zeta;      // mV
     Whole valence = 1;
+    Whole anion_valence = 0;  // 0: the cation's
+    Electrolyte electrolyte = Electrolyte::ions;
+    ConstantSet constants = ConstantSet::classic;
 };
 
 ParameterSet spheres(const Case& c)
@@ -26,7 +31,9 @@ ParameterSet spheres(const Case& c)
     store(p, fields::Hamaker, c.Hamaker);
     store(p, fields::zeta, c.zeta);
     store(p, fields::cation_valence, c.valence);
-    store(p, fields::anion_valence, c.valence);
+    store(p, fields::anion_valence, c.anion_valence == 0 ? c.valence : c.anion_valence);
+    p.electrolyte = c.electrolyte;
+    p.constant_set = c.constants;
     return p;
 }
 
@@ -110,6 +117,98 @@ TEST(CriticalConcentration, schulze_hardy_limits)
     const double twice_z = critical_coagulation_concentration(spheres({0.1, 1, 2})).ion_conc;
     EXPECT_NEAR(twice_zeta / low / 16, 1.0, 5e-3);
     EXPECT_NEAR(twice_z / low * 4, 1.0, 5e-3);
+}
+
+double ccc(const Case& c) { return critical_coagulation_concentration(spheres(c)).ion_conc; }
+
+// A salt of unequal valences in the same closed form: the sphere's repulsion at contact is
+// pi R 2 eps eps0 (kT / e)^2 Y^2 / kappa (the superposition of the far fields, Y the far-field
+// potential), so kappa = 12 B / (A e) with B = 2 pi eps eps0 (kT / e)^2 Y^2, and the
+// concentration follows from kappa^2 = e^2 (c N0 1000) sum nu z^2 / (eps eps0 kT).
+double salt_closed_form(const Case& c)
+{
+    using namespace constants;
+    const double kT = k * 298.15;  // J
+    const double A = c.Hamaker * 1e-20;  // J
+    const SaltIons salt = salt_ions(static_cast<double>(c.valence),
+                                    static_cast<double>(c.anion_valence));
+    const double Y = far_field_potential(e * (static_cast<double>(c.zeta) / 1000) / kT, salt);
+    const double B = 2 * std::numbers::pi * 80 * dielectric0 * (kT / e) * (kT / e) * Y * Y;  // J/m
+    const double kappa = 12 * B / (A * std::numbers::e);  // 1/m
+    return kappa * kappa * 80 * dielectric0 * kT / (e * e * 1000 * N0 * salt.squared_valences);
+}
+
+TEST(CriticalConcentration, salts_follow_the_closed_form)
+{
+    using enum Electrolyte;
+    for (const Case& c : {Case{5, -50, 2, 1, salt}, Case{5, 50, 2, 1, salt},
+                          Case{1, -80, 1, 2, salt}, Case{5, -40, 3, 1, salt},
+                          Case{5, 60, 3, 2, salt}}) {
+        SCOPED_TRACE(std::to_string(c.valence) + ":" + std::to_string(c.anion_valence) +
+                     " zeta " + std::to_string(c.zeta));
+        EXPECT_NEAR(ccc(c) / salt_closed_form(c), 1.0, 1e-9);
+    }
+}
+
+// Schulze-Hardy with salts: at high potential the far-field potential tends to a limit that
+// the counter-ion's valence decides, and with it the critical concentration, which goes as
+// Y_limit^4 / sum nu z^2. For a z:1 salt against a negative surface (z-valent counter-ions)
+// that is about z^-6 of the 1:1 salt's (exactly (6 (2 - sqrt 3))^4 / 6 / 128 = 2^-6.84 for
+// 2:1, and 3^-6.70 for 3:1); the co-ion's valence moves it far less (1:2 against a negative
+// surface: 6^4 / 6 / 128 = 1.6875 times the 1:1 salt's).
+TEST(CriticalConcentration, salts_follow_schulze_hardy_for_the_counter_ion)
+{
+    using enum Electrolyte;
+    const double sodium_chloride = ccc({5, -1000, 1, 1, salt});
+    const double calcium_chloride = ccc({5, -1000, 2, 1, salt});
+    const double sodium_sulfate = ccc({5, -1000, 1, 2, salt});
+    const double lanthanum_chloride = ccc({5, -1000, 3, 1, salt});
+    const double limit_2_1 = 6 * (2 - std::sqrt(3.0));
+    EXPECT_NEAR(calcium_chloride / sodium_chloride / (std::pow(limit_2_1, 4) / 6 / 128), 1.0,
+                1e-6);
+    EXPECT_NEAR(sodium_sulfate / sodium_chloride, 1.6875, 1e-6);
+    const double limit_3_1 = -far_field_potential(-1e4, salt_ions(3, 1));
+    EXPECT_NEAR(lanthanum_chloride / sodium_chloride / (std::pow(limit_3_1, 4) / 12 / 128), 1.0,
+                1e-6);
+    for (const auto& [valence, ratio] : {std::pair{2.0, calcium_chloride / sodium_chloride},
+                                         std::pair{3.0, lanthanum_chloride / sodium_chloride}}) {
+        const double power = -std::log(ratio) / std::log(valence);
+        EXPECT_GT(power, 6.0) << valence;
+        EXPECT_LT(power, 7.0) << valence;
+    }
+    // The counter-ion decides: the mirror salt against the mirror surface has the same
+    // concentration, and as ions at ion_conc CaCl2 and Na2SO4 could not be told apart.
+    EXPECT_NEAR(ccc({5, 1000, 1, 2, salt}) / calcium_chloride, 1.0, 1e-12);
+    EXPECT_NEAR(ccc({5, 1000, 2, 1, salt}) / sodium_sulfate, 1.0, 1e-12);
+    EXPECT_GT(sodium_sulfate / calcium_chloride, 150);
+    EXPECT_EQ(ccc({5, -1000, 2, 1, ions}), ccc({5, -1000, 1, 2, ions}));
+}
+
+// CODATA 2018 against the classic constants: the critical concentration goes as
+// (eps0)^3 kT^5 Y^4 / (N0 e^6) at high potential, where Y no longer depends on them, and as
+// (eps0)^3 kT / (N0 e^2) at low potential, where Y is proportional to e / kT; between them
+// CODATA's is 0.33 to 0.97 % lower.
+TEST(CriticalConcentration, codata_constants_move_it_by_their_rounding)
+{
+    const PhysicalConstants& classic = constants::classic;
+    const PhysicalConstants& codata = constants::codata2018;
+    const double eps0 = codata.dielectric0 / classic.dielectric0;
+    const double k = codata.k / classic.k;
+    const double N0 = codata.N0 / classic.N0;
+    const double e = codata.e / classic.e;
+    const double high = eps0 * eps0 * eps0 * std::pow(k, 5) / (N0 * std::pow(e, 6));
+    const double low = eps0 * eps0 * eps0 * k / (N0 * e * e);
+    const auto with_codata = [](Case c) {
+        c.constants = ConstantSet::codata2018;
+        return ccc(c);
+    };
+    EXPECT_NEAR(with_codata({5, 1000}) / ccc({5, 1000}) / high, 1.0, 1e-6);
+    EXPECT_NEAR(with_codata({0.1, 1}) / ccc({0.1, 1}) / low, 1.0, 1e-4);
+    const double window = with_codata({5, 50}) / ccc({5, 50});
+    EXPECT_LT(window, low);
+    EXPECT_GT(window, high);
+    EXPECT_NEAR(1 - high, 0.0097, 0.0001);
+    EXPECT_NEAR(1 - low, 0.0033, 0.0001);
 }
 
 }  // namespace

@@ -317,5 +317,53 @@ TEST(EnergyAccuracy, random_cases_match_the_exact_values)
     worst.print();
 }
 
+// Salts of unequal valences (the far-field potentials in 50 digits from Ohshima's closed form
+// or the integration of the Poisson-Boltzmann first integral), two surface potentials, and
+// the CODATA constants, on every shape.
+TEST(EnergyAccuracy, salts_and_constant_sets_match_the_exact_values)
+{
+    std::mt19937_64 random(20261216);
+    const auto uniform = [&](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random);
+    };
+    const auto either = [&] { return std::bernoulli_distribution()(random); };
+    const auto potential = [&] {
+        const auto zeta = static_cast<Whole>(uniform(1, 901));
+        return either() ? zeta : -zeta;
+    };
+    WorstErrors worst;
+    for (int n = 0; n < 40; ++n) {
+        for (const Particle shape : {Particle::sphere, Particle::cylinder, Particle::plate}) {
+            ParameterSet p;
+            const Interaction repulsion =
+                n % 5 == 4 ? Interaction::steric : Interaction::electrostatic;
+            const double radius1 = log_uniform(random, 0.5, 5000);
+            const double radius2 =
+                shape == Particle::plate ? radius1 : log_uniform(random, 0.5, 5000);
+            sizes(p, shape, repulsion, radius1, radius2, log_uniform(random, 0.001, 5000));
+            p.constant_set = either() ? ConstantSet::codata2018 : ConstantSet::classic;
+            p.electrolyte = n % 4 == 3 ? Electrolyte::ions : Electrolyte::salt;
+            store(p, fields::Hamaker, log_uniform(random, 0.1, 100));
+            store(p, fields::temperature_c, uniform(0, 100));
+            store(p, fields::ion_conc, log_uniform(random, 1e-4, 0.1));
+            const Whole cation = n % 3 + 1, anion = (n / 3) % 3 + 1;
+            store(p, fields::cation_valence, cation);
+            store(p, fields::anion_valence, anion);
+            store(p, fields::dielectric, Whole{static_cast<Whole>(uniform(2, 90))});
+            store(p, fields::zeta, potential());
+            // The model of ions takes a second potential its own way; the exact one has it
+            // only for salts.
+            if (p.electrolyte == Electrolyte::salt && cation != anion && either()) {
+                store(p, fields::zeta2, potential());
+            }
+            const double first = log_uniform(random, 0.001, 20);
+            const double farther = first + (100 - first) * uniform(0.001, 1);
+            grid(p, first, farther, farther - first);
+            check_table("salt or constants case " + std::to_string(n), p, worst);
+        }
+    }
+    worst.print();
+}
+
 }  // namespace
 }  // namespace veltrane::model
