@@ -34,6 +34,10 @@ Output (one of):
                        concentration, from 1e-6 to 10 mol/L, at which the energy barrier
                        falls to 0 (electrostatic only; ion_conc is searched, not given)
   --json               characteristics, sweep lines or --ccc as JSON
+  --case FILE          start from the case FILE holds: a case file, or a figure saved by
+                       the window; the NAME=VALUE words override its values
+  --save-case FILE     also write the case computed to FILE, as a case file (not with
+                       --sweep)
   -o FILE, --output=FILE
                        write FILE whole or not at all, instead of the standard output;
                        a write-protected FILE is refused; -o - is the standard output,
@@ -53,6 +57,8 @@ Examples:
   veltrane-table unit=kT --sweep ion_conc=0.001:0.1:50:log
   veltrane-table unit=kT --sweep ion_conc=0.001:0.1:20:log --sweep zeta=20:80:7 -o map.csv
   veltrane-table cation_valence=2 anion_valence=2 --ccc
+  veltrane-table shape=plate unit=kT --save-case plate.json -o plate.csv
+  veltrane-table --case plate.json zeta=30 --characteristics
 
 Names: )" + model::parameter_names() +
            "\n";
