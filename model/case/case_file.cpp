@@ -282,6 +282,18 @@ ParameterSet read_case(std::string_view text)
     return request.parameters();
 }
 
+ParameterSet read_case_bytes(std::string_view bytes)
+{
+    if (is_figure(bytes)) {
+        const std::optional<std::string> text = case_in_figure(bytes);
+        if (!text) {
+            refuse("the figure holds no Veltrane case");
+        }
+        return read_case(*text);
+    }
+    return read_case(bytes);
+}
+
 ParameterSet read_case_file(const std::string& path)
 {
     const auto named = [&path](const CaseError& failure) {
@@ -310,14 +322,7 @@ ParameterSet read_case_file(const std::string& path)
         throw CaseError({path + ": " + std::strerror(error)});
     }
     try {
-        if (is_figure(bytes)) {
-            const std::optional<std::string> text = case_in_figure(bytes);
-            if (!text) {
-                refuse("the figure holds no Veltrane case");
-            }
-            return read_case(*text);
-        }
-        return read_case(bytes);
+        return read_case_bytes(bytes);
     } catch (const CaseError& failure) {
         throw named(failure);
     }

@@ -63,6 +63,10 @@ std::string case_text(const ParameterSet& parameters);
 // read. Throws CaseError.
 ParameterSet read_case(std::string_view text);
 
+// The case that the bytes of a file hold: a case file, or a figure saved by the window, whose
+// case is read out of its metadata. Throws CaseError.
+ParameterSet read_case_bytes(std::string_view bytes);
+
 // The case of a file: a case file, or a figure saved by the window, whose case is read out of
 // its metadata (see figure_case.h). Throws CaseError naming the file: "case.json: Hamaker=200:
 // ...", "x.png: holds no Veltrane case", "y.json: No such file or directory".
