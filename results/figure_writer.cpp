@@ -156,10 +156,11 @@ QImage render_figure(QCustomPlot& plot)
     return figure;
 }
 
-QByteArray encode_image(const QImage& image, const QByteArray& format)
+QByteArray encode_image(const QImage& image, const QByteArray& format,
+                        const std::string& case_text)
 {
     if (format == "png") {
-        return encode_png(image);
+        return encode_png(image, case_text);
     }
     QBuffer encoded;
     encoded.open(QIODevice::WriteOnly);
@@ -168,6 +169,10 @@ QByteArray encode_image(const QImage& image, const QByteArray& format)
         writer.setQuality(jpeg_quality);
     } else if (format == "tiff") {
         writer.setCompression(tiff_lzw);
+        if (!case_text.empty()) {
+            // The TIFF writer puts this text into the image description.
+            writer.setText(QStringLiteral("Description"), QString::fromStdString(case_text));
+        }
     }
     if (!writer.write(image)) {
         throw std::runtime_error(writer.errorString().toStdString());
@@ -175,7 +180,7 @@ QByteArray encode_image(const QImage& image, const QByteArray& format)
     return encoded.data();
 }
 
-void save_figure(QCustomPlot& plot, const QString& path)
+void save_figure(QCustomPlot& plot, const QString& path, const std::string& case_text)
 {
     const QByteArray format = image_format_for(path);
     if (format.isEmpty()) {
@@ -188,7 +193,7 @@ void save_figure(QCustomPlot& plot, const QString& path)
     SavedFile file(path);
     QByteArray encoded;
     try {
-        encoded = encode_image(render_figure(plot), format);
+        encoded = encode_image(render_figure(plot), format, case_text);
     } catch (const std::runtime_error& failure) {
         throw WriteError(path, QString::fromStdString(failure.what()));
     }
