@@ -13,6 +13,7 @@
 #include "results/energy_plot.h"
 #include "results/png_encoder.h"
 #include "results/saved_file.h"
+#include "results/tiff_description.h"
 #include "results/write_error.h"
 
 namespace veltrane::results {
@@ -169,13 +170,13 @@ QByteArray encode_image(const QImage& image, const QByteArray& format,
         writer.setQuality(jpeg_quality);
     } else if (format == "tiff") {
         writer.setCompression(tiff_lzw);
-        if (!case_text.empty()) {
-            // The TIFF writer puts this text into the image description.
-            writer.setText(QStringLiteral("Description"), QString::fromStdString(case_text));
-        }
     }
     if (!writer.write(image)) {
         throw std::runtime_error(writer.errorString().toStdString());
+    }
+    if (format == "tiff" && !case_text.empty()) {
+        // Qt's TIFF writer writes no description of its own.
+        return with_tiff_description(encoded.data(), case_text);
     }
     return encoded.data();
 }
