@@ -69,16 +69,18 @@ void StartWindow::open_case()
         box_.show(this, cannot_open, failure.lines());
         return;
     }
-    // Every value the case holds, with its twin; a plate pair's radius2 is its radius, and the
-    // twin of radius2 keeps what was last entered for it.
-    parameters_.particle = opened.particle;
-    parameters_.repulsion = opened.repulsion;
-    parameters_.unit = opened.unit;
+    // Every choice and every value the case holds, with its twin. A plate pair's radius2 is its
+    // radius, and a zeta2 the case leaves out follows zeta; their twins keep what was last
+    // entered for them.
+    for (const model::SelectionSpec* selection : model::selections::all) {
+        selection->set(parameters_, selection->get(opened));
+    }
     for (const FieldSpec* field : model::fields::all) {
         if (model::case_holds(opened, *field)) {
             model::store(parameters_, *field, opened.*field->number);
         }
     }
+    parameters_.zeta2_follows = opened.zeta2_follows;
     model::apply_plate_rule(parameters_);
 
     // Every stage afresh from the values stored: nothing typed before stays, and no earlier

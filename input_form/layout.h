@@ -112,6 +112,7 @@ inline constexpr Spot data_step_label{380, 640, 12};
 inline constexpr Spot step_in{430, 640, 5};
 inline constexpr Spot step_unit_label{475, 640, 5};
 inline constexpr Spot run_button{40, 685, 5};
+inline constexpr Spot model_button{380, 685, 7};
 }  // namespace parameter_stage
 
 }  // namespace veltrane::input_form::layout

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "input_form/layout.h"
+#include "input_form/model_dialog.h"
 #include "look/flat_button_style.h"
 #include "input_form/range_tests.h"
 #include "input_form/start_window.h"
@@ -128,6 +129,16 @@ void StartWindow::build_parameter_stage()
     look::give_key_letter(*run, 0);  // Alt+R
     build.entries.submit_with(run);
     connect(run, &QPushButton::clicked, this, [this] { press(Stage::parameter); });
+
+    // The model's choices of formula, in a dialog of their own over the window.
+    QPushButton* model_choices =
+        look::make_button(this, "model_button", QString::fromUtf8("Model\u2026"), model_button);
+    connect(model_choices, &QPushButton::clicked, this, [this] {
+        auto* dialog = new ModelDialog(parameters_, box_, this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setWindowModality(Qt::WindowModal);
+        dialog->show();
+    });
 
     finish_build(build, first_child);
     if (replaced) {

@@ -2,6 +2,7 @@
 // turned into the same parameter set the window fills, tested by the same rules, and computed by
 // the same model; the module holds no formula or rule of its own.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -336,9 +337,17 @@ model::SweepAxis sweep_axis(const FieldSpec& field, py::object values)
     return axis;
 }
 
-// The three selections, by their names, and the choices a call starts from.
-const std::string_view selection_names[3] = {model::shape_key, model::repulsion_key,
-                                             model::unit_key};
+constexpr std::size_t selection_count = model::selections::all.size();
+
+// The starting choice of every selection, by its name.
+std::array<py::object, selection_count> starting_choices()
+{
+    std::array<py::object, selection_count> starting;
+    for (std::size_t s = 0; s < selection_count; ++s) {
+        starting[s] = py::str(std::string(model::selections::all[s]->choices.front().name));
+    }
+    return starting;
+}
 
 // The keywords of a call sorted: the selections' values, and the numbers in the order given
 // (with `sequences`, each with its sequence of values where it is one). Unknown names are
@@ -349,7 +358,7 @@ struct Keywords {
         py::handle value;
         std::optional<py::object> values;
     };
-    py::object selections[3] = {py::str("sphere"), py::str("electrostatic"), py::str("erg")};
+    std::array<py::object, selection_count> selections = starting_choices();
     std::vector<Number> numbers;
 };
 
@@ -363,8 +372,8 @@ Keywords sort_keywords(const py::kwargs& keywords, bool sequences)
                                  model::parameter_names());
         }
         bool selection = false;
-        for (int s = 0; s < 3; ++s) {
-            if (*name == selection_names[s]) {
+        for (std::size_t s = 0; s < selection_count; ++s) {
+            if (*name == model::selections::all[s]->key) {
                 sorted.selections[s] = py::reinterpret_borrow<py::object>(value);
                 selection = true;
             }
@@ -373,6 +382,9 @@ Keywords sort_keywords(const py::kwargs& keywords, bool sequences)
             continue;
         }
         const FieldSpec* field = model::find_field(*name);
+        if (field == &model::fields::zeta2 && value.is_none()) {
+            continue;  // the second potential left to follow zeta, as defaults() gives it
+        }
         if (field == nullptr) {
             const bool plain = std::all_of(name->begin(), name->end(),
                                            [](char c) { return c >= 0x20 && c < 0x7f; });
@@ -401,8 +413,8 @@ model::Request read_call(const char* function, const py::args& positional,
     }
     const Keywords sorted = sort_keywords(keywords, sequences);
     model::Request request(model::python_wording);
-    for (int s = 0; s < 3; ++s) {
-        select(request, selection_names[s], sorted.selections[s]);
+    for (std::size_t s = 0; s < selection_count; ++s) {
+        select(request, model::selections::all[s]->key, sorted.selections[s]);
     }
     // The size of the sweep, before a value is read or kept.
     std::vector<model::PlannedSweep> planned;
@@ -743,8 +755,9 @@ py::dict ccc(const py::args& positional, const py::kwargs& numbers)
     return d;
 }
 
-// A case as keyword arguments: the selections by name, every number that the case holds as an
-// int or a float by its kind (a plate pair's has no radius2, which is radius1).
+// A case as keyword arguments: every selection by the name of its choice, every number that
+// the case holds as an int or a float by its kind; a plate pair has no radius2 (radius1 is
+// both), and zeta2 is None where it follows zeta.
 py::dict case_dict(const model::ParameterSet& parameters)
 {
     py::dict d;
@@ -752,11 +765,15 @@ py::dict case_dict(const model::ParameterSet& parameters)
         d[std::string(selection.key).c_str()] = selection.choice;
     }
     for (const FieldSpec* field : model::fields::all) {
+        const std::string name(field->name);
+        if (field == &model::fields::zeta2 && parameters.zeta2_follows) {
+            d[name.c_str()] = py::none();  // zeta's value, whatever zeta is given
+            continue;
+        }
         if (!model::case_holds(parameters, *field)) {
             continue;
         }
         const model::Number& value = parameters.*field->number;
-        const std::string name(field->name);
         if (const model::Whole* whole = std::get_if<model::Whole>(&value)) {
             d[name.c_str()] = py::int_(*whole);
         } else {
@@ -857,15 +874,15 @@ void save_case(const py::args& positional, const py::kwargs& numbers)
     write_whole(path, model::case_text(request.parameters()));
 }
 
-// Every parameter's name, numbers first, then the three selections.
+// Every parameter's name, numbers first, then the selections.
 py::tuple names()
 {
     py::list names;
     for (const FieldSpec* field : model::fields::all) {
         names.append(std::string(field->name));
     }
-    for (const std::string_view key : {model::shape_key, model::repulsion_key, model::unit_key}) {
-        names.append(std::string(key));
+    for (const model::SelectionSpec* selection : model::selections::all) {
+        names.append(std::string(selection->key));
     }
     return py::tuple(names);
 }

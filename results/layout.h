@@ -21,6 +21,8 @@ inline constexpr QSize minimum_window_size{700, 540};
 
 // Summary labels across the top: three columns at x = 60, 280 and 480.
 inline constexpr Spot headline{60, 10, 50};
+// The model's choices that are not the start, between the headline and the sizes.
+inline constexpr Spot model_choices{60, 31, 70};
 
 // Size row: what stands in each column depends on the particle shape.
 inline constexpr Spot size_column1{60, 50, 18};

@@ -9,6 +9,7 @@
 
 #include "look/placed_widgets.h"
 #include "characteristics_text.h"
+#include "choices_text.h"
 #include "value_text.h"
 
 namespace veltrane::results {
@@ -164,6 +165,11 @@ std::vector<SummaryLabel> summary_labels(const model::ParameterSet& p,
                       "Particle Type : " + name(model::caption(p.particle)) + "  -  " +
                           name(model::caption(p.repulsion)) + " Interaction",
                       layout::headline, FontRole::result_headline});
+    // The model's choices, under the headline, only where one is not the start.
+    if (const std::string choices = model::choices_text(p); !choices.empty()) {
+        labels.push_back({"model_out", QString::fromStdString(choices), layout::model_choices,
+                          FontRole::body_text});
+    }
     add_size_row(labels, p);
     add_repulsion_rows(labels, p);
     // The raised "-13" follows the drawn "× 10" of whatever value is shown, the unit follows

@@ -25,18 +25,6 @@ using Json = nlohmann::json;
 constexpr std::string_view format_key = "format";
 constexpr std::string_view version_key = "version";
 
-// The selections of a case: their keys and the name of the choice stored.
-template <class Code, std::size_t count>
-std::string choice_name(const Selection<Code, count>& selection, Code code)
-{
-    for (const Choice<Code>& choice : selection.choices) {
-        if (choice.code == code) {
-            return std::string(choice.name);
-        }
-    }
-    throw std::invalid_argument(no_code_text(selection.what, static_cast<int>(code)));
-}
-
 std::string joined(const std::vector<std::string>& lines)
 {
     std::string text;
@@ -194,14 +182,27 @@ CaseError::CaseError(std::vector<std::string> lines)
 
 std::vector<CaseSelection> case_selections(const ParameterSet& parameters)
 {
-    return {{shape_key, choice_name(shapes, parameters.particle)},
-            {repulsion_key, choice_name(repulsions, parameters.repulsion)},
-            {unit_key, choice_name(units, parameters.unit)}};
+    std::vector<CaseSelection> named;
+    for (const SelectionSpec* selection : selections::all) {
+        const int code = selection->get(parameters);
+        const ChoiceName* choice = find_choice(*selection, code);
+        if (choice == nullptr) {
+            throw std::invalid_argument(no_code_text(selection->what, code));
+        }
+        named.push_back({selection->key, std::string(choice->name)});
+    }
+    return named;
 }
 
 bool case_holds(const ParameterSet& parameters, const FieldSpec& field)
 {
-    return !(&field == &fields::radius2 && parameters.particle == Particle::plate);
+    if (&field == &fields::radius2) {
+        return parameters.particle != Particle::plate;
+    }
+    if (&field == &fields::zeta2) {
+        return !parameters.zeta2_follows;
+    }
+    return true;
 }
 
 std::string case_text(const ParameterSet& parameters)
@@ -269,7 +270,8 @@ ParameterSet read_case(std::string_view text)
     }
     // The numbers once the shape is known, whatever the order of the keys.
     for (const Given& number : numbers) {
-        if (!case_holds(request.parameters(), *number.field)) {
+        if (number.field == &fields::radius2 &&
+            request.parameters().particle == Particle::plate) {
             refuse("radius2: a plate pair has one radius, radius1; leave radius2 out");
         }
         request.give(*number.field, number.value, number.text);

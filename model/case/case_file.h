@@ -18,6 +18,8 @@
 //     "shape": "sphere",
 //     "repulsion": "electrostatic",
 //     "unit": "erg",
+//     "vdw": "derjaguin",
+//     ...
 //     "radius1": 10.0,
 //     ...
 //     "step": 0.1
@@ -25,13 +27,14 @@
 //
 // - "format" and "version" come first and are required; a version above case_format_version
 //   is refused as written by a newer Veltrane.
-// - Each selection by its key ("shape", "repulsion", "unit") and the name of its choice, as
-//   the command line takes it; each number by its name in the record. A whole number is a JSON
+// - Each selection by its key ("shape", "repulsion", "unit", "vdw", ...) and the name of its
+//   choice, as the command line takes it; each number by its name in the record. A whole number is a JSON
 //   integer; a real one a JSON number with a point or an exponent, written in the shortest
 //   form that reads back as the same double ("0.1", "10.0", "1e-06"), so that a number keeps
 //   its kind and its value to the last bit.
-// - A key left out keeps its starting value; a plate pair has one radius, so its file has no
-//   radius2 (radius2 is radius1).
+// - A key left out keeps its starting value. A plate pair has one radius, so its file has no
+//   radius2 (radius2 is radius1); zeta2 is written only where it is given, and left out it
+//   follows zeta.
 // - Reading is as strict as the other front ends: an unknown key, a key given twice, a value
 //   of the wrong kind (text for a number, a real for a whole number) and a value that the
 //   entry rules refuse are each refused with the key and the reason.
@@ -72,12 +75,12 @@ ParameterSet read_case_bytes(std::string_view bytes);
 // ...", "x.png: holds no Veltrane case", "y.json: No such file or directory".
 ParameterSet read_case_file(const std::string& path);
 
-// Whether `parameters` reads the number `field`: every field, but radius2 of a plate pair,
-// which is radius1. The fields a case file holds.
+// Whether a case file of `parameters` holds the number `field`: every field, but radius2 of a
+// plate pair, which is radius1, and zeta2 while it follows zeta.
 bool case_holds(const ParameterSet& parameters, const FieldSpec& field);
 
-// The keys of the selections, in the order a case file writes them, and the name of the choice
-// `parameters` holds for each.
+// The keys of the selections (selections::all), in the order a case file writes them, and the
+// name of the choice `parameters` holds for each.
 struct CaseSelection {
     std::string_view key;
     std::string choice;

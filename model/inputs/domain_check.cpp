@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "choice_rules.h"
 #include "separation_grid.h"
 
 namespace veltrane::model {
@@ -102,6 +103,14 @@ std::vector<DomainProblem> check_domain(const ParameterSet& p)
     }
     if (!is_known(p.unit)) {
         problems.push_back({nullptr, no_code_text(units.what, static_cast<int>(p.unit))});
+    }
+    for (std::string& reason : choice_problems(p)) {
+        problems.push_back({nullptr, std::move(reason)});
+    }
+    if (is_known(p.particle) && is_known(p.repulsion)) {
+        std::vector<DomainProblem> model =
+            check_fields(p, case_fields(particle(p), interaction(p), Block::model));
+        problems.insert(problems.end(), model.begin(), model.end());
     }
     std::vector<DomainProblem> grid = check_grid(p);
     problems.insert(problems.end(), grid.begin(), grid.end());

@@ -38,7 +38,8 @@ inline std::vector<DomainProblem> check_fields(const ParameterSet& parameters,
 std::vector<DomainProblem> check_grid(const ParameterSet& parameters);
 
 // Which values keep the chosen case (shape, repulsion, unit) from being computed: unknown
-// selection codes and the fields the case uses. Fields of the repulsion not chosen are not
+// selection codes, a choice of formula that the shape has no form of (choice_problems), and
+// the fields the case uses. Fields of the repulsion not chosen are not
 // looked at: a stale dielectric constant of 0 does not stop a steric pass. Values the form
 // refuses but the model computes soundly (a Hamaker constant of 200) pass. Only the fields
 // are checked here; the magnitude of the energies is the computation's own check.

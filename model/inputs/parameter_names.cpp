@@ -24,31 +24,16 @@ bool same_letters(std::string_view a, std::string_view b)
     return true;
 }
 
-// "sphere, cylinder and plate"
-template <class Code, std::size_t count>
-std::string listed(const Selection<Code, count>& selection)
-{
-    std::string text;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i > 0) {
-            text += i + 1 == count ? " and " : ", ";
-        }
-        text += selection.choices[i].name;
-    }
-    return text;
-}
-
 // The code of the choice named `choice` in `selection`.
-template <class Code, std::size_t count>
-Code code_of(std::string_view name, const Selection<Code, count>& selection,
-             std::string_view choice)
+int code_of(const SelectionSpec& selection, std::string_view choice)
 {
-    for (const Choice<Code>& offered : selection.choices) {
+    for (const ChoiceName& offered : selection.choices) {
         if (same_letters(offered.name, choice)) {
             return offered.code;
         }
     }
-    throw NameError("the choices of " + std::string(name) + " are " + listed(selection));
+    throw NameError("the choices of " + std::string(selection.key) + " are " +
+                    listed_choices(selection));
 }
 
 }  // namespace
@@ -63,9 +48,29 @@ const FieldSpec* find_field(std::string_view name)
     return nullptr;
 }
 
-bool is_selection(std::string_view name)
+const SelectionSpec* find_selection(std::string_view name)
 {
-    return name == shape_key || name == repulsion_key || name == unit_key;
+    for (const SelectionSpec* selection : selections::all) {
+        if (selection->key == name) {
+            return selection;
+        }
+    }
+    return nullptr;
+}
+
+bool is_selection(std::string_view name) { return find_selection(name) != nullptr; }
+
+std::string listed_choices(const SelectionSpec& selection)
+{
+    std::string text;
+    const std::size_t count = selection.choices.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) {
+            text += i + 1 == count ? " and " : ", ";
+        }
+        text += selection.choices[i].name;
+    }
+    return text;
 }
 
 void set_selection(ParameterSet& parameters, std::string_view name, std::string_view choice)
@@ -80,15 +85,11 @@ void set_selection(ParameterSet& parameters, std::string_view name, std::string_
     while (!choice.empty() && space(choice.back())) {
         choice.remove_suffix(1);
     }
-    if (name == shape_key) {
-        parameters.particle = code_of(name, shapes, choice);
-    } else if (name == repulsion_key) {
-        parameters.repulsion = code_of(name, repulsions, choice);
-    } else if (name == unit_key) {
-        parameters.unit = code_of(name, units, choice);
-    } else {
+    const SelectionSpec* selection = find_selection(name);
+    if (selection == nullptr) {
         throw NameError(unknown_name_text(name));
     }
+    selection->set(parameters, code_of(*selection, choice));
 }
 
 std::string parameter_names()
@@ -98,8 +99,10 @@ std::string parameter_names()
         text += field->name;
         text += ", ";
     }
-    text += std::string(shape_key) + ", " + std::string(repulsion_key) + ", " +
-            std::string(unit_key);
+    for (const SelectionSpec* selection : selections::all) {
+        text += std::string(selection->key);
+        text += selection != selections::all.back() ? ", " : "";
+    }
     return text;
 }
 
@@ -118,16 +121,26 @@ std::string padded(std::string text, std::size_t width)
     return text + " ";
 }
 
-template <class Code, std::size_t count>
-std::string choices_of(std::string_view key, const Selection<Code, count>& selection,
-                       Quoting quoting)
+// "shape=sphere|cylinder|plate", the starting choice first.
+std::string choices_of(const SelectionSpec& selection, Quoting quoting)
 {
     const std::string quote = quoting == Quoting::python ? "'" : "";
-    std::string text = std::string(key) + "=";
-    for (std::size_t i = 0; i < count; ++i) {
+    std::string text = std::string(selection.key) + "=";
+    for (std::size_t i = 0; i < selection.choices.size(); ++i) {
         text += (i > 0 ? "|" : "") + quote + std::string(selection.choices[i].name) + quote;
     }
     return text;
+}
+
+// The selections of `listed` on one line, two spaces apart.
+std::string choices_line(std::string_view indent, std::span<const SelectionSpec* const> listed,
+                         Quoting quoting)
+{
+    std::string text(indent);
+    for (const SelectionSpec* selection : listed) {
+        text += (selection != listed.front() ? "  " : "") + choices_of(*selection, quoting);
+    }
+    return text + "\n";
 }
 
 // The values an entry of the field takes: "whole, greater than 0", "from 0.1 to 100".
@@ -151,18 +164,21 @@ std::string readers(const FieldSpec& field)
 {
     std::vector<std::string_view> names;
     if (field.cases.shapes != every_shape) {
-        for (const auto& choice : shapes.choices) {
-            if ((field.cases.shapes & bit(choice.code)) != 0) {
+        for (const ChoiceName& choice : shapes.choices) {
+            if ((field.cases.shapes & bit(Particle{choice.code})) != 0) {
                 names.push_back(choice.name);
             }
         }
     }
     if (field.cases.repulsions != every_repulsion) {
-        for (const auto& choice : repulsions.choices) {
-            if ((field.cases.repulsions & bit(choice.code)) != 0) {
+        for (const ChoiceName& choice : repulsions.choices) {
+            if ((field.cases.repulsions & bit(Interaction{choice.code})) != 0) {
                 names.push_back(choice.name);
             }
         }
+    }
+    if (&field == &fields::wavelength) {
+        names.push_back("vdw=retarded");
     }
     std::string text;
     for (std::string_view name : names) {
@@ -175,9 +191,10 @@ std::string readers(const FieldSpec& field)
 
 std::string parameter_table(std::string_view indent, Quoting quoting)
 {
-    std::string text = std::string(indent) + choices_of(shape_key, shapes, quoting) + "  " +
-                       choices_of(repulsion_key, repulsions, quoting) + "  " +
-                       choices_of(unit_key, units, quoting) + "\n";
+    const std::array<const SelectionSpec*, 3> case_selections{
+        &selections::shape, &selections::repulsion, &selections::unit};
+    std::string text = choices_line(indent, case_selections, quoting) +
+                       choices_line(indent, selections::model, quoting);
     text += std::string(indent) + padded("name", 15) + padded("unit", 10) +
             padded("values", 22) + padded("start", 6) + "read by\n";
     const ParameterSet start;

@@ -8,13 +8,13 @@
 #include "parameter_set.h"
 
 // The names by which the command line and the Python module take parameters: each number by
-// its name in the record ("radius1", "ion_conc"), and the three selections as shape, repulsion
+// its name in the record ("radius1", "ion_conc"), and the selections by their keys (shape, repulsion,
 // and unit, each choice by a lower-case name.
 namespace veltrane::model {
 
-inline constexpr std::string_view shape_key = "shape";
-inline constexpr std::string_view repulsion_key = "repulsion";
-inline constexpr std::string_view unit_key = "unit";
+inline constexpr std::string_view shape_key = shapes.key;
+inline constexpr std::string_view repulsion_key = repulsions.key;
+inline constexpr std::string_view unit_key = units.key;
 
 // A name that names no parameter, or a choice that a selection does not offer; the message
 // lists what would be accepted.
@@ -26,22 +26,29 @@ public:
 // The number of that name, or null.
 const FieldSpec* find_field(std::string_view name);
 
-// Whether `name` is one of the three selections.
+// The selection of that name (shape, repulsion, unit, vdw, ...), or null.
+const SelectionSpec* find_selection(std::string_view name);
+
+// Whether `name` is one of the selections.
 bool is_selection(std::string_view name);
+
+// The names of a selection's choices: "sphere, cylinder and plate".
+std::string listed_choices(const SelectionSpec& selection);
 
 // Sets the selection `name` to the choice named `choice`, compared without regard to letter
 // case ("kt" is "kT") and white space at its ends. Throws NameError for a name that is no selection or a choice it does not
 // offer: "the choices of shape are sphere, cylinder and plate".
 void set_selection(ParameterSet& parameters, std::string_view name, std::string_view choice);
 
-// Every valid name, numbers first: "radius1, radius2, ..., step, shape, repulsion, unit".
+// Every valid name, numbers first: "radius1, radius2, ..., wavelength, shape, repulsion, unit,
+// vdw, double_layer, electrolyte, constants".
 std::string parameter_names();
 
 // How the command line and the Python module write a choice: shape=sphere, shape='sphere'.
 enum class Quoting { bare, python };
 
-// The parameters for a help text, from the record's tables: a line of the three selections with
-// their choices, then a line for each number with its unit, the values an entry takes, its
+// The parameters for a help text, from the record's tables: a line of the three selections of
+// the case with their choices, a line of the model's choices, then a line for each number with its unit, the values an entry takes, its
 // starting value and, where not every case reads it, the cases that do. Every line starts with
 // `indent` and ends with a line feed.
 std::string parameter_table(std::string_view indent, Quoting quoting);

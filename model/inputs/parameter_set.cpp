@@ -10,10 +10,10 @@ namespace veltrane::model {
 namespace {
 
 template <class Code, std::size_t count>
-const Choice<Code>* find_choice(const Selection<Code, count>& selection, Code code)
+const ChoiceName* find_choice(const Selection<Code, count>& selection, Code code)
 {
-    for (const Choice<Code>& choice : selection.choices) {
-        if (choice.code == code) {
+    for (const ChoiceName& choice : selection.choices) {
+        if (choice.code == static_cast<int>(code)) {
             return &choice;
         }
     }
@@ -23,7 +23,7 @@ const Choice<Code>* find_choice(const Selection<Code, count>& selection, Code co
 template <class Code, std::size_t count>
 std::string_view caption_of(const Selection<Code, count>& selection, Code code)
 {
-    if (const Choice<Code>* choice = find_choice(selection, code)) {
+    if (const ChoiceName* choice = find_choice(selection, code)) {
         return choice->caption;
     }
     throw std::invalid_argument(no_code_text(selection.what, static_cast<int>(code)));
@@ -39,10 +39,28 @@ std::string no_code_text(std::string_view what, int code)
 bool is_known(Particle shape) { return find_choice(shapes, shape) != nullptr; }
 bool is_known(Interaction repulsion) { return find_choice(repulsions, repulsion) != nullptr; }
 bool is_known(Unit unit) { return find_choice(units, unit) != nullptr; }
+bool is_known(VanDerWaals form) { return find_choice(vdw_forms, form) != nullptr; }
+bool is_known(DoubleLayer form) { return find_choice(double_layers, form) != nullptr; }
+bool is_known(Electrolyte electrolyte) { return find_choice(electrolytes, electrolyte) != nullptr; }
+bool is_known(ConstantSet constants) { return find_choice(constant_sets, constants) != nullptr; }
+
+const ChoiceName* find_choice(const SelectionSpec& selection, int code)
+{
+    for (const ChoiceName& choice : selection.choices) {
+        if (choice.code == code) {
+            return &choice;
+        }
+    }
+    return nullptr;
+}
 
 std::string_view caption(Particle shape) { return caption_of(shapes, shape); }
 std::string_view caption(Interaction repulsion) { return caption_of(repulsions, repulsion); }
 std::string_view caption(Unit unit) { return caption_of(units, unit); }
+std::string_view caption(VanDerWaals form) { return caption_of(vdw_forms, form); }
+std::string_view caption(DoubleLayer form) { return caption_of(double_layers, form); }
+std::string_view caption(Electrolyte electrolyte) { return caption_of(electrolytes, electrolyte); }
+std::string_view caption(ConstantSet constants) { return caption_of(constant_sets, constants); }
 
 std::string_view particle_name(int particle_No) { return caption(Particle{particle_No}); }
 std::string_view interaction_name(int interaction_No)
@@ -73,6 +91,9 @@ void store(ParameterSet& parameters, const FieldSpec& field, Number value)
 {
     parameters.*field.number = value;
     parameters.*field.twin = value;
+    if (&field == &fields::zeta2) {
+        parameters.zeta2_follows = false;
+    }
 }
 
 Number read_number(const FieldSpec& field, std::string_view text)
@@ -137,7 +158,7 @@ std::vector<const FieldSpec*> case_fields(Particle shape, Interaction repulsion)
     for (const FieldSpec* field : repulsion_fields(repulsion)) {
         used.push_back(field);
     }
-    for (Block block : {Block::common, Block::grid}) {
+    for (Block block : {Block::common, Block::grid, Block::model}) {
         for (const FieldSpec* field : fields::all) {
             if (field->block == block && used_by(*field, shape, repulsion)) {
                 used.push_back(field);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,38 +11,53 @@
 
 namespace veltrane::model {
 
-// The three selections, by the codes the radio buttons give them.
+// The selections, by the codes the radio buttons give them.
 enum class Particle : int { sphere = 1, cylinder = 2, plate = 3 };
 enum class Interaction : int { electrostatic = 1, steric = 2 };
 enum class Unit : int { erg = 1, kT = 2 };
 
-// One choice of a selection: its code, its name on the command line and in the Python module,
-// and its caption in the window, the saved file's name and the CSV header.
-template <class Code>
-struct Choice {
-    Code code;
+// The model's choices of formula, each starting with the form the window has always used.
+enum class VanDerWaals : int { derjaguin = 1, hamaker = 2, retarded = 3 };
+enum class DoubleLayer : int { superposition = 1, bell = 2, constant_potential = 3, constant_charge = 4 };
+enum class Electrolyte : int { ions = 1, salt = 2 };
+enum class ConstantSet : int { classic = 1, codata2018 = 2 };
+
+// One choice of a selection: its code, its name on the command line, in the Python module and
+// in case files, and its caption in the window, the saved file's name and the CSV header.
+struct ChoiceName {
+    int code;
     std::string_view name;     // "sphere"
     std::string_view caption;  // "Sphere"
 };
 
-// A selection: what it chooses, in words for messages, and its choices in the order of their
-// codes.
+// A selection: its name as a parameter, what it chooses in words for messages, and its choices
+// in the order of their codes; the first is the starting choice.
 template <class Code, std::size_t count>
 struct Selection {
+    std::string_view key;   // "shape"
     std::string_view what;  // "particle shape"
-    std::array<Choice<Code>, count> choices;
+    std::array<ChoiceName, count> choices;
 };
 
-inline constexpr Selection<Particle, 3> shapes{"particle shape",
-                                               {{{Particle::sphere, "sphere", "Sphere"},
-                                                 {Particle::cylinder, "cylinder", "Cylinder"},
-                                                 {Particle::plate, "plate", "Plate"}}}};
+inline constexpr Selection<Particle, 3> shapes{
+    "shape", "particle shape", {{{1, "sphere", "Sphere"}, {2, "cylinder", "Cylinder"}, {3, "plate", "Plate"}}}};
 inline constexpr Selection<Interaction, 2> repulsions{
-    "interaction",
-    {{{Interaction::electrostatic, "electrostatic", "Electrostatic"},
-      {Interaction::steric, "steric", "Steric"}}}};
-inline constexpr Selection<Unit, 2> units{"unit",
-                                          {{{Unit::erg, "erg", "erg"}, {Unit::kT, "kT", "kT"}}}};
+    "repulsion", "interaction", {{{1, "electrostatic", "Electrostatic"}, {2, "steric", "Steric"}}}};
+inline constexpr Selection<Unit, 2> units{"unit", "unit", {{{1, "erg", "erg"}, {2, "kT", "kT"}}}};
+inline constexpr Selection<VanDerWaals, 3> vdw_forms{
+    "vdw",
+    "van der Waals form",
+    {{{1, "derjaguin", "Derjaguin"}, {2, "hamaker", "Hamaker"}, {3, "retarded", "Retarded"}}}};
+inline constexpr Selection<DoubleLayer, 4> double_layers{"double_layer",
+                                                         "double-layer form",
+                                                         {{{1, "superposition", "Superposition"},
+                                                           {2, "bell", "Bell"},
+                                                           {3, "constant_potential", "Constant potential"},
+                                                           {4, "constant_charge", "Constant charge"}}}};
+inline constexpr Selection<Electrolyte, 2> electrolytes{
+    "electrolyte", "electrolyte", {{{1, "ions", "Ions"}, {2, "salt", "Salt"}}}};
+inline constexpr Selection<ConstantSet, 2> constant_sets{
+    "constants", "set of constants", {{{1, "classic", "Classic"}, {2, "codata2018", "CODATA 2018"}}}};
 
 // The one record of everything the user chooses or enters. It lives for the whole run and is
 // never reset between passes. Each number has a twin (`_last`) that holds the value last
@@ -52,6 +68,10 @@ struct ParameterSet {
     Particle particle = Particle::sphere;
     Interaction repulsion = Interaction::electrostatic;
     Unit unit = Unit::erg;
+    VanDerWaals vdw = VanDerWaals::derjaguin;
+    DoubleLayer double_layer = DoubleLayer::superposition;
+    Electrolyte electrolyte = Electrolyte::ions;
+    ConstantSet constant_set = ConstantSet::classic;
 
     // Sizes; their twins start empty so that the size fields open empty.
     Number radius1 = Whole{10};  // nm; for plates the radius of each face
@@ -78,6 +98,15 @@ struct ParameterSet {
     Twin dielectric_last = Whole{80};
     Number zeta = Whole{50};  // mV
     Twin zeta_last = Whole{50};
+    // The second surface's potential, for the pair; until it is given it takes zeta's value
+    // wherever it is used (`zeta2_follows`), so that a set of one potential stays one.
+    Number zeta2 = Whole{50};  // mV
+    Twin zeta2_last = Whole{50};
+    bool zeta2_follows = true;
+
+    // Characteristic wavelength of the retarded van der Waals attraction.
+    Number wavelength = Whole{100};  // nm
+    Twin wavelength_last = Whole{100};
 
     // Steric repulsion.
     Number solvent_MW = Whole{72};
@@ -105,6 +134,55 @@ struct ParameterSet {
 inline Particle particle(const ParameterSet& p) { return p.particle; }
 inline Interaction interaction(const ParameterSet& p) { return p.repulsion; }
 inline Unit unit(const ParameterSet& p) { return p.unit; }
+inline VanDerWaals vdw(const ParameterSet& p) { return p.vdw; }
+inline DoubleLayer double_layer(const ParameterSet& p) { return p.double_layer; }
+inline Electrolyte electrolyte(const ParameterSet& p) { return p.electrolyte; }
+inline ConstantSet constant_set(const ParameterSet& p) { return p.constant_set; }
+
+// The potential of the second surface as the model uses it: zeta until zeta2 is given.
+inline Number second_zeta(const ParameterSet& p) { return p.zeta2_follows ? p.zeta : p.zeta2; }
+
+// Any selection without its type, as the front ends, the case files and the help list them:
+// its table and how to read and set its code in a record.
+struct SelectionSpec {
+    std::string_view key;
+    std::string_view what;
+    std::span<const ChoiceName> choices;  // by code; the first is the starting choice
+    int (*get)(const ParameterSet&);
+    void (*set)(ParameterSet&, int code);  // the code must be one of `choices`
+};
+
+namespace selections {
+template <class Code, std::size_t count, Code ParameterSet::*member>
+constexpr SelectionSpec spec(const Selection<Code, count>& table)
+{
+    return {table.key, table.what, table.choices,
+            [](const ParameterSet& p) { return static_cast<int>(p.*member); },
+            [](ParameterSet& p, int code) { p.*member = Code{code}; }};
+}
+inline constexpr SelectionSpec shape = spec<Particle, 3, &ParameterSet::particle>(shapes);
+inline constexpr SelectionSpec repulsion =
+    spec<Interaction, 2, &ParameterSet::repulsion>(repulsions);
+inline constexpr SelectionSpec unit = spec<Unit, 2, &ParameterSet::unit>(units);
+inline constexpr SelectionSpec vdw = spec<VanDerWaals, 3, &ParameterSet::vdw>(vdw_forms);
+inline constexpr SelectionSpec double_layer =
+    spec<DoubleLayer, 4, &ParameterSet::double_layer>(double_layers);
+inline constexpr SelectionSpec electrolyte =
+    spec<Electrolyte, 2, &ParameterSet::electrolyte>(electrolytes);
+inline constexpr SelectionSpec constants =
+    spec<ConstantSet, 2, &ParameterSet::constant_set>(constant_sets);
+
+// Every selection, the three of the case first, then the model's choices of formula.
+inline constexpr std::array<const SelectionSpec*, 7> all{&shape,        &repulsion,   &unit,
+                                                         &vdw,          &double_layer, &electrolyte,
+                                                         &constants};
+// The model's choices alone: those the "Model…" dialog offers.
+inline constexpr std::array<const SelectionSpec*, 4> model{&vdw, &double_layer, &electrolyte,
+                                                           &constants};
+}  // namespace selections
+
+// The choice of `selection` with `code`, or null.
+const ChoiceName* find_choice(const SelectionSpec& selection, int code);
 
 // The reason a code is none of a selection's: "no particle shape has the code 4".
 std::string no_code_text(std::string_view what, int code);
@@ -113,12 +191,20 @@ std::string no_code_text(std::string_view what, int code);
 bool is_known(Particle shape);
 bool is_known(Interaction repulsion);
 bool is_known(Unit unit);
+bool is_known(VanDerWaals form);
+bool is_known(DoubleLayer form);
+bool is_known(Electrolyte electrolyte);
+bool is_known(ConstantSet constants);
 
 // A choice's caption: "Sphere", "Electrostatic", "kT". A code outside the table throws
 // std::invalid_argument with no_code_text.
 std::string_view caption(Particle shape);
 std::string_view caption(Interaction repulsion);
 std::string_view caption(Unit unit);
+std::string_view caption(VanDerWaals form);
+std::string_view caption(DoubleLayer form);
+std::string_view caption(Electrolyte electrolyte);
+std::string_view caption(ConstantSet constants);
 
 // The captions by the codes as ints, as the CSV writer takes them; the same rule.
 std::string_view particle_name(int particle_No);
@@ -138,8 +224,9 @@ inline void set_unit(ParameterSet& p, Unit code) { p.unit = code; }
 enum class Reading { real, whole };
 
 // The parts of the form a field belongs to, in the order the form asks for them: the sizes of
-// the shape, the block of the repulsion, the common block and the separation grid.
-enum class Block { size, repulsion, common, grid };
+// the shape, the block of the repulsion, the common block and the separation grid; then the
+// fields of the model's choices, which the "Model…" dialog asks for.
+enum class Block { size, repulsion, common, grid, model };
 
 // The cases that use a field: a bit for each shape and each repulsion.
 struct Cases {
@@ -226,6 +313,12 @@ inline constexpr FieldSpec dielectric{"dielectric", "Dielectric Const.", Reading
 inline constexpr FieldSpec zeta{"zeta", "\xCE\xB6-Potential", Reading::whole, &ParameterSet::zeta,
                                 &ParameterSet::zeta_last, {}, "mV", Block::repulsion,
                                 electrostatic, {}, " \xCE\xB6 - Potential"};
+inline constexpr FieldSpec zeta2{"zeta2", "\xCE\xB6-Potential 2", Reading::whole,
+                                 &ParameterSet::zeta2, &ParameterSet::zeta2_last, {}, "mV",
+                                 Block::model, electrostatic};
+inline constexpr FieldSpec wavelength{"wavelength", "Wavelength", Reading::real,
+                                      &ParameterSet::wavelength, &ParameterSet::wavelength_last,
+                                      positive, "nm", Block::model, every_case};
 inline constexpr FieldSpec solvent_MW{"solvent_MW", "Solvent MW", Reading::real,
                                       &ParameterSet::solvent_MW, &ParameterSet::solvent_MW_last,
                                       positive, "", Block::repulsion, steric};
@@ -254,10 +347,11 @@ inline constexpr FieldSpec step{"step", "Step", Reading::real, &ParameterSet::st
                                 &ParameterSet::step_last, positive, "nm", Block::grid,
                                 every_case};
 
-inline constexpr std::array<const FieldSpec*, 18> all{
-    &radius1,   &radius2,        &length,        &Hamaker,    &temperature_c, &ion_conc,
-    &cation_valence, &anion_valence, &dielectric, &zeta,      &solvent_MW,    &dispersant_MW,
-    &adl_thickness,  &adl_conc,      &interaction, &min_d,    &max_d,         &step};
+inline constexpr std::array<const FieldSpec*, 20> all{
+    &radius1,       &radius2,       &length,      &Hamaker, &temperature_c, &ion_conc,
+    &cation_valence, &anion_valence, &dielectric,  &zeta,    &solvent_MW,    &dispersant_MW,
+    &adl_thickness, &adl_conc,      &interaction, &min_d,   &max_d,         &step,
+    &zeta2,         &wavelength};
 }  // namespace fields
 
 // Whether the case of `shape` and `repulsion` reads the field.
@@ -267,7 +361,9 @@ constexpr bool used_by(const FieldSpec& field, Particle shape, Interaction repul
 }
 
 // The fields the case of `shape` and `repulsion` reads, as the form asks for them: the sizes of
-// the shape, the block of the repulsion, the common block and the grid, each in record order.
+// the shape, the block of the repulsion, the common block, the grid and the fields of the
+// model's choices, each in record order. The wavelength belongs to every case, although only
+// the retarded attraction reads it.
 // The one list of what a case uses: the entry rules take it whole; the domain check, the
 // stages and the summary take it by its blocks, which size_fields and repulsion_fields give.
 std::vector<const FieldSpec*> case_fields(Particle shape, Interaction repulsion);

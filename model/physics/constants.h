@@ -1,13 +1,32 @@
 #pragma once
 
+namespace veltrane::model {
+
+// The four physical constants the formulas take, as a set chosen per pass.
+struct PhysicalConstants {
+    double k;            // Boltzmann constant, J/K
+    double N0;           // Avogadro constant, 1/mol
+    double dielectric0;  // permittivity of vacuum, F/m
+    double e;            // elementary charge, C
+};
+
+}  // namespace veltrane::model
+
 namespace veltrane::model::constants {
 
-// Physical constants, used exactly as written: the tables and plots users compare against
-// were computed with these rounded values, so no further digits are added.
+// The classic set, used exactly as written: the tables and plots users compare against were
+// computed with these rounded values, so no further digits are added. The window starts with
+// it.
 inline constexpr double k = 1.381e-23;           // Boltzmann constant, J/K
 inline constexpr double N0 = 6.02e+23;           // Avogadro constant, 1/mol (not 6.022e23)
 inline constexpr double dielectric0 = 8.854e-12; // permittivity of vacuum, F/m
 inline constexpr double e = 1.6e-19;             // elementary charge, C (not 1.602e-19)
+inline constexpr PhysicalConstants classic{k, N0, dielectric0, e};
+
+// CODATA 2018: k, N0 and e exact by the 2019 definition of the SI units, the permittivity of
+// vacuum as measured (its last two digits uncertain).
+inline constexpr PhysicalConstants codata2018{1.380649e-23, 6.02214076e23, 8.8541878128e-12,
+                                              1.602176634e-19};
 
 inline constexpr double pi = 3.141592653589793;  // the double nearest to pi
 

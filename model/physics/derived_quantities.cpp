@@ -8,15 +8,30 @@ namespace veltrane::model {
 
 DerivedQuantities derive_quantities(const ParameterSet& p)
 {
-    using namespace constants;
     DerivedQuantities q{};
+    q.constants = constant_set(p) == ConstantSet::codata2018 ? constants::codata2018
+                                                             : constants::classic;
+    const double e = q.constants.e;
     q.T = as_real(p.temperature_c) + 273.15;
-    q.kT = k * q.T * erg_per_joule;  // J -> erg
+    q.kT = q.constants.k * q.T * constants::erg_per_joule;  // J -> erg
     q.H = as_real(p.Hamaker) * 1e-13;  // entered in units of 1e-13 erg
-    q.gamma1 = reduced_surface_potential(as_real(p.cation_valence), as_real(p.zeta), q.kT);
-    q.gamma2 = reduced_surface_potential(as_real(p.anion_valence), as_real(p.zeta), q.kT);
-    q.kappa = debye_parameter(as_real(p.ion_conc), as_real(p.cation_valence),
-                              as_real(p.anion_valence), as_real(p.dielectric), q.kT);
+    const double cation_valence = as_real(p.cation_valence);
+    const double anion_valence = as_real(p.anion_valence);
+    const double ion_conc = as_real(p.ion_conc);
+    const double zeta = as_real(p.zeta);
+    const double zeta2 = as_real(second_zeta(p));
+    q.gamma1 = reduced_surface_potential(cation_valence, zeta, q.kT, e);
+    q.gamma2 = reduced_surface_potential(anion_valence, zeta, q.kT, e);
+    q.kappa = debye_parameter(ion_conc, cation_valence, anion_valence, as_real(p.dielectric),
+                              q.kT, q.constants);
+    if (zeta2 == zeta) {
+        q.prefactor = double_layer_prefactor(q.gamma1, q.gamma2, ion_conc, q.kT, q.constants.N0);
+    } else {
+        const double across = (q.gamma1 * reduced_surface_potential(anion_valence, zeta2, q.kT, e) +
+                               q.gamma2 * reduced_surface_potential(cation_valence, zeta2, q.kT, e)) /
+                              2;
+        q.prefactor = double_layer_prefactor(across, 1.0, ion_conc, q.kT, q.constants.N0);
+    }
     const double solvent_MW = as_real(p.solvent_MW);
     const double dispersant_MW = as_real(p.dispersant_MW);
     const double adl_conc = as_real(p.adl_conc);

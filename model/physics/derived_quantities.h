@@ -1,5 +1,6 @@
 #pragma once
 
+#include "constants.h"
 #include "parameter_set.h"
 
 namespace veltrane::model {
@@ -7,12 +8,17 @@ namespace veltrane::model {
 // Quantities derived from the parameter set once per pass, before the shape is looked at.
 // Those of the repulsion not chosen are computed too but enter no column.
 struct DerivedQuantities {
+    PhysicalConstants constants;  // the set chosen
     double T;       // K
     double kT;      // erg
     double H;       // Hamaker constant, erg
     double gamma1;  // reduced surface potential with the cation valence
     double gamma2;  // the same with the anion valence
     double kappa;   // Debye parameter, 1/nm
+    // The weak-overlap double-layer energy per unit area of flat surfaces at contact, times
+    // kappa: 64 n kT gamma gamma', erg/cm^3. With two potentials each valence's gamma of one
+    // surface meets the other valence's of the other, and the two pairings are averaged.
+    double prefactor;
     double n;       // dispersant_MW / solvent_MW
     double phi1;    // solvent fraction of a layer
     double phi2;    // dispersant fraction of a layer

@@ -23,9 +23,10 @@ inline constexpr double cm3_per_L = 1000;
 //   x = z e (zeta / 1000) / (2 kT / 1e7),  gamma = (exp(x) - 1) / (exp(x) + 1) = tanh(x / 2).
 // The quotient as written loses digits to exp(x) - 1 for small potentials and overflows where
 // exp(x) leaves the range of doubles; tanh(x / 2) does neither and tends to 1 and -1 itself.
-inline double reduced_surface_potential(double valence, double zeta, double kT)
+inline double reduced_surface_potential(double valence, double zeta, double kT,
+                                        double e = constants::e)
 {
-    using namespace constants;
+    using constants::erg_per_joule;
     const double x =
         valence * e * (zeta / electrostatic_units::mV_per_V) / (2 * kT / erg_per_joule);
     return std::tanh(x / 2);
@@ -36,9 +37,11 @@ inline double reduced_surface_potential(double valence, double zeta, double kT)
 // c N0 1000 is ions per m^3, kT / 1e7 is in joule; the root is in 1/m and 1e-9 turns it
 // into 1/nm.
 inline double debye_parameter(double ion_conc, double cation_valence, double anion_valence,
-                              double dielectric, double kT)
+                              double dielectric, double kT,
+                              const PhysicalConstants& c = constants::classic)
 {
-    using namespace constants;
+    using constants::erg_per_joule, constants::m_per_nm;
+    const double N0 = c.N0, e = c.e, dielectric0 = c.dielectric0;
     return std::sqrt(ion_conc * N0 * electrostatic_units::L_per_m3 * (e * e) *
                      (cation_valence * cation_valence + anion_valence * anion_valence) /
                      (dielectric * dielectric0 * kT / erg_per_joule)) *
@@ -47,19 +50,24 @@ inline double debye_parameter(double ion_conc, double cation_valence, double ani
 
 // The prefactor 64 gamma1 gamma2 n kT shared by the three shapes, with n = (c / 1000) N0 ions
 // per cm^3, in erg/cm^3; only the power of kappa in its denominator differs between shapes.
-inline double double_layer_prefactor(double gamma1, double gamma2, double ion_conc, double kT)
+inline double double_layer_prefactor(double gamma1, double gamma2, double ion_conc, double kT,
+                                     double N0 = constants::N0)
 {
-    return 64 * gamma1 * gamma2 * (ion_conc / electrostatic_units::cm3_per_L) * constants::N0 *
-           kT;
+    return 64 * gamma1 * gamma2 * (ion_conc / electrostatic_units::cm3_per_L) * N0 * kT;
 }
 
 // Spheres: factor1 = prefactor / (kappa 1e7)^2 in erg/cm, factor2 = 2 pi r1 r2 / (1e7 (r1 + r2))
 // in cm (radii in nm / 1e7 give cm); repulsion = factor1 factor2 exp(-d kappa).
+inline double sphere_factor1(double prefactor, double kappa)
+{
+    const double kappa_per_cm = kappa * electrostatic_units::nm_per_cm;
+    return prefactor / (kappa_per_cm * kappa_per_cm);
+}
+
 inline double sphere_factor1(double gamma1, double gamma2, double ion_conc, double kT,
                              double kappa)
 {
-    const double kappa_per_cm = kappa * electrostatic_units::nm_per_cm;
-    return double_layer_prefactor(gamma1, gamma2, ion_conc, kT) / (kappa_per_cm * kappa_per_cm);
+    return sphere_factor1(double_layer_prefactor(gamma1, gamma2, ion_conc, kT), kappa);
 }
 
 inline double sphere_factor2(double radius1, double radius2)
@@ -77,11 +85,15 @@ inline double sphere_contact_repulsion(double factor1, double factor2)
 // Cylinders of length L: factor1 = prefactor / (kappa 1e7)^1.5 in erg/cm^1.5,
 // factor2 = (2 pi r1 r2 / (1e7 (r1 + r2)))^0.5 in cm^0.5;
 // repulsion = L 1e-7 factor1 factor2 exp(-d kappa), with L in nm times 1e-7 in cm.
+inline double cylinder_factor1(double prefactor, double kappa)
+{
+    return prefactor / std::pow(kappa * electrostatic_units::nm_per_cm, 1.5);
+}
+
 inline double cylinder_factor1(double gamma1, double gamma2, double ion_conc, double kT,
                                double kappa)
 {
-    return double_layer_prefactor(gamma1, gamma2, ion_conc, kT) /
-           std::pow(kappa * electrostatic_units::nm_per_cm, 1.5);
+    return cylinder_factor1(double_layer_prefactor(gamma1, gamma2, ion_conc, kT), kappa);
 }
 
 inline double cylinder_factor2(double radius1, double radius2)
@@ -97,11 +109,15 @@ inline double cylinder_contact_repulsion(double length, double factor1, double f
 
 // Plates of face area S: factor1 = prefactor / (kappa 1e7) in erg/cm^2;
 // repulsion = S 1e-14 factor1 exp(-d kappa), with S in nm^2 times 1e-14 in cm^2.
+inline double plate_factor1(double prefactor, double kappa)
+{
+    return prefactor / (kappa * electrostatic_units::nm_per_cm);
+}
+
 inline double plate_factor1(double gamma1, double gamma2, double ion_conc, double kT,
                             double kappa)
 {
-    return double_layer_prefactor(gamma1, gamma2, ion_conc, kT) /
-           (kappa * electrostatic_units::nm_per_cm);
+    return plate_factor1(double_layer_prefactor(gamma1, gamma2, ion_conc, kT), kappa);
 }
 
 inline double plate_contact_repulsion(double S, double factor1)

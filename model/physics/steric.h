@@ -155,6 +155,9 @@ inline double plate_overlap_volume(double t, double S)
 
 // Steric energy of an overlap volume in cm^3: volume N0 kT M, erg; this is N0 kT M, the energy
 // per cm^3 of overlap, which a table computes once.
-inline double steric_energy_density(double kT, double M) { return constants::N0 * kT * M; }
+inline double steric_energy_density(double kT, double M, double N0 = constants::N0)
+{
+    return N0 * kT * M;
+}
 
 }  // namespace veltrane::model

@@ -57,7 +57,6 @@ void fill_attraction(const ParameterSet& p, const DerivedQuantities& q, double S
 void fill_electrostatic(const ParameterSet& p, const DerivedQuantities& q, double S,
                         std::span<const double> d, std::span<double> out, double divisor)
 {
-    const double ion_conc = as_real(p.ion_conc);
     const double radius1 = as_real(p.radius1);
     const double radius2 = as_real(p.radius2);
     const double length = as_real(p.length);
@@ -66,17 +65,17 @@ void fill_electrostatic(const ParameterSet& p, const DerivedQuantities& q, doubl
     switch (particle(p)) {
     case Particle::sphere:
         contact = sphere_contact_repulsion(
-            sphere_factor1(q.gamma1, q.gamma2, ion_conc, q.kT, kappa),
+            sphere_factor1(q.prefactor, kappa),
             sphere_factor2(radius1, radius2));
         break;
     case Particle::cylinder:
         contact = cylinder_contact_repulsion(
-            length, cylinder_factor1(q.gamma1, q.gamma2, ion_conc, q.kT, kappa),
+            length, cylinder_factor1(q.prefactor, kappa),
             cylinder_factor2(radius1, radius2));
         break;
     case Particle::plate:
         contact = plate_contact_repulsion(
-            S, plate_factor1(q.gamma1, q.gamma2, ion_conc, q.kT, kappa));
+            S, plate_factor1(q.prefactor, kappa));
         break;
     }
     // The exponentials, the costly part, many at a time in a block that stays in the cache;
@@ -153,7 +152,7 @@ void fill_steric(const ParameterSet& p, const DerivedQuantities& q, double S,
     }
     const double M = mixing_factor(as_real(p.adl_conc), as_real(p.solvent_MW),
                                    as_real(p.dispersant_MW), as_real(p.interaction));
-    const double per_volume = steric_energy_density(q.kT, M) / divisor;
+    const double per_volume = steric_energy_density(q.kT, M, q.constants.N0) / divisor;
     for (std::size_t i = 0; i < d.size(); ++i) {
         out[i] = volume[i] * per_volume;
     }

@@ -263,7 +263,8 @@ struct Refusal {
 const char* const names = "radius1, radius2, length, Hamaker, temperature_c, ion_conc, "
                           "cation_valence, anion_valence, dielectric, zeta, solvent_MW, "
                           "dispersant_MW, adl_thickness, adl_conc, interaction, min_d, max_d, "
-                          "step, shape, repulsion, unit";
+                          "step, zeta2, wavelength, shape, repulsion, unit, vdw, double_layer, "
+                          "electrolyte, constants";
 
 const Refusal refusals[] = {
     {"unreadable", {"zeta=-30.5"},

@@ -165,13 +165,15 @@ TEST_F(CaseFilesTest, open_fills_every_stage_with_a_case_from_the_other_front_en
     std::vector<Written> cases;
     const QByteArray table = output_of(
         VELTRANE_TABLE, {"shape=plate", "radius1=30.5", "length=7", "repulsion=steric",
-                         "unit=kT", "adl_conc=12.25", "interaction=-0.1", "--digits=full",
+                         "unit=kT", "adl_conc=12.25", "interaction=-0.1", "constants=codata2018",
+                         "--digits=full",
                          "--save-case", path("command-line.json")});
     cases.push_back({"veltrane-table", path("command-line.json")});
 #ifdef VELTRANE_PYTHON_MODULE_DIR
     python("import sys, veltrane\n"
            "veltrane.save_case(sys.argv[1], shape='plate', radius1=30.5, length=7,\n"
-           "                   repulsion='steric', unit='kT', adl_conc=12.25, interaction=-0.1)",
+           "                   repulsion='steric', unit='kT', adl_conc=12.25, interaction=-0.1,\n"
+           "                   constants='codata2018')",
            path("python.json"));
     cases.push_back({"python", path("python.json")});
 #endif
@@ -198,6 +200,7 @@ TEST_F(CaseFilesTest, open_fills_every_stage_with_a_case_from_the_other_front_en
 
         click(window(), "run_button");
         EXPECT_TRUE(window_destroyed());
+        EXPECT_EQ(parameters.constant_set, ConstantSet::codata2018);
         EXPECT_EQ(full_digits(parameters), table);
     }
 }
@@ -210,6 +213,7 @@ TEST_F(CaseFilesTest, figure_saved_by_the_graph_window_opens_as_its_case)
     set_unit(shown, Unit::kT);
     store(shown, fields::zeta, Whole{-35});
     store(shown, fields::ion_conc, 0.003);
+    store(shown, fields::zeta2, Whole{-20});
     QCustomPlot plot;
     plot.resize(results::figure_size);
     results::setup_energy_plot(plot, compute_energy_table(shown), "Electrostatic", "kT", 20.0);

@@ -269,7 +269,9 @@ TEST_F(StartWindowTest, the_stages_show_the_fields_of_the_case_and_no_others)
             }
             std::set<std::string> listed;
             for (const FieldSpec* field : case_fields(Particle{shape}, Interaction{repulsion})) {
-                listed.insert(std::string(field->name) + "_in");
+                if (field->block != Block::model) {  // the "Model…" dialog asks for these
+                    listed.insert(std::string(field->name) + "_in");
+                }
             }
             EXPECT_EQ(shown, listed) << "shape " << shape << ", repulsion " << repulsion;
         }

@@ -124,8 +124,13 @@ def test_version_names_and_defaults_describe_the_module():
     assert f'VERSION {veltrane.__version__} ' in project
     assert isinstance(veltrane.parameter_names, tuple)
     defaults = veltrane.defaults()
-    assert tuple(defaults) == veltrane.parameter_names[-3:] + veltrane.parameter_names[:-3]
+    assert tuple(defaults) == veltrane.parameter_names[-7:] + veltrane.parameter_names[:-7]
     assert defaults['shape'] == 'sphere' and defaults['unit'] == 'erg'
+    assert defaults['vdw'] == 'derjaguin' and defaults['constants'] == 'classic'
+    # The second potential follows zeta until it is given.
+    assert defaults['zeta2'] is None
+    assert numpy.array_equal(veltrane.energy_table(**dict(defaults, zeta=-30)),
+                             veltrane.energy_table(zeta=-30, zeta2=-30))
     assert isinstance(defaults['zeta'], int) and isinstance(defaults['ion_conc'], float)
     # Every function takes the starting case as its keyword arguments, and computes what it
     # computes with none.

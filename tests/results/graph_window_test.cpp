@@ -275,6 +275,29 @@ TEST_F(GraphWindowTest, the_hamaker_exponent_and_unit_follow_the_value)
     }
 }
 
+// The model's choices that are not the start stand under the headline, between it and the
+// sizes; with the starting choices there is no such line (the summary test above).
+TEST_F(GraphWindowTest, the_choices_of_formula_other_than_the_start_are_named_under_the_headline)
+{
+    parameters = confirmed_case(1, 1, 2);
+    parameters.vdw = VanDerWaals::retarded;
+    parameters.double_layer = DoubleLayer::constant_charge;
+    store(parameters, fields::zeta2, Whole{-30});
+    parameters.constant_set = ConstantSet::codata2018;
+    open();
+    const QLabel& choices = *find<QLabel>("model_out");
+    EXPECT_EQ(choices.text(),
+              QString::fromUtf8("Model: retarded van der Waals (\u03BB = 100 nm) \u00B7 "
+                                "constant-charge double layer \u00B7 \u03B6\u2082 = -30 mV "
+                                "\u00B7 CODATA 2018 constants"));
+    EXPECT_EQ(choices.pos(), QPoint(60, 31));
+    EXPECT_TRUE(choices.toolTip().isEmpty());  // whole within the window
+    const QLabel& headline = *find<QLabel>("type_out");
+    const QLabel& size = *find<QLabel>("radius1_out");
+    EXPECT_GE(choices.y() + 2, headline.y() + headline.fontMetrics().height());
+    EXPECT_LE(choices.y() + choices.fontMetrics().height(), size.y());
+}
+
 // No value is cut without a way to read it: a label widens as far as its row has room, and a
 // label still cut has its whole line as its tooltip.
 TEST_F(GraphWindowTest, long_values_widen_their_labels_or_show_whole_in_a_tooltip)

@@ -14,6 +14,7 @@
 
 #include "support/expect_throw.h"
 #include "figure_case.h"
+#include "parameter_names.h"
 
 namespace veltrane::model {
 namespace {
@@ -40,6 +41,10 @@ TEST(CaseFile, StartingCaseIsWrittenAsDocumented)
               "  \"shape\": \"sphere\",\n"
               "  \"repulsion\": \"electrostatic\",\n"
               "  \"unit\": \"erg\",\n"
+              "  \"vdw\": \"derjaguin\",\n"
+              "  \"double_layer\": \"superposition\",\n"
+              "  \"electrolyte\": \"ions\",\n"
+              "  \"constants\": \"classic\",\n"
               "  \"radius1\": 10,\n"
               "  \"radius2\": 10,\n"
               "  \"length\": 100,\n"
@@ -57,7 +62,8 @@ TEST(CaseFile, StartingCaseIsWrittenAsDocumented)
               "  \"interaction\": 0.4,\n"
               "  \"min_d\": 0.1,\n"
               "  \"max_d\": 20,\n"
-              "  \"step\": 0.1\n"
+              "  \"step\": 0.1,\n"
+              "  \"wavelength\": 100\n"
               "}\n");
 }
 
@@ -74,6 +80,8 @@ TEST(CaseFile, EveryNumberReadsBackToTheBitAndKeepsItsKind)
     store(written, fields::temperature_c, Whole{-20});       // a whole number in a real field
     store(written, fields::zeta, Whole{-35});
     store(written, fields::interaction, -0.0);
+    store(written, fields::zeta2, Whole{-10});
+    set_selection(written, "double_layer", "constant_charge");
     store(written, fields::dispersant_MW, 1.7976931348623157e308 / 1e300);
     store(written, fields::adl_thickness, 4.9406564584124654e-324);
     const std::string text = case_text(written);
@@ -85,6 +93,8 @@ TEST(CaseFile, EveryNumberReadsBackToTheBitAndKeepsItsKind)
     EXPECT_EQ(read.particle, Particle::cylinder);
     EXPECT_EQ(read.repulsion, Interaction::steric);
     EXPECT_EQ(read.unit, Unit::kT);
+    EXPECT_EQ(read.double_layer, DoubleLayer::constant_charge);
+    EXPECT_FALSE(read.zeta2_follows);
     for (const FieldSpec* field : fields::all) {
         expect_same(read.*field->number, written.*field->number, field->name);
         ASSERT_TRUE((read.*field->twin).has_value()) << field->name;
@@ -130,6 +140,18 @@ std::string with(const std::string& key, const std::string& value)
     return text.replace(begin, text.find_first_of(",\n", begin) - begin, value);
 }
 
+TEST(CaseFile, Zeta2FollowsZetaUnlessGiven)
+{
+    const std::string text = case_text(ParameterSet{});
+    EXPECT_EQ(text.find("zeta2"), std::string::npos) << text;
+    ParameterSet read = read_case(with("zeta", "-30"));
+    EXPECT_TRUE(read.zeta2_follows);
+    EXPECT_EQ(second_zeta(read), Number(Whole{-30}));
+    read = read_case(with("zeta2", "20"));
+    EXPECT_FALSE(read.zeta2_follows);
+    EXPECT_EQ(second_zeta(read), Number(Whole{20}));
+}
+
 TEST(CaseFile, EveryRefusalNamesTheKeyAndTheReason)
 {
     struct Refusal {
@@ -137,11 +159,8 @@ TEST(CaseFile, EveryRefusalNamesTheKeyAndTheReason)
         std::string message;
     };
     const std::vector<Refusal> refusals{
-        {with("radius3", "5"),
-         "no parameter is named \"radius3\"; the names are radius1, radius2, length, Hamaker, "
-         "temperature_c, ion_conc, cation_valence, anion_valence, dielectric, zeta, solvent_MW, "
-         "dispersant_MW, adl_thickness, adl_conc, interaction, min_d, max_d, step, shape, "
-         "repulsion, unit"},
+        {with("radius3", "5"), "no parameter is named \"radius3\"; the names are " +
+                                   parameter_names()},
         {with("hamaker", "5"), "no parameter is named \"hamaker\"; did you mean Hamaker?"},
         {with("zeta", "\"50\""), "zeta: expected a whole number, not the text \"50\""},
         {with("zeta", "50.5"), "zeta=50.5: \xCE\xB6-Potential must be a whole number"},

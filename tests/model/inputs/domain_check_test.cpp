@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "choice_rules.h"
 #include "compute_energy_table.h"
 #include "support/expect_throw.h"
 #include "support/grids.h"
@@ -244,6 +245,54 @@ TEST(DomainCheck, looks_at_the_fields_of_the_case_and_no_others)
             }
         }
     }
+}
+
+}  // namespace
+}  // namespace veltrane::model
+
+namespace veltrane::model {
+namespace {
+
+// A choice of formula is refused for a shape that has no published form of it, with the
+// choices the shape has; a choice the case does not read (the double layer of a steric pass)
+// is not looked at.
+TEST(ChoiceRules, a_form_without_a_published_version_for_the_shape_is_refused_with_the_choices)
+{
+    const struct {
+        Particle shape;
+        Interaction repulsion;
+        VanDerWaals vdw;
+        DoubleLayer layer;
+        std::string reasons;
+    } cases[] = {
+        {Particle::sphere, Interaction::electrostatic, VanDerWaals::retarded, DoubleLayer::bell, ""},
+        {Particle::plate, Interaction::electrostatic, VanDerWaals::hamaker,
+         DoubleLayer::constant_charge, ""},
+        {Particle::cylinder, Interaction::electrostatic, VanDerWaals::retarded,
+         DoubleLayer::superposition,
+         "vdw=retarded has no form for two cylinders, which take vdw=derjaguin"},
+        {Particle::plate, Interaction::electrostatic, VanDerWaals::derjaguin, DoubleLayer::bell,
+         "double_layer=bell has no form for two plates, which take "
+         "double_layer=superposition, constant_potential or constant_charge"},
+        {Particle::cylinder, Interaction::steric, VanDerWaals::derjaguin, DoubleLayer::bell, ""},
+    };
+    for (const auto& c : cases) {
+        ParameterSet p;
+        p.particle = c.shape;
+        p.repulsion = c.repulsion;
+        p.vdw = c.vdw;
+        p.double_layer = c.layer;
+        std::string reasons;
+        for (const std::string& reason : choice_problems(p)) {
+            reasons += reason;
+        }
+        EXPECT_EQ(reasons, c.reasons);
+        EXPECT_EQ(check_domain(p).size(), c.reasons.empty() ? 0u : 1u);
+    }
+    ParameterSet unknown;
+    unknown.constant_set = ConstantSet{7};
+    EXPECT_EQ(reasons(check_domain(unknown)),
+              std::vector<std::string>{"no set of constants has the code 7"});
 }
 
 }  // namespace

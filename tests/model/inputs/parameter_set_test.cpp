@@ -45,6 +45,7 @@ TEST(ParameterSet, starts_with_the_documented_values_and_kinds)
         {&fields::adl_thickness, "2.5", "2.5"}, {&fields::adl_conc, "15", "15"},
         {&fields::interaction, "0.4", "0.4"},  {&fields::min_d, "0.1", "0.1"},
         {&fields::max_d, "20", "20"},          {&fields::step, "0.1", "0.1"},
+        {&fields::zeta2, "50", "50"},          {&fields::wavelength, "100", "100"},
     };
     ASSERT_EQ(std::size(cases), fields::all.size());
     for (const auto& c : cases) {
@@ -142,24 +143,28 @@ TEST(ParameterSet, plate_rule_copies_radius1_and_keeps_radius2_twin)
 }
 
 // The fields of each case, in the order the stages ask for them: the sizes, the repulsion's
-// block, the common block and the grid.
+// block, the common block and the grid; then those of the model's choices.
 TEST(CaseFields, lists_what_each_case_reads_in_the_order_of_the_stages)
 {
     const std::string electrostatic = "ion_conc cation_valence anion_valence dielectric zeta ";
     const std::string steric = "solvent_MW dispersant_MW adl_thickness adl_conc interaction ";
-    const std::string common = "Hamaker temperature_c min_d max_d step";
+    const std::string common = "Hamaker temperature_c min_d max_d step ";
+    const std::string with_zeta2 = common + "zeta2 wavelength";
+    const std::string without = common + "wavelength";
     const struct {
         Particle shape;
         Interaction repulsion;
         std::string names;
     } cases[] = {
-        {Particle::sphere, Interaction::electrostatic, "radius1 radius2 " + electrostatic + common},
-        {Particle::sphere, Interaction::steric, "radius1 radius2 " + steric + common},
+        {Particle::sphere, Interaction::electrostatic,
+         "radius1 radius2 " + electrostatic + with_zeta2},
+        {Particle::sphere, Interaction::steric, "radius1 radius2 " + steric + without},
         {Particle::cylinder, Interaction::electrostatic,
-         "radius1 radius2 length " + electrostatic + common},
-        {Particle::cylinder, Interaction::steric, "radius1 radius2 length " + steric + common},
-        {Particle::plate, Interaction::electrostatic, "radius1 length " + electrostatic + common},
-        {Particle::plate, Interaction::steric, "radius1 length " + steric + common},
+         "radius1 radius2 length " + electrostatic + with_zeta2},
+        {Particle::cylinder, Interaction::steric, "radius1 radius2 length " + steric + without},
+        {Particle::plate, Interaction::electrostatic,
+         "radius1 length " + electrostatic + with_zeta2},
+        {Particle::plate, Interaction::steric, "radius1 length " + steric + without},
     };
     for (const auto& c : cases) {
         std::string names;
@@ -169,7 +174,8 @@ TEST(CaseFields, lists_what_each_case_reads_in_the_order_of_the_stages)
         }
         EXPECT_EQ(names, c.names) << static_cast<int>(c.shape) << static_cast<int>(c.repulsion);
         std::string blocks;
-        for (Block block : {Block::size, Block::repulsion, Block::common, Block::grid}) {
+        for (Block block :
+             {Block::size, Block::repulsion, Block::common, Block::grid, Block::model}) {
             for (const FieldSpec* field : case_fields(c.shape, c.repulsion, block)) {
                 blocks += (blocks.empty() ? "" : " ") + std::string(field->name);
             }
@@ -221,8 +227,11 @@ TEST(CaseFields, the_parameter_table_is_made_from_the_fields)
          start = end + 1) {
         lines.push_back(table.substr(start, end - start));
     }
-    ASSERT_EQ(lines.size(), 2 + fields::all.size());
+    ASSERT_EQ(lines.size(), 3 + fields::all.size());
     EXPECT_EQ(lines[0], "  shape=sphere|cylinder|plate  repulsion=electrostatic|steric  unit=erg|kT");
+    EXPECT_EQ(lines[1], "  vdw=derjaguin|hamaker|retarded  "
+                        "double_layer=superposition|bell|constant_potential|constant_charge  "
+                        "electrolyte=ions|salt  constants=classic|codata2018");
     EXPECT_EQ(parameter_table("", Quoting::python).substr(0, 34),
               "shape='sphere'|'cylinder'|'plate' ");
     const struct {
@@ -238,10 +247,12 @@ TEST(CaseFields, the_parameter_table_is_made_from_the_fields)
         {&fields::zeta, {"zeta ", " mV ", " whole ", " 50 ", "electrostatic"}},
         {&fields::adl_conc, {"adl_conc ", " % ", "above 0 and below 50", " 15 ", "steric"}},
         {&fields::interaction, {"interaction ", " any ", " 0.4 ", "steric"}},
+        {&fields::wavelength, {"wavelength ", " nm ", "greater than 0", " 100 ",
+                               "vdw=retarded"}},
     };
     for (const auto& row : rows) {
         const auto at = std::find(fields::all.begin(), fields::all.end(), row.field);
-        const std::string& line = lines[2 + static_cast<std::size_t>(at - fields::all.begin())];
+        const std::string& line = lines[3 + static_cast<std::size_t>(at - fields::all.begin())];
         std::size_t from = 0;
         for (const std::string& fragment : row.fragments) {
             const std::size_t found = line.find(fragment, from);

@@ -1,0 +1,68 @@
+#include "choices_text.h"
+
+#include <vector>
+
+#include "value_text.h"
+
+namespace veltrane::model {
+
+namespace {
+
+std::string vdw_words(const ParameterSet& p)
+{
+    switch (p.vdw) {
+    case VanDerWaals::derjaguin:
+        return {};
+    case VanDerWaals::hamaker:
+        return "Hamaker van der Waals";
+    case VanDerWaals::retarded:
+        return "retarded van der Waals (\xCE\xBB = " +
+               value_text(p.wavelength, Place::summary_label) + " nm)";
+    }
+    return {};
+}
+
+std::string double_layer_words(const ParameterSet& p)
+{
+    switch (p.double_layer) {
+    case DoubleLayer::superposition:
+        return {};
+    case DoubleLayer::bell:
+        return "Bell double layer";
+    case DoubleLayer::constant_potential:
+        return "constant-potential double layer";
+    case DoubleLayer::constant_charge:
+        return "constant-charge double layer";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string choices_text(const ParameterSet& p)
+{
+    std::vector<std::string> words;
+    words.push_back(vdw_words(p));
+    if (p.repulsion == Interaction::electrostatic) {
+        words.push_back(double_layer_words(p));
+        if (!p.zeta2_follows) {
+            words.push_back("\xCE\xB6\xE2\x82\x82 = " + value_text(p.zeta2, Place::summary_label) +
+                            " mV");
+        }
+        if (p.electrolyte == Electrolyte::salt) {
+            words.push_back("salt electrolyte");
+        }
+    }
+    if (p.constant_set == ConstantSet::codata2018) {
+        words.push_back("CODATA 2018 constants");
+    }
+    std::string text;
+    for (const std::string& word : words) {
+        if (!word.empty()) {
+            text += (text.empty() ? "Model: " : " \xC2\xB7 ") + word;
+        }
+    }
+    return text;
+}
+
+}  // namespace veltrane::model

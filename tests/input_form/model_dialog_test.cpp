@@ -1,0 +1,136 @@
+// The "Model…" dialog of the parameter stage, driven by clicks and typing.
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include "form_fixture.h"
+
+namespace veltrane::testing {
+namespace {
+
+class ModelDialogTest : public InputFormTest {
+protected:
+    // Opens the dialog from the parameter stage of `shape` and `interaction`.
+    QDialog* open_dialog(int shape, int interaction = 1)
+    {
+        reach_parameter_stage(shape, interaction);
+        click(window(), "model_button");
+        QDialog* dialog = window()->findChild<QDialog*>(QStringLiteral("model_dialog"));
+        EXPECT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog != nullptr && dialog->isVisible());
+        return dialog;
+    }
+
+    static QRadioButton* radio(QDialog* dialog, const char* name)
+    {
+        return newest<QRadioButton>(dialog, name);
+    }
+
+    bool dialog_open() const
+    {
+        const QDialog* dialog = window()->findChild<QDialog*>(QStringLiteral("model_dialog"));
+        return dialog != nullptr && dialog->isVisible();
+    }
+};
+
+TEST_F(ModelDialogTest, ok_stores_the_choices_and_fields_and_run_computes_them)
+{
+    QDialog* dialog = open_dialog(1);
+    ASSERT_NE(dialog, nullptr);
+    // Today's forms are the start.
+    EXPECT_TRUE(radio(dialog, "vdw_derjaguin")->isChecked());
+    EXPECT_TRUE(radio(dialog, "double_layer_superposition")->isChecked());
+    EXPECT_EQ(text_of(dialog, "wavelength_in"), "100");
+    EXPECT_EQ(text_of(dialog, "zeta2_in"), "50");  // following zeta
+
+    click(dialog, "vdw_retarded");
+    type_into(dialog, "wavelength_in", "50");
+    click(dialog, "electrolyte_salt");
+    click(dialog, "constants_codata2018");
+    click(dialog, "model_ok_button");
+    EXPECT_FALSE(dialog_open());
+    EXPECT_EQ(parameters.vdw, VanDerWaals::retarded);
+    EXPECT_EQ(as_real(parameters.wavelength), 50.0);
+    EXPECT_EQ(parameters.electrolyte, Electrolyte::salt);
+    EXPECT_EQ(parameters.constant_set, ConstantSet::codata2018);
+    EXPECT_TRUE(parameters.zeta2_follows);  // left as shown
+    EXPECT_TRUE(box.calls.empty());
+
+    click(window(), "run_button");
+    EXPECT_TRUE(box.calls.empty());
+    EXPECT_TRUE(window_destroyed());
+}
+
+TEST_F(ModelDialogTest, a_second_potential_entered_stops_following_zeta_and_cancel_stores_nothing)
+{
+    QDialog* dialog = open_dialog(1);
+    ASSERT_NE(dialog, nullptr);
+    click(dialog, "double_layer_constant_potential");
+    type_into(dialog, "zeta2_in", "-30");
+    click(dialog, "model_cancel_button");
+    EXPECT_EQ(parameters.double_layer, DoubleLayer::superposition);
+    EXPECT_TRUE(parameters.zeta2_follows);
+
+    click(window(), "model_button");
+    dialog = window()->findChildren<QDialog*>(QStringLiteral("model_dialog")).last();
+    click(dialog, "double_layer_constant_potential");
+    type_into(dialog, "zeta2_in", "-30");
+    click(dialog, "model_ok_button");
+    EXPECT_EQ(parameters.double_layer, DoubleLayer::constant_potential);
+    EXPECT_FALSE(parameters.zeta2_follows);
+    EXPECT_EQ(std::get<Whole>(second_zeta(parameters)), -30);
+}
+
+TEST_F(ModelDialogTest, a_refused_field_names_itself_and_keeps_the_dialog_and_the_set)
+{
+    QDialog* dialog = open_dialog(1);
+    ASSERT_NE(dialog, nullptr);
+    click(dialog, "vdw_hamaker");
+    const struct {
+        const char* entry;
+        const char* text;
+        const char* message;
+        const char* reason;
+    } cases[] = {
+        {"wavelength_in", "0", input_form::out_of_range, "Wavelength must be greater than 0"},
+        {"wavelength_in", "abc", input_form::not_a_number, "Wavelength: "},
+        {"zeta2_in", "12.5", input_form::not_a_number, "\u03B6-Potential 2: "},
+    };
+    for (const auto& c : cases) {
+        box.calls.clear();
+        type_into(dialog, "wavelength_in", "100");
+        type_into(dialog, c.entry, c.text);
+        click(dialog, "model_ok_button");
+        ASSERT_EQ(box.calls.size(), 1u) << c.entry << " " << c.text;
+        EXPECT_EQ(box.calls[0].message, c.message);
+        EXPECT_TRUE(box.calls[0].reasons.at(0).starts_with(c.reason)) << box.calls[0].reasons[0];
+        EXPECT_TRUE(dialog_open());
+        EXPECT_EQ(parameters.vdw, VanDerWaals::derjaguin);  // nothing stored
+        EXPECT_EQ(as_real(parameters.wavelength), 100.0);
+    }
+}
+
+// A choice the shape has no form of cannot be chosen; the double layer and electrolyte are
+// out of reach for a steric pass; Reset shows the start again.
+TEST_F(ModelDialogTest, choices_follow_the_case_and_reset_returns_to_the_start)
+{
+    QDialog* dialog = open_dialog(2, 2);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(radio(dialog, "vdw_retarded")->isEnabled());
+    EXPECT_FALSE(radio(dialog, "vdw_hamaker")->isEnabled());
+    EXPECT_TRUE(radio(dialog, "vdw_derjaguin")->isEnabled());
+    EXPECT_FALSE(newest<QLineEdit>(dialog, "zeta2_in")->isEnabled());
+    EXPECT_FALSE(radio(dialog, "electrolyte_salt")->isEnabled());
+
+    click(dialog, "constants_codata2018");
+    click(dialog, "reset_button");
+    EXPECT_TRUE(radio(dialog, "constants_classic")->isChecked());
+    click(dialog, "model_ok_button");
+    EXPECT_EQ(parameters.constant_set, ConstantSet::classic);
+}
+
+}  // namespace
+}  // namespace veltrane::testing
