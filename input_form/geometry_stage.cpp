@@ -36,9 +36,10 @@ SizeSpots size_spots(const model::FieldSpec& field, Particle shape)
     if (&field == &fields::length) {
         return {length_label, length_in, length_unit_label};
     }
-    // A plate pair's one radius has the shorter caption "Radius =".
-    return {shape == Particle::plate ? plate_radius_label : radius1_label, radius1_in,
-            radius1_unit_label};
+    // The one radius of a plate pair, or of a sphere against a plate, has the shorter caption
+    // "Radius =".
+    const bool one_radius = shape == Particle::plate || shape == Particle::sphere_plate;
+    return {one_radius ? plate_radius_label : radius1_label, radius1_in, radius1_unit_label};
 }
 
 }  // namespace
@@ -84,7 +85,7 @@ void StartWindow::build_geometry_stage()
     for (const model::FieldSpec* field : model::size_fields(shape)) {
         size_row(*field, size_spots(*field, shape), shape);
     }
-    if (shape != Particle::sphere) {  // the sketch of a pair with a length
+    if (shape == Particle::cylinder || shape == Particle::plate) {  // a pair with a length
         make_canvas(this, "canvas", pictures::dimension_sketch, sketch_area.x, sketch_area.y,
                     pictures::sketch_width, pictures::sketch_height);
     }

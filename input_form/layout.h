@@ -30,6 +30,9 @@ inline constexpr Spot canvas_sphere{30, 100};
 inline constexpr Spot canvas_cylinder{230, 100};
 inline constexpr Spot canvas_plate{425, 100};
 inline constexpr Spot ok_button{40, 190, 5};
+// A sphere against a flat surface, on the line of "OK ?", its picture right of its caption.
+inline constexpr Spot type_button4{200, 190};
+inline constexpr Spot canvas_sphere_plate{345, 186};
 }  // namespace particle_stage
 
 namespace geometry_stage {

@@ -47,6 +47,7 @@ void StartWindow::build_particle_stage()
     radio("type_button1", "Sphere", type_button1, model::Particle::sphere);
     radio("type_button2", "Cylinder (side by side)", type_button2, model::Particle::cylinder);
     radio("type_button3", "Plate (end to end)", type_button3, model::Particle::plate);
+    radio("type_button4", "Sphere and plate", type_button4, model::Particle::sphere_plate);
 
     make_canvas(this, "canvas_sphere", pictures::sphere_icon, canvas_sphere.x, canvas_sphere.y,
                 pictures::icon_size, pictures::icon_size);
@@ -54,6 +55,9 @@ void StartWindow::build_particle_stage()
                 canvas_cylinder.y, pictures::icon_size, pictures::icon_size);
     make_canvas(this, "canvas_plate", pictures::plate_icon, canvas_plate.x, canvas_plate.y,
                 pictures::icon_size, pictures::icon_size);
+    make_canvas(this, "canvas_sphere_plate", pictures::sphere_plate_icon, canvas_sphere_plate.x,
+                canvas_sphere_plate.y, pictures::sphere_plate_icon_width,
+                pictures::sphere_plate_icon_height);
 
     QPushButton* ok = look::make_button(this, "ok_button", QStringLiteral("OK ?"), ok_button);
     look::give_key_letter(*ok, 0);  // Alt+O

@@ -15,12 +15,24 @@ inline constexpr const char* dark_grey = "#555555";
 inline constexpr const char* black = "#000000";
 inline constexpr const char* red = "#ff0000";
 
-inline constexpr int icon_size = 80;  // the icon canvases are square
+inline constexpr int icon_size = 80;  // the icon canvases are square, but for the sphere-plate
+inline constexpr int sphere_plate_icon_width = 80;
+inline constexpr int sphere_plate_icon_height = 42;
 
 // Two spheres, 40 and 30 px across.
 inline constexpr std::array<Primitive, 2> sphere_icon{{
     {K::oval, 3, 20, 43, 60, light_grey, black, 1},
     {K::oval, 47, 25, 77, 55, light_grey, black, 1},
+}};
+
+// A sphere 30 px across above a flat slab 70 px wide: the slab's body, its top face, its sides,
+// then the sphere.
+inline constexpr std::array<Primitive, 5> sphere_plate_icon{{
+    {K::rectangle, 5, 32, 75, 40, light_grey, black, 0},
+    {K::rectangle, 5, 28, 75, 32, dark_grey, black, 0},
+    {K::line, 5, 28, 5, 40, black, nullptr, 1},
+    {K::line, 75, 28, 75, 40, black, nullptr, 1},
+    {K::oval, 27, 1, 53, 27, light_grey, black, 1},
 }};
 
 // Two upright cylinders side by side, 20 and 15 px across: bottom face, body, top face, sides.

@@ -41,6 +41,8 @@ std::string pair_of(Particle shape)
         return "two cylinders";
     case Particle::plate:
         return "two plates";
+    case Particle::sphere_plate:
+        return "a sphere and a plate";
     }
     return "this shape";
 }

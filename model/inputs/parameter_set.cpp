@@ -117,7 +117,7 @@ void read_field(ParameterSet& parameters, const FieldSpec& field, std::string_vi
 
 std::string_view caption(const FieldSpec& field, Particle shape)
 {
-    if (&field == &fields::radius1 && shape == Particle::plate) {
+    if (&field == &fields::radius1 && (shape == Particle::plate || shape == Particle::sphere_plate)) {
         return "Radius";
     }
     return field.caption;

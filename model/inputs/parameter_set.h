@@ -12,7 +12,7 @@
 namespace veltrane::model {
 
 // The selections, by the codes the radio buttons give them.
-enum class Particle : int { sphere = 1, cylinder = 2, plate = 3 };
+enum class Particle : int { sphere = 1, cylinder = 2, plate = 3, sphere_plate = 4 };
 enum class Interaction : int { electrostatic = 1, steric = 2 };
 enum class Unit : int { erg = 1, kT = 2 };
 
@@ -39,8 +39,13 @@ struct Selection {
     std::array<ChoiceName, count> choices;
 };
 
-inline constexpr Selection<Particle, 3> shapes{
-    "shape", "particle shape", {{{1, "sphere", "Sphere"}, {2, "cylinder", "Cylinder"}, {3, "plate", "Plate"}}}};
+// A sphere against a flat surface (a half-space): "sphere-plate".
+inline constexpr Selection<Particle, 4> shapes{"shape",
+                                               "particle shape",
+                                               {{{1, "sphere", "Sphere"},
+                                                 {2, "cylinder", "Cylinder"},
+                                                 {3, "plate", "Plate"},
+                                                 {4, "sphere-plate", "Sphere-plate"}}}};
 inline constexpr Selection<Interaction, 2> repulsions{
     "repulsion", "interaction", {{{1, "electrostatic", "Electrostatic"}, {2, "steric", "Steric"}}}};
 inline constexpr Selection<Unit, 2> units{"unit", "unit", {{{1, "erg", "erg"}, {2, "kT", "kT"}}}};
@@ -74,7 +79,8 @@ struct ParameterSet {
     ConstantSet constant_set = ConstantSet::classic;
 
     // Sizes; their twins start empty so that the size fields open empty.
-    Number radius1 = Whole{10};  // nm; for plates the radius of each face
+    Number radius1 = Whole{10};  // nm; for plates the radius of each face, for a sphere
+                                 // against a plate the sphere's
     Twin radius1_last;
     Number radius2 = Whole{10};  // nm; for plates set equal to radius1
     Twin radius2_last;
@@ -160,7 +166,7 @@ constexpr SelectionSpec spec(const Selection<Code, count>& table)
             [](const ParameterSet& p) { return static_cast<int>(p.*member); },
             [](ParameterSet& p, int code) { p.*member = Code{code}; }};
 }
-inline constexpr SelectionSpec shape = spec<Particle, 3, &ParameterSet::particle>(shapes);
+inline constexpr SelectionSpec shape = spec<Particle, 4, &ParameterSet::particle>(shapes);
 inline constexpr SelectionSpec repulsion =
     spec<Interaction, 2, &ParameterSet::repulsion>(repulsions);
 inline constexpr SelectionSpec unit = spec<Unit, 2, &ParameterSet::unit>(units);
@@ -236,8 +242,8 @@ struct Cases {
 
 constexpr unsigned bit(Particle shape) { return 1U << static_cast<int>(shape); }
 constexpr unsigned bit(Interaction repulsion) { return 1U << static_cast<int>(repulsion); }
-inline constexpr unsigned every_shape =
-    bit(Particle::sphere) | bit(Particle::cylinder) | bit(Particle::plate);
+inline constexpr unsigned every_shape = bit(Particle::sphere) | bit(Particle::cylinder) |
+                                        bit(Particle::plate) | bit(Particle::sphere_plate);
 inline constexpr unsigned every_repulsion =
     bit(Interaction::electrostatic) | bit(Interaction::steric);
 inline constexpr Cases every_case{every_shape, every_repulsion};
@@ -402,7 +408,8 @@ Number read_number(const FieldSpec& field, std::string_view text);
 // leaves number and twin as they were.
 void read_field(ParameterSet& parameters, const FieldSpec& field, std::string_view text);
 
-// The caption of a field for the chosen shape: a plate pair has one radius field, "Radius".
+// The caption of a field for the chosen shape: a plate pair and a sphere against a plate have
+// one radius field, "Radius".
 std::string_view caption(const FieldSpec& field, Particle shape);
 
 // Plate rule: radius2 takes the value of radius1; its twin stays as it was.

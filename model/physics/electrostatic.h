@@ -76,6 +76,13 @@ inline double sphere_factor2(double radius1, double radius2)
            (electrostatic_units::nm_per_cm * (radius1 + radius2));
 }
 
+// A sphere of radius a against a flat surface, by Derjaguin's approximation: the spheres'
+// factor2 as the second radius grows without bound, 2 pi a / 1e7 in cm; the sphere's factor1.
+inline double sphere_plate_factor2(double radius1)
+{
+    return 2 * constants::pi * radius1 / electrostatic_units::nm_per_cm;
+}
+
 // The repulsion at contact (d = 0), erg; times exp(-d kappa) it gives the repulsion at d.
 inline double sphere_contact_repulsion(double factor1, double factor2)
 {

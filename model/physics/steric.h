@@ -91,6 +91,18 @@ inline double sphere_overlap_volume(const LensGeometry& g, double R1, double R2)
            (g.s1 * g.s1 * (3 * R1 - g.s1) + g.s2 * g.s2 * (3 * R2 - g.s2));
 }
 
+// A sphere against a flat surface, each with its layer: the sphere's outer surface (radius
+// R1 = r1 + adl_thickness) cuts into the plate's layer (the slab of adl_thickness on the plate)
+// a spherical cap of height s = 2 adl_thickness - d, the limit of the two spheres' lens as the
+// second radius grows without bound (its own cap then vanishes). In cm^3:
+//   1e-21 (pi / 3) s^2 (3 R1 - s),
+// in which 3 R1 - s is at least R1, so nothing cancels; 0 where the layers do not overlap.
+inline double sphere_plate_overlap_volume(double d, double adl_thickness, double R1)
+{
+    const double s = 2 * adl_thickness - d;
+    return s <= 0 ? 0.0 : constants::cm3_per_nm3 * (constants::pi / 3) * (s * s * (3 * R1 - s));
+}
+
 // t - sin t for the central angle t of a circular segment, 0 <= t < 2 pi. Below t = 1 the
 // difference loses up to all its digits and the Taylor series t^3/3! - t^5/5! + ... takes
 // over; its terms to t^19 leave less than 1e-19 of the sum out.

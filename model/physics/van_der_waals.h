@@ -20,6 +20,14 @@ inline double sphere_attraction_strength(double H, double radius1, double radius
 
 inline double sphere_attraction(double d, double strength) { return strength / d; }
 
+// A sphere of radius a against a flat surface (a half-space), close-approach (Derjaguin) form,
+// the two spheres' form as the second radius grows without bound:
+//   -H a / (6 d) = strength / d,  strength = -H a / 6, erg nm (Hamaker 1937).
+inline double sphere_plate_attraction_strength(double H, double radius1)
+{
+    return -1 * H * radius1 / 6;
+}
+
 // Two parallel cylinders side by side, each of length L:
 //   -L (H / (24 d^1.5)) (2 r1 r2 / (r1 + r2))^0.5 = strength / d^1.5,
 //   strength = -L H (2 r1 r2 / (r1 + r2))^0.5 / 24, erg nm^1.5.

@@ -39,6 +39,11 @@ void fill_attraction(const ParameterSet& p, const DerivedQuantities& q, double S
         fill_energy(d, out, [&](double di) { return sphere_attraction(di, strength); });
         break;
     }
+    case Particle::sphere_plate: {
+        const double strength = sphere_plate_attraction_strength(H, radius1) / divisor;
+        fill_energy(d, out, [&](double di) { return sphere_attraction(di, strength); });
+        break;
+    }
     case Particle::cylinder: {
         const double strength =
             cylinder_attraction_strength(H, radius1, radius2, length) / divisor;
@@ -67,6 +72,10 @@ void fill_electrostatic(const ParameterSet& p, const DerivedQuantities& q, doubl
         contact = sphere_contact_repulsion(
             sphere_factor1(q.prefactor, kappa),
             sphere_factor2(radius1, radius2));
+        break;
+    case Particle::sphere_plate:
+        contact = sphere_contact_repulsion(sphere_factor1(q.prefactor, kappa),
+                                           sphere_plate_factor2(radius1));
         break;
     case Particle::cylinder:
         contact = cylinder_contact_repulsion(
@@ -109,7 +118,13 @@ void fill_steric(const ParameterSet& p, const DerivedQuantities& q, double S,
     const std::span<double> column_h1 = v_d.column(h1);
     const std::span<double> column_h2 = v_d.column(h2);
     const std::span<double> volume = v_d.column(overlap_volume);
-    if (particle(p) == Particle::plate) {
+    if (particle(p) == Particle::sphere_plate) {
+        for (std::size_t i = 0; i < d.size(); ++i) {
+            column_h1[i] = 0.0;
+            column_h2[i] = 0.0;
+            volume[i] = sphere_plate_overlap_volume(d[i], adl_thickness, R1);
+        }
+    } else if (particle(p) == Particle::plate) {
         const std::span<double> thickness = v_d.column(overlap_thickness);
         for (std::size_t i = 0; i < d.size(); ++i) {
             const double t = plate_overlap_thickness(d[i], adl_thickness);

@@ -276,7 +276,7 @@ const Refusal refusals[] = {
      "computer holds as 0.04999999999999999 (0.15 - 0.1)"},
     {"unknown name", {"radius=5"}, "\"radius=5\": no parameter is named \"radius\"; the names are "},
     {"malformed word", {"radius1:5"}, "\"radius1:5\": parameters are given as name=value; the names are "},
-    {"unknown choice", {"shape=ball"}, "shape=ball: the choices of shape are sphere, cylinder and plate"},
+    {"unknown choice", {"shape=ball"}, "shape=ball: the choices of shape are sphere, cylinder, plate and sphere-plate"},
     {"uncomputable", {"min_d=1e-270"},
      "min_d=1e-270: Data Range (from) of 1e-270 drives the energies beyond 1e+250, more than the "
      "program handles"},
@@ -284,7 +284,7 @@ const Refusal refusals[] = {
      "set 1 of 3 (ion_conc=0.0): ion_conc=0.0: Electrolyte Conc. must be greater than 0"},
     // Bytes of the words that would end the line or act on a terminal are shown escaped.
     {"a line feed in a choice", {"shape=pl\nate"},
-     "shape=pl\\nate: the choices of shape are sphere, cylinder and plate"},
+     "shape=pl\\nate: the choices of shape are sphere, cylinder, plate and sphere-plate"},
     {"an escape sequence in a number", {"radius1=5\x1b[2J"},
      "radius1=5\\e[2J: cannot read \"5\\e[2J\" as a real number: it is not a decimal number"},
     {"a control character in a name", {"\x7f\x01=1"},

@@ -44,7 +44,7 @@ protected:
         }
     }
 
-    // The particle stage's radio button for `shape` (1 to 3), then its "OK ?".
+    // The particle stage's radio button for `shape` (1 to 4), then its "OK ?".
     void choose_particle(int shape)
     {
         click(window_, QStringLiteral("type_button%1").arg(shape).toLatin1().constData());
@@ -55,12 +55,12 @@ protected:
     void confirm_geometry(int interaction = 1, int unit = 1)
     {
         const int shape = static_cast<int>(parameters.particle);
-        if (shape != 3) {
+        if (shape == 1 || shape == 2) {
             type({{"radius1_in", "10"}, {"radius2_in", "10"}});
         } else {
-            type({{"radius1_in", "10"}});
+            type({{"radius1_in", "10"}});  // a plate pair, or a sphere against a plate
         }
-        if (shape != 1) {
+        if (shape == 2 || shape == 3) {
             type({{"length_in", "100"}});
         }
         click(window_, QStringLiteral("interaction_button%1").arg(interaction).toLatin1().constData());

@@ -158,8 +158,16 @@ TEST_F(StartWindowTest, every_stage_places_its_widgets_where_the_layout_says)
                              {"canvas_sphere", 30, 100, 0},
                              {"canvas_cylinder", 230, 100, 0},
                              {"canvas_plate", 425, 100, 0},
-                             {"ok_button", 40, 190, 0}});
+                             {"ok_button", 40, 190, 0},
+                             {"type_button4", 200, 190, 0},
+                             {"canvas_sphere_plate", 345, 186, 0}});
     EXPECT_EQ(newest<QWidget>(window(), "canvas_plate")->size(), QSize(80, 80));
+    // The sphere-plate choice and its picture stay clear of the stage below and of each other.
+    const QRect sphere_plate = newest<QWidget>(window(), "type_button4")->geometry();
+    const QRect picture = newest<QWidget>(window(), "canvas_sphere_plate")->geometry();
+    EXPECT_FALSE(sphere_plate.intersects(picture));
+    EXPECT_LE(picture.bottom(), 229);
+    EXPECT_EQ(newest<QRadioButton>(window(), "type_button4")->text(), "Sphere and plate");
 
     choose_particle(2);
     expect_placed(window(), {{"particle_size_label", 20, 230, 12},
@@ -256,7 +264,7 @@ TEST_F(StartWindowTest, sphere_stage_has_no_length_field_and_no_sketch)
 // for any other.
 TEST_F(StartWindowTest, the_stages_show_the_fields_of_the_case_and_no_others)
 {
-    for (int shape : {1, 2, 3}) {
+    for (int shape : {1, 2, 3, 4}) {
         for (int repulsion : {1, 2}) {
             parameters = ParameterSet{};
             open();

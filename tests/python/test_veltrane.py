@@ -56,7 +56,7 @@ def test_characteristics_are_the_command_lines_json(case):
     ({'max_d': 0.15}, 'step=0.1 (starting value): Step must not exceed the width of the Data Range, '
                       'which the computer holds as 0.04999999999999999 (0.15 - 0.1)'),
     ({'min_d': 1e-270}, 'min_d=1e-270: Data Range (from) of 1e-270 drives the energies beyond'),
-    ({'shape': 'ball'}, "shape='ball': the choices of shape are sphere, cylinder and plate"),
+    ({'shape': 'ball'}, "shape='ball': the choices of shape are sphere, cylinder, plate and sphere-plate"),
 ])
 def test_refused_value_raises_value_error_naming_it(arguments, message):
     for function in (veltrane.energy_table, veltrane.characteristics, veltrane.sweep):

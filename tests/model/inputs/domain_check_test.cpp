@@ -65,7 +65,7 @@ const Case cases[] = {
          store(p, fields::max_d, 1.7976931348623157e308);
          store(p, fields::step, 1e308);
      }, "max_d"},
-    {"unknown shape code", [](ParameterSet& p) { p.particle = veltrane::model::Particle{4}; }, "(none)"},
+    {"unknown shape code", [](ParameterSet& p) { p.particle = veltrane::model::Particle{5}; }, "(none)"},
     {"unknown repulsion code", [](ParameterSet& p) { p.repulsion = veltrane::model::Interaction{0}; }, "(none)"},
     {"unknown unit code", [](ParameterSet& p) { p.unit = veltrane::model::Unit{3}; }, "(none)"},
     {"zero start of range", [](ParameterSet& p) { store(p, fields::min_d, 0.0); }, "min_d"},

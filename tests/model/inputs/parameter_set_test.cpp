@@ -68,7 +68,7 @@ TEST(ParameterSet, selections_set_code_and_name_together)
     set_particle(p, 3);
     EXPECT_EQ(veltrane::model::caption(p.particle), "Plate");
 
-    EXPECT_THROW(set_particle(p, 4), std::invalid_argument);
+    EXPECT_THROW(set_particle(p, 5), std::invalid_argument);
     EXPECT_THROW(set_unit(p, 0), std::invalid_argument);
     EXPECT_EQ(static_cast<int>(p.particle), 3);
     EXPECT_EQ(veltrane::model::caption(p.particle), "Plate");
@@ -228,12 +228,13 @@ TEST(CaseFields, the_parameter_table_is_made_from_the_fields)
         lines.push_back(table.substr(start, end - start));
     }
     ASSERT_EQ(lines.size(), 3 + fields::all.size());
-    EXPECT_EQ(lines[0], "  shape=sphere|cylinder|plate  repulsion=electrostatic|steric  unit=erg|kT");
+    EXPECT_EQ(lines[0], "  shape=sphere|cylinder|plate|sphere-plate  repulsion=electrostatic|steric  "
+                        "unit=erg|kT");
     EXPECT_EQ(lines[1], "  vdw=derjaguin|hamaker|retarded  "
                         "double_layer=superposition|bell|constant_potential|constant_charge  "
                         "electrolyte=ions|salt  constants=classic|codata2018");
     EXPECT_EQ(parameter_table("", Quoting::python).substr(0, 34),
-              "shape='sphere'|'cylinder'|'plate' ");
+              "shape='sphere'|'cylinder'|'plate'|");
     const struct {
         const FieldSpec* field;
         std::vector<std::string> fragments;  // in the order they stand
