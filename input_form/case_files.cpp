@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QPushButton>
 #include <QSaveFile>
@@ -85,7 +86,9 @@ void StartWindow::open_case()
 
     // Every stage afresh from the values stored: nothing typed before stays, and no earlier
     // build hands on its choices.
-    selectionPT_->button(static_cast<int>(parameters_.particle))->setChecked(true);
+    if (QAbstractButton* shape = selectionPT_->button(static_cast<int>(parameters_.particle))) {
+        shape->setChecked(true);
+    }
     for (std::optional<Build>* build : {&geometry_, &parameter_}) {
         if (*build) {
             set_shown((*build)->widgets, false);
