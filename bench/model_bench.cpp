@@ -39,6 +39,27 @@ BENCHMARK(compute)
     ->ArgNames({"shape", "repulsion", "largest"})
     ->Unit(benchmark::kMillisecond);
 
+// The double-layer forms beside superposition on the largest grid, electrostatic, erg, with a
+// second potential of the other sign. Arguments: particle_No, double-layer code (2 Bell, for
+// spheres only; 3 constant potential; 4 constant charge).
+void compute_double_layer(benchmark::State& state)
+{
+    ParameterSet p = case_of(static_cast<int>(state.range(0)), 1, true);
+    p.double_layer = DoubleLayer{static_cast<int>(state.range(1))};
+    store(p, fields::zeta2, Whole{-20});
+    p.zeta2_follows = false;
+    for (auto _ : state) {
+        EnergyTable data = compute_energy_table(p);
+        benchmark::DoNotOptimize(data.column(total).data());
+    }
+}
+
+BENCHMARK(compute_double_layer)
+    ->Args({1, 2})
+    ->ArgsProduct({{1, 2, 3}, {3, 4}})
+    ->ArgNames({"shape", "form"})
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace veltrane::model
 

@@ -24,7 +24,7 @@ bool offers(Particle shape, DoubleLayer form)
     case DoubleLayer::constant_charge:
         return true;
     case DoubleLayer::bell:
-        return shape == Particle::sphere;
+        return shape == Particle::sphere || shape == Particle::sphere_plate;
     }
     return false;
 }

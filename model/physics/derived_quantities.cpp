@@ -32,6 +32,9 @@ DerivedQuantities derive_quantities(const ParameterSet& p)
                               2;
         q.prefactor = double_layer_prefactor(across, 1.0, ion_conc, q.kT, q.constants.N0);
     }
+    q.psi1 = zeta / electrostatic_units::mV_per_V;
+    q.psi2 = zeta2 / electrostatic_units::mV_per_V;
+    q.epsilon = as_real(p.dielectric) * q.constants.dielectric0;
     const double solvent_MW = as_real(p.solvent_MW);
     const double dispersant_MW = as_real(p.dispersant_MW);
     const double adl_conc = as_real(p.adl_conc);

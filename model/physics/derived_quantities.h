@@ -19,6 +19,11 @@ struct DerivedQuantities {
     // kappa: 64 n kT gamma gamma', erg/cm^3. With two potentials each valence's gamma of one
     // surface meets the other valence's of the other, and the two pairings are averaged.
     double prefactor;
+    // The surfaces' potentials and the medium's permittivity, as the constant-potential and
+    // constant-charge forms take them.
+    double psi1;     // zeta in V
+    double psi2;     // the second surface's potential (zeta2, or zeta until it is given), V
+    double epsilon;  // dielectric eps0, F/m
     double n;       // dispersant_MW / solvent_MW
     double phi1;    // solvent fraction of a layer
     double phi2;    // dispersant fraction of a layer

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <span>
 
+#include "bell_double_layer.h"
 #include "electrostatic.h"
 #include "exponentials.h"
+#include "linear_double_layer.h"
 #include "separation_grid.h"
 #include "steric.h"
 #include "van_der_waals.h"
@@ -59,37 +62,11 @@ void fill_attraction(const ParameterSet& p, const DerivedQuantities& q, double S
     }
 }
 
-void fill_electrostatic(const ParameterSet& p, const DerivedQuantities& q, double S,
-                        std::span<const double> d, std::span<double> out, double divisor)
+// Takes the decays exp(-d kappa) of the separations many at a time, in a block that stays in
+// the cache, and hands each block to `rows(begin, n, decay)`.
+template <typename Rows>
+void for_each_decay_block(std::span<const double> d, double kappa, Rows rows)
 {
-    const double radius1 = as_real(p.radius1);
-    const double radius2 = as_real(p.radius2);
-    const double length = as_real(p.length);
-    const double kappa = q.kappa;
-    double contact = 0;
-    switch (particle(p)) {
-    case Particle::sphere:
-        contact = sphere_contact_repulsion(
-            sphere_factor1(q.prefactor, kappa),
-            sphere_factor2(radius1, radius2));
-        break;
-    case Particle::sphere_plate:
-        contact = sphere_contact_repulsion(sphere_factor1(q.prefactor, kappa),
-                                           sphere_plate_factor2(radius1));
-        break;
-    case Particle::cylinder:
-        contact = cylinder_contact_repulsion(
-            length, cylinder_factor1(q.prefactor, kappa),
-            cylinder_factor2(radius1, radius2));
-        break;
-    case Particle::plate:
-        contact = plate_contact_repulsion(
-            S, plate_factor1(q.prefactor, kappa));
-        break;
-    }
-    // The exponentials, the costly part, many at a time in a block that stays in the cache;
-    // the unit rule's division is folded into the value at contact.
-    contact /= divisor;
     constexpr std::size_t block = 512;
     double decay[block];
     for (std::size_t begin = 0; begin < d.size(); begin += block) {
@@ -98,9 +75,121 @@ void fill_electrostatic(const ParameterSet& p, const DerivedQuantities& q, doubl
             decay[j] = -d[begin + j] * kappa;
         }
         exp_in_place({decay, n});
+        rows(begin, n, static_cast<const double*>(decay));
+    }
+}
+
+// The superposition value at contact, erg, of the chosen shape.
+double superposition_contact(const ParameterSet& p, const DerivedQuantities& q, double S)
+{
+    const double radius1 = as_real(p.radius1);
+    const double radius2 = as_real(p.radius2);
+    const double length = as_real(p.length);
+    const double kappa = q.kappa;
+    switch (particle(p)) {
+    case Particle::sphere:
+        return sphere_contact_repulsion(sphere_factor1(q.prefactor, kappa),
+                                        sphere_factor2(radius1, radius2));
+    case Particle::sphere_plate:
+        return sphere_contact_repulsion(sphere_factor1(q.prefactor, kappa),
+                                        sphere_plate_factor2(radius1));
+    case Particle::cylinder:
+        return cylinder_contact_repulsion(length, cylinder_factor1(q.prefactor, kappa),
+                                          cylinder_factor2(radius1, radius2));
+    case Particle::plate:
+        return plate_contact_repulsion(S, plate_factor1(q.prefactor, kappa));
+    }
+    return 0;
+}
+
+// Each row is the value at contact times the decay; the unit rule's division is folded into
+// the value at contact.
+void fill_superposition(const ParameterSet& p, const DerivedQuantities& q, double S,
+                        std::span<const double> d, std::span<double> out, double divisor)
+{
+    const double contact = superposition_contact(p, q, S) / divisor;
+    for_each_decay_block(d, q.kappa, [&](std::size_t begin, std::size_t n, const double* decay) {
         for (std::size_t j = 0; j < n; ++j) {
             out[begin + j] = contact * decay[j];
         }
+    });
+}
+
+// Two spheres without Derjaguin's approximation: the superposition rows times
+// (a1 + a2) / (a1 + a2 + d). The shape rules offer it for spheres alone.
+void fill_bell(const ParameterSet& p, const DerivedQuantities& q, double S,
+               std::span<const double> d, std::span<double> out, double divisor)
+{
+    if (particle(p) == Particle::sphere_plate) {
+        // Against a flat wall Bell's form is Derjaguin's: the ratio tends to 1.
+        fill_superposition(p, q, S, d, out, divisor);
+        return;
+    }
+    if (particle(p) != Particle::sphere) {
+        std::fill(out.begin(), out.end(), std::numeric_limits<double>::quiet_NaN());
+        return;  // refused by the shape rules before it gets here; NaN fails the pass if not
+    }
+    const double contact = superposition_contact(p, q, S) / divisor;
+    const double radius_sum = as_real(p.radius1) + as_real(p.radius2);
+    for_each_decay_block(d, q.kappa, [&](std::size_t begin, std::size_t n, const double* decay) {
+        for (std::size_t j = 0; j < n; ++j) {
+            out[begin + j] = contact * decay[j] * bell_ratio(radius_sum, d[begin + j]);
+        }
+    });
+}
+
+// Constant potential or constant charge: the shape's bracket of kappa d and its decay, times
+// the shape's scale with the sign and the unit rule folded in.
+void fill_linear(const ParameterSet& p, const DerivedQuantities& q, double S,
+                 std::span<const double> d, std::span<double> out, double divisor,
+                 SurfaceCondition condition)
+{
+    const double radius1 = as_real(p.radius1);
+    const double radius2 = as_real(p.radius2);
+    const double length = as_real(p.length);
+    const double kappa = q.kappa;
+    const LinearPair pair = linear_pair(condition, q.psi1, q.psi2);
+    const auto fill = [&](double scale, auto bracket) {
+        const double factor = pair.sign * scale / divisor;
+        for_each_decay_block(d, kappa, [&](std::size_t begin, std::size_t n, const double* decay) {
+            for (std::size_t j = 0; j < n; ++j) {
+                out[begin + j] = factor * bracket(pair, d[begin + j] * kappa, decay[j]);
+            }
+        });
+    };
+    switch (particle(p)) {
+    case Particle::sphere:
+        fill(sphere_linear_scale(q.epsilon, radius1, radius2), sphere_linear_bracket);
+        break;
+    case Particle::sphere_plate:
+        fill(sphere_plate_linear_scale(q.epsilon, radius1), sphere_linear_bracket);
+        break;
+    case Particle::cylinder:
+        fill(cylinder_linear_scale(q.epsilon, kappa, radius1, radius2, length),
+             cylinder_linear_bracket);
+        break;
+    case Particle::plate:
+        fill(plate_linear_scale(q.epsilon, kappa, S), plate_linear_bracket);
+        break;
+    }
+}
+
+void fill_electrostatic(const ParameterSet& p, const DerivedQuantities& q, double S,
+                        std::span<const double> d, std::span<double> out, double divisor)
+{
+    switch (double_layer(p)) {
+    case DoubleLayer::superposition:
+        fill_superposition(p, q, S, d, out, divisor);
+        break;
+    case DoubleLayer::bell:
+        fill_bell(p, q, S, d, out, divisor);
+        break;
+    case DoubleLayer::constant_potential:
+        fill_linear(p, q, S, d, out, divisor, SurfaceCondition::constant_potential);
+        break;
+    case DoubleLayer::constant_charge:
+        fill_linear(p, q, S, d, out, divisor, SurfaceCondition::constant_charge);
+        break;
     }
 }
 

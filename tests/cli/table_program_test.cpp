@@ -832,3 +832,94 @@ TEST_F(TableProgramTest, bad_case_files_are_refused_by_key_and_nothing_is_writte
 
 }  // namespace
 }  // namespace veltrane::testing
+
+namespace veltrane::testing {
+namespace {
+
+// Each double-layer form with a second potential, as a script asks for it: the table in full
+// digits is the model's table of that set, bit for bit, and a sweep of zeta2 gives each set's
+// characteristics.
+TEST_F(TableProgramTest, double_layer_forms_and_zeta2_reach_the_table_and_the_sweep)
+{
+    const struct {
+        const char* shape;
+        Particle particle;
+        DoubleLayer form;
+        const char* name;
+    } cases[] = {
+        {"sphere", Particle::sphere, DoubleLayer::bell, "bell"},
+        {"sphere", Particle::sphere, DoubleLayer::constant_potential, "constant_potential"},
+        {"cylinder", Particle::cylinder, DoubleLayer::constant_charge, "constant_charge"},
+        {"plate", Particle::plate, DoubleLayer::constant_potential, "constant_potential"},
+        {"plate", Particle::plate, DoubleLayer::superposition, "superposition"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.shape) + " " + c.name);
+        const Outcome result =
+            run({std::string("shape=") + c.shape, std::string("double_layer=") + c.name,
+                 "zeta2=-20", "unit=kT", "min_d=0.001", "max_d=40", "step=0.3", "--digits=full"});
+        ASSERT_EQ(result.status, 0) << result.err;
+        ParameterSet p;
+        set_particle(p, c.particle);
+        p.double_layer = c.form;
+        store(p, fields::zeta2, Whole{-20});
+        p.zeta2_follows = false;
+        set_unit(p, Unit::kT);
+        store(p, fields::min_d, 0.001);
+        store(p, fields::max_d, 40.0);
+        store(p, fields::step, 0.3);
+        if (c.particle == Particle::plate) {
+            apply_plate_rule(p);
+        }
+        const EnergyTable data = compute_energy_table(p);
+        const std::vector<std::string> lines = lines_of(result.out.substr(3));
+        ASSERT_EQ(lines.size(), data.rows() + 1);
+        // The header stays that of the repulsion, whatever the form.
+        EXPECT_EQ(lines[0], "d(nm),vdW(kT),Electrostatic(kT),Total(kT)");
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < data.rows(); ++i) {
+            const std::vector<std::string> cells = cells_of(lines[i + 1]);
+            ASSERT_EQ(cells.size(), 4U);
+            for (int column = 0; column < 4; ++column) {
+                const double back = number(cells[column]);
+                const double model = data.at(i, column);
+                differing += std::memcmp(&back, &model, sizeof back) != 0;
+            }
+        }
+        EXPECT_EQ(differing, 0U);
+        // A second potential of the other sign pulls: the repulsion column is negative.
+        EXPECT_LT(data.at(data.rows() / 2, repulsion), 0.0);
+    }
+
+    const Outcome refused = run({"shape=plate", "double_layer=bell"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, "veltrane-table: cannot compute this case: double_layer=bell has no "
+                           "form for two plates, which take double_layer=superposition, "
+                           "constant_potential or constant_charge\n");
+
+    const Outcome swept =
+        run({"double_layer=constant_charge", "unit=kT", "--sweep", "zeta2=-40:40:5"});
+    ASSERT_EQ(swept.status, 0) << swept.err;
+    const std::vector<std::string> rows = lines_of(swept.out);
+    ASSERT_EQ(rows.size(), 6U);
+    EXPECT_TRUE(rows[0].starts_with("zeta2,barrier_energy(kT),"));
+    std::vector<double> log_w;
+    for (int i = 0; i < 5; ++i) {
+        const std::vector<std::string> cells = cells_of(rows[1 + i]);
+        ParameterSet p;
+        p.double_layer = DoubleLayer::constant_charge;
+        set_unit(p, Unit::kT);
+        store(p, fields::zeta2, Whole{-40 + 20 * i});
+        p.zeta2_follows = false;
+        EXPECT_EQ(cells[0], std::to_string(-40 + 20 * i));
+        EXPECT_EQ(cell_number(cells.back()), characterise(p).log10_stability_ratio);
+        log_w.push_back(number(cells.back()));
+    }
+    // The more alike the two surfaces, the more stable the pair.
+    EXPECT_TRUE(std::is_sorted(log_w.begin(), log_w.end()));
+    EXPECT_LT(log_w.front(), 0.0);
+    EXPECT_GT(log_w.back(), 1.0);
+}
+
+}  // namespace
+}  // namespace veltrane::testing

@@ -195,3 +195,20 @@ def test_sweep_carries_its_axes_and_gives_a_frame_of_its_sets():
                              equal_nan=True)
     with pytest.raises(TypeError, match='frame'):
         veltrane.sweep(zeta=zetas, frame=1)
+
+
+@pytest.mark.parametrize('case', [
+    {'double_layer': 'bell', 'zeta2': 30, 'unit': 'kT'},
+    {'shape': 'cylinder', 'double_layer': 'constant_charge', 'zeta2': -20},
+    {'shape': 'plate', 'double_layer': 'constant_potential', 'zeta2': 0, 'min_d': 0.001},
+])
+def test_double_layer_forms_with_a_second_potential_are_the_command_lines(case):
+    text = command_line(*words_of(case), '--digits=full').decode('utf-8-sig')
+    expected = numpy.loadtxt(text.splitlines()[1:], delimiter=',')
+    assert numpy.array_equal(veltrane.energy_table(**case), expected)
+    # The second potential changes the repulsion column and nothing else.
+    same = veltrane.energy_table(**dict(case, zeta2=None))
+    assert numpy.array_equal(same[:, :2], expected[:, :2])
+    assert not numpy.array_equal(same[:, 2], expected[:, 2])
+    characteristics = json.loads(command_line(*words_of(case), '--characteristics', '--json'))
+    assert veltrane.characteristics(**case) == characteristics

@@ -24,16 +24,22 @@ TEST(SpherePlate, every_term_is_the_limit_of_two_spheres_as_the_second_grows)
         Interaction repulsion;
         double radius1;
         double adl_thickness;
+        DoubleLayer layer = DoubleLayer::superposition;
     } cases[] = {
         {Interaction::electrostatic, 10, 2.5},
         {Interaction::electrostatic, 1000, 2.5},
         {Interaction::steric, 10, 2.5},
         {Interaction::steric, 250, 7},
+        {Interaction::electrostatic, 10, 2.5, DoubleLayer::bell},
+        {Interaction::electrostatic, 10, 2.5, DoubleLayer::constant_potential},
+        {Interaction::electrostatic, 100, 2.5, DoubleLayer::constant_charge},
     };
     for (const auto& c : cases) {
         ParameterSet plate;
         plate.particle = Particle::sphere_plate;
         plate.repulsion = c.repulsion;
+        plate.double_layer = c.layer;
+        store(plate, fields::zeta2, Whole{30});
         plate.unit = Unit::kT;
         store(plate, fields::radius1, c.radius1);
         store(plate, fields::adl_thickness, c.adl_thickness);

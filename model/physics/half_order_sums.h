@@ -1,0 +1,21 @@
+#pragma once
+
+// Sums of order one half over the powers of y = e^-x, the polylogarithm Li_1/2 in the forms
+// that the double layers of two parallel cylinders take (Derjaguin's integration of the plate
+// energy, whose every power e^-jx becomes e^-jx / sqrt(j)).
+namespace veltrane::model {
+
+struct HalfOrderSums {
+    double odd;          // sum over odd j of y^j / sqrt(j)          = Li(y) - Li(y^2) / sqrt(2)
+    double even;         // sum over m >= 1 of y^2m / sqrt(2m)       = Li(y^2) / sqrt(2)
+    double alternating;  // odd - even = sum over n >= 1 of -(-y)^n / sqrt(n) = -Li(-y)
+};
+
+// The three sums at x > 0, with y = e^-x as the caller has it. Where y <= 1/2 they are summed
+// term by term (at most 57 terms); closer to contact they come from the expansion
+//   Li_s(e^-t) = Gamma(1 - s) t^(s-1) + sum_k zeta(s - k) (-t)^k / k!,   |t| < 2 pi,
+// in which the two sums' poles sqrt(pi / x) / 2 are kept apart from their regular parts, so
+// that `alternating`, finite at contact (eta(1/2) = 0.6048986...), keeps every digit.
+HalfOrderSums half_order_sums(double x, double y);
+
+}  // namespace veltrane::model
