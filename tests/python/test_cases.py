@@ -3,9 +3,11 @@ and computes the same table; a bad file is refused by its key."""
 import os
 import pathlib
 import subprocess
+import tempfile
 
 import numpy
 import pytest
+from hypothesis import assume, given, settings, strategies as st
 
 import veltrane
 
@@ -103,3 +105,26 @@ def test_save_case_refuses_before_it_writes(tmp_path):
     with pytest.raises(ValueError):
         veltrane.save_case(pathlib.Path(path), zeta=1.5)
     assert path.read_text() == 'kept'
+
+
+# Numbers of every size the rules let through come back from the file to the bit, and whole
+# numbers as ints.
+@settings(max_examples=80, deadline=None)
+@given(interaction=st.floats(allow_nan=False, allow_infinity=False),
+       temperature_c=st.floats(min_value=-273, max_value=1e300),
+       ion_conc=st.floats(min_value=0, exclude_min=True, max_value=1e3),
+       zeta=st.integers(min_value=-2**63, max_value=2**63 - 1),
+       shape=st.sampled_from(['sphere', 'cylinder', 'plate', 'sphere-plate']))
+def test_any_accepted_case_reads_back_to_the_bit(interaction, temperature_c, ion_conc, zeta,
+                                                 shape):
+    case = {'shape': shape, 'repulsion': 'steric', 'interaction': interaction,
+            'temperature_c': temperature_c, 'ion_conc': ion_conc, 'zeta': zeta}
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, 'case.json')
+        try:
+            veltrane.save_case(path, **case)
+        except ValueError:
+            assume(False)  # a case the rules refuse is not written
+        opened = veltrane.load_case(path)
+    for name, value in case.items():
+        assert type(opened[name]) is type(value) and repr(opened[name]) == repr(value), name
