@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "input_form/case_dialogs.h"
 #include "input_form/range_error_box.h"
 #include "input_form/start_window.h"
 #include "compute_energy_table.h"
@@ -41,7 +42,12 @@ PassWindows program_windows()
     // One set of dialogs for the run, so that each save dialog opens where the last one of
     // its kind was used.
     auto prompts = std::make_shared<results::DialogPrompts>();
-    return {input_form::build_start_window,
+    auto case_dialogs = std::make_shared<input_form::FileCaseDialogs>();
+    return {[case_dialogs](ParameterSet& parameters, RangeErrorBox& box,
+                           std::function<void()> withdraw) {
+                return input_form::build_start_window(parameters, box, std::move(withdraw),
+                                                      case_dialogs);
+            },
             [prompts](const ParameterSet& parameters, const EnergyTable& data,
                       const model::Characteristics& characteristics, PassActions actions) {
                 return results::build_output_window(parameters, data, characteristics,

@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include "case_file.h"
 #include "parameter_names.h"
 #include "readings.h"
 
@@ -144,6 +145,12 @@ std::optional<std::string_view> option_value(std::span<const std::string_view> w
 void check_combination(const Request& r, bool characteristics, bool ccc, bool digits)
 {
     const bool swept = !r.asked.sweeps().empty();
+    if (r.save_case_file && swept) {
+        throw UsageError("--save-case writes one case: it does not go with --sweep");
+    }
+    if (r.save_case_file && r.output_file && *r.save_case_file == *r.output_file) {
+        throw UsageError("--save-case and -o name the same file, " + *r.output_file);
+    }
     if (r.at_file && (characteristics || ccc || swept)) {
         throw UsageError("--at gives the energies at the separations it reads: it does not go "
                          "with --characteristics, --sweep or --ccc");
@@ -202,6 +209,8 @@ Request read_command_line(std::span<const std::string_view> words)
     bool ccc = false;
     bool digits = false;
     std::vector<SweepWords> sweeps;
+    // The name=value words, taken again over the case once it is read.
+    std::vector<std::pair<Word, std::string_view>> parameters;
     bool to_stdout = false;  // -o -
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string_view word = words[i];
@@ -251,12 +260,24 @@ Request read_command_line(std::span<const std::string_view> words)
                 throw UsageError("one --at only");
             }
             request.at_file = std::string(*at);
+        } else if (const auto file = option_value(words, i, "--case")) {
+            if (file->empty() || request.case_file) {
+                throw UsageError(file->empty() ? "--case needs a file" : "one --case only");
+            }
+            request.case_file = std::string(*file);
+        } else if (const auto file = option_value(words, i, "--save-case")) {
+            if (file->empty() || request.save_case_file) {
+                throw UsageError(file->empty() ? "--save-case needs a file"
+                                               : "one --save-case only");
+            }
+            request.save_case_file = std::string(*file);
         } else if (const auto sweep = option_value(words, i, "--sweep")) {
             sweeps.push_back(read_sweep(*sweep));
         } else if (!word.empty() && word.front() == '-') {
             throw UsageError("unknown option " + std::string(word) + " (see --help)");
         } else if (const std::optional<Word> parameter = split(word)) {
             take_parameter(request, *parameter, word);
+            parameters.emplace_back(*parameter, word);
         } else {
             throw UsageError(quoted(word) + ": parameters are given as name=value; the names are " +
                              model::parameter_names());
@@ -264,6 +285,18 @@ Request read_command_line(std::span<const std::string_view> words)
     }
     if (request.help) {
         return request;
+    }
+    if (request.case_file) {
+        try {
+            request.asked = model::Request(model::command_line_wording,
+                                           model::read_case_file(*request.case_file),
+                                           "from " + *request.case_file);
+        } catch (const model::CaseError& failure) {
+            throw UsageError(std::string("--case ") + failure.what());
+        }
+        for (const auto& [parameter, word] : parameters) {
+            take_parameter(request, parameter, word);
+        }
     }
     finish(request, sweeps, characteristics, ccc, digits);
     return request;

@@ -31,12 +31,17 @@ struct Request {
     // --at FILE: the table at the separations the file lists, one a line ("-": the standard
     // input), instead of the grid's.
     std::optional<std::string> at_file;
+    // --case FILE: the case the parameters start from; --save-case FILE: where the case
+    // computed is written.
+    std::optional<std::string> case_file;
+    std::optional<std::string> save_case_file;
     bool help = false;
 };
 
 // Reads the words after the program's name. Values are read by their field's reading and
 // stored, selections set by name, and for a plate pair radius2 takes the radius; no range is
-// tested here. Throws UsageError.
+// tested here. With --case, the case file is read (and tested) first and the name=value words
+// override its values, wherever they stand. Throws UsageError.
 Request read_command_line(std::span<const std::string_view> words);
 
 }  // namespace veltrane::cli

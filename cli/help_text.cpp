@@ -34,6 +34,10 @@ Output (one of):
                        concentration, from 1e-6 to 10 mol/L, at which the energy barrier
                        falls to 0 (electrostatic only; ion_conc is searched, not given)
   --json               characteristics, sweep lines or --ccc as JSON
+  --case FILE          start from the case FILE holds: a case file, or a figure saved by
+                       the window; the NAME=VALUE words override its values
+  --save-case FILE     also write the case computed to FILE, as a case file (not with
+                       --sweep)
   -o FILE, --output=FILE
                        write FILE whole or not at all, instead of the standard output;
                        a write-protected FILE is refused; -o - is the standard output,
@@ -58,6 +62,8 @@ Examples:
   veltrane-table vdw=retarded wavelength=100 max_d=100 unit=kT
   veltrane-table double_layer=constant_potential zeta=-30 zeta2=-10 unit=kT
   veltrane-table electrolyte=salt cation_valence=2 zeta=-50 constants=codata2018 --ccc
+  veltrane-table shape=plate unit=kT --save-case plate.json -o plate.csv
+  veltrane-table --case plate.json zeta=30 --characteristics
 
 Names: )" + model::parameter_names() +
            "\n";

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "case_file.h"
 #include "characteristics_output.h"
 #include "command_line.h"
 #include "help_text.h"
@@ -216,6 +217,9 @@ int run(Request& request)
     if (request.output_file) {
         WholeFile::check(*request.output_file);
     }
+    if (request.save_case_file) {
+        WholeFile::check(*request.save_case_file);
+    }
     const model::ParameterSet& parameters = asked.parameters();
     switch (asked.output()) {
     case Output::table: {
@@ -254,6 +258,11 @@ int run(Request& request)
         out.finish();
         break;
     }
+    }
+    if (request.save_case_file) {
+        WholeFile file(*request.save_case_file);
+        file.write(model::case_text(parameters));
+        file.commit();
     }
     return done;
 }

@@ -14,6 +14,12 @@ inline constexpr int window_y = 20;
 inline constexpr int window_width = 600;
 inline constexpr int window_height = 740;
 
+// "Open…" and "Save…" of case files, in the free corner right of the title.
+namespace case_buttons {
+inline constexpr Spot open_button{440, 12, 6};
+inline constexpr Spot save_button{515, 12, 6};
+}  // namespace case_buttons
+
 namespace particle_stage {
 inline constexpr Spot Title_label{170, 10, 27};
 inline constexpr Spot radiobuttonPT_label{20, 50, 12};

@@ -182,6 +182,9 @@ bool StartWindow::get_parameter()
     if (refused(test_computable(parameters_))) {
         return false;
     }
+    if (saving_) {
+        return true;  // "Save…" has read the form and stays in the window
+    }
     handed_on_ = true;
     if (!closing_) {
         close();

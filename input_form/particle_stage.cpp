@@ -11,8 +11,9 @@
 namespace veltrane::input_form {
 
 StartWindow::StartWindow(ParameterSet& parameters, RangeErrorBox& box,
-                         std::function<void()> withdraw)
-    : parameters_(parameters), box_(box), withdraw_(std::move(withdraw))
+                         std::function<void()> withdraw, std::shared_ptr<CaseDialogs> dialogs)
+    : parameters_(parameters), box_(box), withdraw_(std::move(withdraw)),
+      dialogs_(std::move(dialogs))
 {
     setObjectName(QStringLiteral("start_window"));
     // Closing destroys the window (a window-manager close once closeEvent lets it through),
@@ -23,6 +24,7 @@ StartWindow::StartWindow(ParameterSet& parameters, RangeErrorBox& box,
     move(layout::window_x, layout::window_y);
     look::style_background(*this);
     build_particle_stage();
+    build_case_buttons();
 }
 
 void StartWindow::build_particle_stage()

@@ -29,9 +29,9 @@ void StartWindow::set_shown(const QList<QPointer<QWidget>>& widgets, bool shown)
 }
 
 QWidget* build_start_window(ParameterSet& parameters, RangeErrorBox& box,
-                            std::function<void()> withdraw)
+                            std::function<void()> withdraw, std::shared_ptr<CaseDialogs> dialogs)
 {
-    return new StartWindow(parameters, box, std::move(withdraw));
+    return new StartWindow(parameters, box, std::move(withdraw), std::move(dialogs));
 }
 
 QLineEdit* StartWindow::Entries::find(const FieldSpec& field) const
@@ -118,23 +118,29 @@ void StartWindow::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    // The lowest stage shown is pressed until RUN has passed; each press shows the next stage.
     closing_ = true;
-    bool finished = false;
-    while (!finished) {
-        const Stage lowest = parameter_shown_  ? Stage::parameter
-                             : geometry_shown_ ? Stage::geometry
-                                               : Stage::particle;
-        if (!press(lowest)) {
-            break;
-        }
-        finished = lowest == Stage::parameter;
-    }
+    const bool finished = finish_form();
     closing_ = false;
     if (finished) {
         event->accept();
     } else {
         event->ignore();
+    }
+}
+
+bool StartWindow::finish_form()
+{
+    // The lowest stage shown is pressed until RUN has passed; each press shows the next stage.
+    while (true) {
+        const Stage lowest = parameter_shown_  ? Stage::parameter
+                             : geometry_shown_ ? Stage::geometry
+                                               : Stage::particle;
+        if (!press(lowest)) {
+            return false;
+        }
+        if (lowest == Stage::parameter) {
+            return true;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@ namespace veltrane::input_form {
 using model::FieldSpec;
 using model::ParameterSet;
 
+class CaseDialogs;
 class RangeErrorBox;
 
 // Builds the input window of a pass, "Veltrane", 600 x 740 at (50, 20), showing its particle
@@ -31,9 +33,11 @@ class RangeErrorBox;
 // finished as RUN would finish it (see StartWindow::closeEvent). `withdraw`, where given, is
 // called instead when the window manager closes the window before any "OK ?" has been pressed
 // in it; the window then closes without reading anything. `parameters` and `box` must outlive
-// it.
+// it. "Open…" and "Save…" (Ctrl+O, Ctrl+S) ask for their files through `dialogs`, by default
+// the program's file dialogs.
 QWidget* build_start_window(ParameterSet& parameters, RangeErrorBox& box,
-                            std::function<void()> withdraw = {});
+                            std::function<void()> withdraw = {},
+                            std::shared_ptr<CaseDialogs> dialogs = {});
 
 // The input window. Its three stages unfold from top to bottom: each stage's button reads its
 // own stage into the parameter set and builds the stage below over the one an earlier build
@@ -44,9 +48,15 @@ QWidget* build_start_window(ParameterSet& parameters, RangeErrorBox& box,
 // other than the one stored, the stages below it are hidden until its button is pressed (or
 // the stored choice is clicked again); confirming a stage shows the stage right below it
 // afresh and hides those further below until that one is confirmed in turn.
+//
+// "Open…" reads a case file, or the case a saved figure carries, by the rules of entered
+// values, stores every value with its twin and builds every stage afresh from them; a file that
+// is refused names the key and the reason in the box and changes nothing. "Save…" first reads
+// and tests every stage as RUN does, without leaving the window, then writes the case.
 class StartWindow final : public QWidget {
 public:
-    StartWindow(ParameterSet& parameters, RangeErrorBox& box, std::function<void()> withdraw);
+    StartWindow(ParameterSet& parameters, RangeErrorBox& box, std::function<void()> withdraw,
+                std::shared_ptr<CaseDialogs> dialogs);
 
 protected:
     // A window-manager close finishes the form with what it shows: the buttons of the stages
@@ -90,6 +100,15 @@ private:
     // Runs a stage's handler as its button does; true when it ran to its end and went on.
     bool press(Stage stage);
 
+    // Presses the lowest stage shown until RUN has passed, each press showing the next stage;
+    // true once RUN's tests have passed. A refusal shows its box and ends it with false.
+    bool finish_form();
+
+    // "Open…" and "Save…" with their keys, and their handlers.
+    void build_case_buttons();
+    void open_case();
+    void save_case();
+
     // Collects into `build` the widgets the window has made since it had `first_child`
     // children.
     void finish_build(Build& build, int first_child);
@@ -123,6 +142,7 @@ private:
     ParameterSet& parameters_;
     RangeErrorBox& box_;
     std::function<void()> withdraw_;
+    std::shared_ptr<CaseDialogs> dialogs_;
     QButtonGroup* selectionPT_ = nullptr;
     std::optional<Build> geometry_;
     std::optional<Build> parameter_;
@@ -131,6 +151,7 @@ private:
     bool parameter_shown_ = false;
     bool handed_on_ = false;  // RUN has passed: the window is closing for good
     bool closing_ = false;    // a window-manager close is finishing the form
+    bool saving_ = false;     // "Save…" is reading the form: RUN's tests pass without leaving
 };
 
 }  // namespace veltrane::input_form

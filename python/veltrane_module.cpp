@@ -9,9 +9,16 @@
 #include <string>
 #include <vector>
 
+#include <cerrno>
+#include <random>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include "case_file.h"
 #include "characteristic_table.h"
 #include "characteristics.h"
 #include "compute_energy_table.h"
@@ -748,28 +755,123 @@ py::dict ccc(const py::args& positional, const py::kwargs& numbers)
     return d;
 }
 
-// The starting case as keyword arguments: the selections by name, every number as an int or a
-// float by its kind.
-py::dict defaults()
+// A case as keyword arguments: every selection by the name of its choice, every number that
+// the case holds as an int or a float by its kind; a plate pair has no radius2 (radius1 is
+// both), and zeta2 is None where it follows zeta.
+py::dict case_dict(const model::ParameterSet& parameters)
 {
-    const model::ParameterSet starting;
     py::dict d;
-    for (const model::SelectionSpec* selection : model::selections::all) {
-        d[std::string(selection->key).c_str()] =
-            std::string(model::find_choice(*selection, selection->get(starting))->name);
+    for (const model::CaseSelection& selection : model::case_selections(parameters)) {
+        d[std::string(selection.key).c_str()] = selection.choice;
     }
     for (const FieldSpec* field : model::fields::all) {
-        const model::Number& value = starting.*field->number;
         const std::string name(field->name);
-        if (field == &model::fields::zeta2) {
+        if (field == &model::fields::zeta2 && parameters.zeta2_follows) {
             d[name.c_str()] = py::none();  // zeta's value, whatever zeta is given
-        } else if (const model::Whole* whole = std::get_if<model::Whole>(&value)) {
+            continue;
+        }
+        if (!model::case_holds(parameters, *field)) {
+            continue;
+        }
+        const model::Number& value = parameters.*field->number;
+        if (const model::Whole* whole = std::get_if<model::Whole>(&value)) {
             d[name.c_str()] = py::int_(*whole);
         } else {
             d[name.c_str()] = py::float_(model::as_real(value));
         }
     }
     return d;
+}
+
+// The starting case as keyword arguments.
+py::dict defaults() { return case_dict(model::ParameterSet{}); }
+
+// A path as the operating system takes it: str, bytes or os.PathLike, by os.fsencode.
+std::string path_of(py::handle path)
+{
+    const py::object os = py::module_::import("os");
+    return py::cast<std::string>(os.attr("fsencode")(path));
+}
+
+py::dict load_case(py::object path)
+{
+    const std::string name = path_of(path);
+    // Read by Python, so that a file that cannot be read raises its OSError.
+    const py::object file = py::module_::import("io").attr("open")(path, "rb");
+    py::bytes bytes;
+    try {
+        bytes = file.attr("read")();
+    } catch (...) {
+        file.attr("close")();
+        throw;
+    }
+    file.attr("close")();
+    const std::string view = bytes;
+    try {
+        return case_dict(model::read_case_bytes(view));
+    } catch (const model::CaseError& failure) {
+        throw py::value_error(name + ": " + failure.what());
+    }
+}
+
+[[noreturn]] void raise_os_error(int error, const py::object& path)
+{
+    errno = error;
+    PyErr_SetFromErrnoWithFilenameObject(PyExc_OSError, path.ptr());
+    throw py::error_already_set();
+}
+
+// Writes `text` to `path` whole or not at all: into a new file beside it, which replaces it in
+// one rename once it is on disk. The new file has the mode the umask leaves of 0666.
+void write_whole(const py::object& path, const std::string& text)
+{
+    const std::string target = path_of(path);
+    std::random_device seed;
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        temporary = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(seed());
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno != EEXIST || attempt == 100)) {
+            raise_os_error(errno, path);
+        }
+    }
+    int error = 0;
+    for (std::size_t done = 0; done < text.size() && error == 0;) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno != EINTR) {
+            error = errno;
+        } else if (n > 0) {
+            done += std::size_t(n);
+        }
+    }
+    if (error == 0 && ::fsync(fd) != 0) {
+        error = errno;
+    }
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        raise_os_error(error, path);
+    }
+}
+
+void save_case(const py::args& positional, const py::kwargs& numbers)
+{
+    py::kwargs rest;
+    const std::optional<py::object> given = take_keyword(numbers, "path", rest);
+    if (positional.size() + (given ? 1 : 0) != 1) {
+        throw py::type_error("save_case() takes the path once: as its one positional argument "
+                             "or as path=");
+    }
+    const py::object path = given ? *given : py::object(positional[0]);
+    const model::Request request =
+        checked_case("save_case", py::args(), rest, model::Output::table);
+    write_whole(path, model::case_text(request.parameters()));
 }
 
 // Every parameter's name, numbers first, then the selections.
@@ -874,6 +976,25 @@ The same model, parameters and range tests as the Veltrane window and veltrane-t
     m.def("defaults", &defaults,
           "The starting case as a dict of keyword arguments, which every function takes:\n"
           "shape, repulsion and unit by name and every number at its starting value.");
+    m.def("load_case", &load_case, py::arg("path"),
+          "The case a file holds, as a dict of keyword arguments that every function takes:\n"
+          "a case file (written by save_case(), veltrane-table --save-case or the window's\n"
+          "\"Save\u2026\"), or a PNG or TIFF figure saved by the window, which carries its case.\n"
+          "Keys left out of the file keep their starting values; a plate pair has no radius2,\n"
+          "and zeta2 is None where it follows zeta, as in defaults().\n"
+          "A file that is no case, an unknown key, a value of the wrong kind or one that the\n"
+          "range tests refuse raises ValueError naming the file and the key; a file that\n"
+          "cannot be read raises OSError.\n"
+          "\n    >>> case = veltrane.load_case('plate.json')\n"
+          "    >>> veltrane.energy_table(**dict(case, unit='kT'))");
+    m.def("save_case", &save_case,
+          ("Writes the case of the keyword arguments, tested as every function tests them, to\n"
+           "the path given (str or os.PathLike) as a case file: a small JSON object with every\n"
+           "selection and number, written whole or not at all. load_case(), veltrane-table\n"
+           "--case and the window's \"Open\u2026\" read it back.\n"
+           "\n    >>> veltrane.save_case('plate.json', shape='plate', radius1=30, unit='kT')\n" +
+           parameters_doc)
+              .c_str());
     m.attr("parameter_names") = names();
     m.attr("__version__") = VELTRANE_VERSION;
 }

@@ -13,6 +13,7 @@
 #include "results/energy_plot.h"
 #include "results/png_encoder.h"
 #include "results/saved_file.h"
+#include "results/tiff_description.h"
 #include "results/write_error.h"
 
 namespace veltrane::results {
@@ -156,10 +157,11 @@ QImage render_figure(QCustomPlot& plot)
     return figure;
 }
 
-QByteArray encode_image(const QImage& image, const QByteArray& format)
+QByteArray encode_image(const QImage& image, const QByteArray& format,
+                        const std::string& case_text)
 {
     if (format == "png") {
-        return encode_png(image);
+        return encode_png(image, case_text);
     }
     QBuffer encoded;
     encoded.open(QIODevice::WriteOnly);
@@ -172,10 +174,14 @@ QByteArray encode_image(const QImage& image, const QByteArray& format)
     if (!writer.write(image)) {
         throw std::runtime_error(writer.errorString().toStdString());
     }
+    if (format == "tiff" && !case_text.empty()) {
+        // Qt's TIFF writer writes no description of its own.
+        return with_tiff_description(encoded.data(), case_text);
+    }
     return encoded.data();
 }
 
-void save_figure(QCustomPlot& plot, const QString& path)
+void save_figure(QCustomPlot& plot, const QString& path, const std::string& case_text)
 {
     const QByteArray format = image_format_for(path);
     if (format.isEmpty()) {
@@ -188,7 +194,7 @@ void save_figure(QCustomPlot& plot, const QString& path)
     SavedFile file(path);
     QByteArray encoded;
     try {
-        encoded = encode_image(render_figure(plot), format);
+        encoded = encode_image(render_figure(plot), format, case_text);
     } catch (const std::runtime_error& failure) {
         throw WriteError(path, QString::fromStdString(failure.what()));
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -24,13 +26,18 @@ QByteArray image_format_for(const QString& path);
 QImage render_figure(QCustomPlot& plot);
 
 // `image` encoded in `format` ("png", "jpeg", "tiff"): PNG deflated for speed (see
-// encode_png), TIFF compressed with LZW, JPEG at quality 95. Throws std::runtime_error with the encoder's reason.
-QByteArray encode_image(const QImage& image, const QByteArray& format);
+// encode_png), TIFF compressed with LZW, JPEG at quality 95. A case text, where given, is
+// carried in the metadata: a PNG text chunk, the TIFF image description (model/case/
+// figure_case.h reads it back); a JPEG carries none. Throws std::runtime_error with the
+// encoder's reason.
+QByteArray encode_image(const QImage& image, const QByteArray& format,
+                        const std::string& case_text = {});
 
 // The figure of the plot saved to `path` in the format of its extension. The file is written
 // beside its target and renamed over it only once complete; a failure throws WriteError and
 // leaves any existing file untouched. An extension that names no format fails before
-// anything is drawn or written.
-void save_figure(QCustomPlot& plot, const QString& path);
+// anything is drawn or written. `case_text`, the case file of the figure's case, goes into its
+// metadata as encode_image says.
+void save_figure(QCustomPlot& plot, const QString& path, const std::string& case_text = {});
 
 }  // namespace veltrane::results

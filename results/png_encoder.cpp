@@ -8,6 +8,8 @@
 #include <png.h>
 #include <zlib.h>
 
+#include "figure_case.h"
+
 namespace veltrane::results {
 
 namespace {
@@ -41,7 +43,7 @@ void fail(png_structp png, png_const_charp message)
 void ignore_warning(png_structp, png_const_charp) {}
 
 // The whole of libpng's work, in a frame that holds only plain data. True when it succeeded.
-bool write(png_structp png, png_infop info, const QImage& image)
+bool write(png_structp png, png_infop info, const QImage& image, png_textp text)
 {
     if (setjmp(png_jmpbuf(png))) {
         return false;
@@ -51,6 +53,9 @@ bool write(png_structp png, png_infop info, const QImage& image)
                  PNG_FILTER_TYPE_DEFAULT);
     png_set_pHYs(png, info, png_uint_32(image.dotsPerMeterX()), png_uint_32(image.dotsPerMeterY()),
                  PNG_RESOLUTION_METER);
+    if (text != nullptr) {
+        png_set_text(png, info, text, 1);
+    }
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_set_compression_level(png, Z_BEST_SPEED);
     png_set_compression_strategy(png, Z_RLE);
@@ -67,11 +72,19 @@ bool write(png_structp png, png_infop info, const QImage& image)
 
 }  // namespace
 
-QByteArray encode_png(const QImage& image)
+QByteArray encode_png(const QImage& image, std::string_view case_text)
 {
     if (image.format() != QImage::Format_RGB32) {
-        return encode_png(image.convertToFormat(QImage::Format_RGB32));
+        return encode_png(image.convertToFormat(QImage::Format_RGB32), case_text);
     }
+    // libpng copies the text into its own structures; these only have to outlive the call.
+    std::string keyword(model::figure_case_keyword);
+    std::string text(case_text);
+    png_text chunk{};
+    chunk.compression = PNG_TEXT_COMPRESSION_NONE;
+    chunk.key = keyword.data();
+    chunk.text = text.data();
+    chunk.text_length = text.size();
     QByteArray bytes;
     Output out{&bytes};
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &out, fail, ignore_warning);
@@ -80,7 +93,8 @@ QByteArray encode_png(const QImage& image)
     }
     png_infop info = png_create_info_struct(png);
     png_set_write_fn(png, &out, append, flush);
-    const bool written = info != nullptr && write(png, info, image);
+    const bool written =
+        info != nullptr && write(png, info, image, case_text.empty() ? nullptr : &chunk);
     png_destroy_write_struct(&png, &info);
     if (!written) {
         throw std::runtime_error(std::string("could not encode the PNG image: ") +

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "case_file.h"
 #include "results/data_export.h"
 #include "results/figure_writer.h"
 #include "results/write_error.h"
@@ -49,7 +50,7 @@ void save(QWidget& window, QCustomPlot& plot, const model::ParameterSet& paramet
         return;
     }
     try {
-        save_figure(plot, filename);
+        save_figure(plot, filename, model::case_text(parameters));
     } catch (const WriteError& failure) {
         report(window, prompts, "save", failure);
     }

@@ -10,16 +10,19 @@ set -euo pipefail
 build=(
   g++ cmake ninja-build pkg-config libboost-dev
   qt6-base-dev libqcustomplot-dev libpng-dev
-  pybind11-dev python3-dev
+  pybind11-dev python3-dev nlohmann-json3-dev
   dpkg-dev file
 )
 # What the program loads at run time; the Debian package brings these in by itself.
 run=(qt6-image-formats-plugins qt6-qpa-plugins fonts-liberation fonts-dejavu-core fontconfig)
 # The tests, benchmarks and the checks of the desktop entry and metainfo; pytest, numpy and
-# Hypothesis for the Python module's tests.
+# Hypothesis for the Python module's tests; venv, pip, setuptools and wheel for the test of
+# `pip install --no-build-isolation .`; matplotlib for the examples in docs/.
 test=(
   libgtest-dev libbenchmark-dev
   python3-pytest python3-numpy python3-hypothesis python3-pandas
+  python3-venv python3-pip python3-setuptools python3-wheel
+  python3-matplotlib
   xvfb xauth xdotool imagemagick
   desktop-file-utils appstream
 )

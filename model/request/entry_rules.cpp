@@ -117,7 +117,7 @@ std::vector<const FieldSpec*> fields_of(std::span<const GivenValue> given)
 
 std::string value_for_message(std::span<const GivenValue> given,
                               std::span<const SweepAxis> sweeps, const ParameterSet& set,
-                              const FieldSpec& field)
+                              const FieldSpec& field, std::string_view origin)
 {
     for (const GivenValue& value : given) {
         if (value.field == &field) {
@@ -129,17 +129,18 @@ std::string value_for_message(std::span<const GivenValue> given,
                     [&field](const SweepAxis& axis) { return axis.field == &field; })) {
         return text;
     }
-    return text + " (starting value)";
+    return text + " (" + std::string(origin) + ")";
 }
 
 std::vector<std::string> refusal_texts(const std::vector<DomainProblem>& problems,
                                        std::span<const GivenValue> given,
-                                       std::span<const SweepAxis> sweeps, const ParameterSet& set)
+                                       std::span<const SweepAxis> sweeps, const ParameterSet& set,
+                                       std::string_view origin)
 {
     std::vector<std::string> lines;
     for (const DomainProblem& problem : problems) {
         lines.push_back(refusal_text(
-            problem, problem.field ? value_for_message(given, sweeps, set, *problem.field)
+            problem, problem.field ? value_for_message(given, sweeps, set, *problem.field, origin)
                                    : std::string()));
     }
     return lines;

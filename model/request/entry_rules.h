@@ -43,10 +43,11 @@ std::vector<const FieldSpec*> fields_of(std::span<const GivenValue> given);
 
 // The text of a number of `set` (a call's own, or one set of its sweep) for messages: the text
 // it was given as; for a number that one of `sweeps` sets, its value as an entry field shows
-// it; for any other, that value with "(starting value)".
+// it; for any other, that value with where it comes from in brackets, `origin`: "(starting
+// value)", "(from case.json)".
 std::string value_for_message(std::span<const GivenValue> given,
                               std::span<const SweepAxis> sweeps, const ParameterSet& set,
-                              const FieldSpec& field);
+                              const FieldSpec& field, std::string_view origin = "starting value");
 
 // A refusal in one line for the user, naming the parameter by its name in the record, the
 // value as the user gave it and the reason: "Hamaker=200: Hamaker Const. must be from 0.1 to
@@ -57,6 +58,7 @@ std::string refusal_text(const DomainProblem& problem, std::string_view value);
 // gives it.
 std::vector<std::string> refusal_texts(const std::vector<DomainProblem>& problems,
                                        std::span<const GivenValue> given,
-                                       std::span<const SweepAxis> sweeps, const ParameterSet& set);
+                                       std::span<const SweepAxis> sweeps, const ParameterSet& set,
+                                       std::string_view origin = "starting value");
 
 }  // namespace veltrane::model

@@ -152,14 +152,15 @@ std::vector<std::string> Request::refusals(const std::function<void(std::size_t)
 {
     const std::vector<const FieldSpec*> entered = fields_of(given_);
     if (output_ != Output::sweep) {
-        return refusal_texts(check_entries(parameters_, entered), given_, sweeps_, parameters_);
+        return refusal_texts(check_entries(parameters_, entered), given_, sweeps_, parameters_,
+                             origin_);
     }
     const std::optional<RefusedSet> refused = check_sweep(sweep(), entered, progress);
     if (!refused) {
         return {};
     }
     std::vector<std::string> lines = refusal_texts(refused->problems, given_, sweeps_,
-                                                   sweep_->set(refused->index));
+                                                   sweep_->set(refused->index), origin_);
     if (!sweeps_.empty()) {
         // Without a sweep the one set is the case itself, and is not named as a set.
         const std::string prefix = sweep_->describe(refused->index) + ": ";

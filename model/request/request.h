@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "entry_rules.h"
@@ -57,6 +58,14 @@ class Request {
 public:
     explicit Request(Wording wording) : wording_(wording) {}
 
+    // A request that starts from `start` instead of the starting values (a case read from a
+    // file): what is given or selected later overrides it, and a refusal shows a value of
+    // `start` that was not given with `origin` in brackets, "Step=5 (from case.json)".
+    Request(Wording wording, const ParameterSet& start, std::string origin)
+        : wording_(wording), origin_(std::move(origin)), parameters_(start)
+    {
+    }
+
     // A selection by its name and the name of its choice; throws NameError as set_selection.
     void select(std::string_view name, std::string_view choice);
 
@@ -99,6 +108,7 @@ public:
 
 private:
     Wording wording_;
+    std::string origin_ = "starting value";
     ParameterSet parameters_;
     std::vector<GivenValue> given_;
     std::vector<SweepAxis> sweeps_;

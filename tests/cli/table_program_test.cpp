@@ -801,6 +801,77 @@ TEST_F(TableProgramTest, at_separations_read_from_a_file_or_the_standard_input)
     EXPECT_EQ(run({"--at", listed.string(), "--characteristics"}).status, 2);
 }
 
+// --save-case writes the case computed; --case reads it back, or the case a saved figure
+// carries, and the name=value words override it wherever they stand.
+TEST_F(TableProgramTest, case_saved_and_opened_computes_the_same_table)
+{
+    const std::vector<std::string> words{"shape=plate", "radius1=30.5", "repulsion=steric",
+                                         "unit=kT", "adl_conc=12.25", "--digits=full"};
+    const fs::path saved = folder / "plate.json";
+    std::vector<std::string> saving = words;
+    saving.insert(saving.end(), {"--save-case", saved.string()});
+    const Outcome first = run(saving);
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(file_text(saved).find("\"adl_conc\": 12.25,"), std::string::npos);
+    EXPECT_EQ(file_text(saved).find("radius2"), std::string::npos);  // a plate has one radius
+
+    const Outcome opened = run({"--case", saved.string(), "--digits=full"});
+    ASSERT_EQ(opened.status, 0) << opened.err;
+    EXPECT_EQ(opened.out, first.out);
+
+    // Words before and after --case override it alike; what they leave is the case's.
+    const Outcome overridden = run({"zeta=-20", "--case=" + saved.string(), "unit=erg"});
+    const Outcome spelled = run({"shape=plate", "radius1=30.5", "repulsion=steric", "unit=erg",
+                                 "adl_conc=12.25", "zeta=-20"});
+    ASSERT_EQ(overridden.status, 0) << overridden.err;
+    EXPECT_EQ(overridden.out, spelled.out);
+    // A shape that a word changes takes its sizes from the case; ion_conc that --ccc searches
+    // is not the case's to give.
+    EXPECT_EQ(run({"--case", saved.string(), "shape=sphere", "repulsion=electrostatic", "--ccc"})
+                  .status,
+              0);
+
+    // A value of the case that a word makes wrong is named with where it came from.
+    const Outcome clash = run({"--case", saved.string(), "max_d=0.15"});
+    EXPECT_EQ(clash.status, 2);
+    EXPECT_NE(clash.err.find("step=0.1 (from " + saved.string() + ")"), std::string::npos)
+        << clash.err;
+}
+
+TEST_F(TableProgramTest, bad_case_files_are_refused_by_key_and_nothing_is_written)
+{
+    const fs::path bad = folder / "bad.json";
+    write_text(bad, "{\"format\": \"veltrane-case\", \"version\": 1, \"Hamaker\": 200,"
+                    " \"zeta\": 40.5}");
+    const fs::path out = folder / "out.csv";
+    struct Refusal {
+        std::vector<std::string> words;
+        std::string message;
+    };
+    for (const Refusal& r : std::vector<Refusal>{
+             {{"--case", bad.string()},
+              "--case " + bad.string() + ": zeta=40.5: \u03b6-Potential must be a whole number"},
+             {{"--case", (folder / "none.json").string()},
+              "--case " + (folder / "none.json").string() + ": No such file or directory"},
+             {{"--save-case", (folder / "c.json").string(), "--sweep", "zeta=1:2:2"},
+              "--save-case writes one case: it does not go with --sweep"},
+             {{"--case", bad.string(), "--case", bad.string()}, "one --case only"},
+             {{"--save-case", out.string()},
+              "--save-case and -o name the same file, " + out.string()}}) {
+        std::vector<std::string> words = r.words;
+        words.insert(words.end(), {"-o", out.string()});
+        const Outcome refused = run(words);
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(refused.err, "veltrane-table: " + r.message + "\n");
+        EXPECT_FALSE(fs::exists(out));
+        EXPECT_FALSE(fs::exists(folder / "c.json"));
+    }
+    write_text(bad, "{\"format\": \"veltrane-case\", \"version\": 1, \"Hamaker\": 200}");
+    const Outcome range = run({"--case", bad.string()});
+    EXPECT_EQ(range.err, "veltrane-table: --case " + bad.string() +
+                             ": Hamaker=200: Hamaker Const. must be from 0.1 to 100\n");
+}
+
 }  // namespace
 }  // namespace veltrane::testing
 

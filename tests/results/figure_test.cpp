@@ -7,10 +7,14 @@
 #include <gtest/gtest.h>
 #include <qcustomplot.h>
 
+#include "case_file.h"
 #include "compute_energy_table.h"
 #include "results/energy_plot.h"
 #include "results/figure_writer.h"
+#include "results/png_encoder.h"
+#include "results/save_actions.h"
 #include "results_support.h"
+#include "support/recording_doubles.h"
 
 namespace veltrane::testing {
 namespace {
@@ -183,6 +187,45 @@ TEST_F(FigureTest, leaves_the_plot_on_screen_as_it_was)
     EXPECT_EQ(plot.toPixmap(600, 500).toImage(), before);
     EXPECT_EQ(plot.yAxis->range(), energy_range);
     EXPECT_EQ(plot.viewport(), viewport);
+}
+
+// "Save Fig" writes the case into the PNG and TIFF figures, which then open as that case.
+TEST_F(FigureTest, saved_png_and_tiff_carry_their_case_and_open_as_it)
+{
+    ParameterSet steric = confirmed_case(2, 2, 2);
+    model::store(steric, model::fields::adl_conc, 12.25);
+    QWidget window;
+    RecordingPrompts prompts;
+    for (const char* name : {"case.png", "case.tif", "case.TIFF"}) {
+        SCOPED_TRACE(name);
+        prompts.answer = folder.filePath(name);
+        results::save(window, plot, steric, prompts);
+        ASSERT_TRUE(prompts.errors.empty());
+        const ParameterSet opened = model::read_case_file(prompts.answer.toStdString());
+        EXPECT_EQ(model::case_text(opened), model::case_text(steric));
+        // Still an image that reads as before.
+        EXPECT_FALSE(QImage(prompts.answer).isNull());
+    }
+    prompts.answer = folder.filePath("case.jpg");
+    results::save(window, plot, steric, prompts);
+    EXPECT_THROW(model::read_case_file(prompts.answer.toStdString()), model::CaseError);
+}
+
+// The case adds one tEXt chunk before the image data and changes no other byte.
+TEST_F(FigureTest, png_with_a_case_is_the_plain_png_and_one_chunk)
+{
+    const QImage figure = results::render_figure(plot);
+    const QByteArray plain = results::encode_png(figure);
+    const std::string text = model::case_text(parameters);
+    const QByteArray with_case = results::encode_png(figure, text);
+    EXPECT_EQ(plain.indexOf("tEXt"), -1);
+    const qsizetype chunk = with_case.indexOf("tEXt") - 4;
+    ASSERT_GT(chunk, 0);
+    const qsizetype length = qsizetype(sizeof("veltrane-case")) + qsizetype(text.size());
+    EXPECT_LT(chunk, with_case.indexOf("IDAT"));
+    EXPECT_EQ(QByteArray(with_case).remove(chunk, 12 + length), plain);
+    EXPECT_EQ(with_case.mid(chunk + 8, length),
+              QByteArray("veltrane-case\0", 14) + QByteArray::fromStdString(text));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include "input_form/case_dialogs.h"
 #include "input_form/range_error_box.h"
 #include "results/prompts.h"
 
@@ -45,6 +46,26 @@ public:
     void show_error(QWidget*, const QString& title, const QString& message) override
     {
         errors.emplace_back(title, message);
+    }
+};
+
+// Answers the input window's "Open…" and "Save…" dialogs with scripted paths and counts them.
+class RecordingCaseDialogs final : public input_form::CaseDialogs {
+public:
+    QString open_answer;  // empty: the user cancels
+    QString save_answer;
+    int opened = 0;
+    std::vector<QString> suggested;  // the names the save dialog suggested
+
+    QString ask_open_path(QWidget*) override
+    {
+        ++opened;
+        return open_answer;
+    }
+    QString ask_save_path(QWidget*, const QString& name) override
+    {
+        suggested.push_back(name);
+        return save_answer;
     }
 };
 

@@ -1,0 +1,308 @@
+// Case files: the text written, the values read back to the last bit and by their kinds, every
+// refusal naming its key, and the case a figure carries.
+
+#include "case_file.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/expect_throw.h"
+#include "figure_case.h"
+#include "parameter_names.h"
+
+namespace veltrane::model {
+namespace {
+
+// Equal numbers of the same kind, reals to the bit (a negative zero is not a zero).
+void expect_same(const Number& read, const Number& written, std::string_view name)
+{
+    ASSERT_EQ(read.index(), written.index()) << name;
+    if (const double* real = std::get_if<double>(&written)) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(std::get<double>(read)),
+                  std::bit_cast<std::uint64_t>(*real))
+            << name;
+    } else {
+        EXPECT_EQ(read, written) << name;
+    }
+}
+
+TEST(CaseFile, StartingCaseIsWrittenAsDocumented)
+{
+    EXPECT_EQ(case_text(ParameterSet{}),
+              "{\n"
+              "  \"format\": \"veltrane-case\",\n"
+              "  \"version\": 1,\n"
+              "  \"shape\": \"sphere\",\n"
+              "  \"repulsion\": \"electrostatic\",\n"
+              "  \"unit\": \"erg\",\n"
+              "  \"vdw\": \"derjaguin\",\n"
+              "  \"double_layer\": \"superposition\",\n"
+              "  \"electrolyte\": \"ions\",\n"
+              "  \"constants\": \"classic\",\n"
+              "  \"radius1\": 10,\n"
+              "  \"radius2\": 10,\n"
+              "  \"length\": 100,\n"
+              "  \"Hamaker\": 5,\n"
+              "  \"temperature_c\": 25,\n"
+              "  \"ion_conc\": 0.01,\n"
+              "  \"cation_valence\": 1,\n"
+              "  \"anion_valence\": 1,\n"
+              "  \"dielectric\": 80,\n"
+              "  \"zeta\": 50,\n"
+              "  \"solvent_MW\": 72,\n"
+              "  \"dispersant_MW\": 10000,\n"
+              "  \"adl_thickness\": 2.5,\n"
+              "  \"adl_conc\": 15,\n"
+              "  \"interaction\": 0.4,\n"
+              "  \"min_d\": 0.1,\n"
+              "  \"max_d\": 20,\n"
+              "  \"step\": 0.1,\n"
+              "  \"wavelength\": 100\n"
+              "}\n");
+}
+
+TEST(CaseFile, EveryNumberReadsBackToTheBitAndKeepsItsKind)
+{
+    ParameterSet written;
+    set_particle(written, Particle::cylinder);
+    set_interaction(written, Interaction::steric);
+    set_unit(written, Unit::kT);
+    store(written, fields::radius1, 10.0);                   // a real that is whole: "10.0"
+    store(written, fields::radius2, 0.1 + 0.2);              // 0.30000000000000004
+    store(written, fields::length, 1e-6);                    // exponent form
+    store(written, fields::Hamaker, 2.0 / 3.0);
+    store(written, fields::temperature_c, Whole{-20});       // a whole number in a real field
+    store(written, fields::zeta, Whole{-35});
+    store(written, fields::interaction, -0.0);
+    store(written, fields::zeta2, Whole{-10});
+    set_selection(written, "double_layer", "constant_charge");
+    store(written, fields::dispersant_MW, 1.7976931348623157e308 / 1e300);
+    store(written, fields::adl_thickness, 4.9406564584124654e-324);
+    const std::string text = case_text(written);
+    EXPECT_NE(text.find("\"radius1\": 10.0,"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"temperature_c\": -20,"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"interaction\": -0.0,"), std::string::npos) << text;
+
+    const ParameterSet read = read_case(text);
+    EXPECT_EQ(read.particle, Particle::cylinder);
+    EXPECT_EQ(read.repulsion, Interaction::steric);
+    EXPECT_EQ(read.unit, Unit::kT);
+    EXPECT_EQ(read.double_layer, DoubleLayer::constant_charge);
+    EXPECT_FALSE(read.zeta2_follows);
+    for (const FieldSpec* field : fields::all) {
+        expect_same(read.*field->number, written.*field->number, field->name);
+        ASSERT_TRUE((read.*field->twin).has_value()) << field->name;
+        expect_same(*(read.*field->twin), written.*field->number, field->name);
+    }
+    EXPECT_EQ(case_text(read), text);
+}
+
+TEST(CaseFile, PlatePairHoldsOneRadius)
+{
+    ParameterSet plate;
+    set_particle(plate, Particle::plate);
+    store(plate, fields::radius1, 40.0);
+    apply_plate_rule(plate);
+    const std::string text = case_text(plate);
+    EXPECT_EQ(text.find("radius2"), std::string::npos) << text;
+    const ParameterSet read = read_case(text);
+    EXPECT_EQ(read.radius2, Number(40.0));
+}
+
+TEST(CaseFile, KeysLeftOutKeepTheirStartingValuesWhateverTheOrder)
+{
+    const ParameterSet read = read_case(
+        R"({"zeta": -30, "version": 1, "unit": "kT", "format": "veltrane-case", "shape": "plate",
+            "radius1": 20.5})");
+    EXPECT_EQ(read.zeta, Number(Whole{-30}));
+    EXPECT_EQ(read.particle, Particle::plate);
+    EXPECT_EQ(read.radius2, Number(20.5));
+    EXPECT_EQ(read.Hamaker, Number(Whole{5}));
+    EXPECT_EQ(read.unit, Unit::kT);
+}
+
+// A case file of the starting case with `key` set to `value` (JSON text), or added.
+std::string with(const std::string& key, const std::string& value)
+{
+    std::string text = case_text(ParameterSet{});
+    const std::string quoted = "\"" + key + "\": ";
+    const std::size_t at = text.find(quoted);
+    if (at == std::string::npos) {
+        return text.insert(2, quoted + value + ",\n  ");
+    }
+    const std::size_t begin = at + quoted.size();
+    return text.replace(begin, text.find_first_of(",\n", begin) - begin, value);
+}
+
+TEST(CaseFile, Zeta2FollowsZetaUnlessGiven)
+{
+    const std::string text = case_text(ParameterSet{});
+    EXPECT_EQ(text.find("zeta2"), std::string::npos) << text;
+    ParameterSet read = read_case(with("zeta", "-30"));
+    EXPECT_TRUE(read.zeta2_follows);
+    EXPECT_EQ(second_zeta(read), Number(Whole{-30}));
+    read = read_case(with("zeta2", "20"));
+    EXPECT_FALSE(read.zeta2_follows);
+    EXPECT_EQ(second_zeta(read), Number(Whole{20}));
+}
+
+TEST(CaseFile, EveryRefusalNamesTheKeyAndTheReason)
+{
+    struct Refusal {
+        std::string text;
+        std::string message;
+    };
+    const std::vector<Refusal> refusals{
+        {with("radius3", "5"), "no parameter is named \"radius3\"; the names are " +
+                                   parameter_names()},
+        {with("hamaker", "5"), "no parameter is named \"hamaker\"; did you mean Hamaker?"},
+        {with("zeta", "\"50\""), "zeta: expected a whole number, not the text \"50\""},
+        {with("zeta", "50.5"), "zeta=50.5: \xCE\xB6-Potential must be a whole number"},
+        {with("radius1", "true"), "radius1: expected a number, not true"},
+        {with("step", "null"), "step: expected a number, not null"},
+        {with("min_d", "[0.1]"), "min_d: expected a number, not a list"},
+        {with("shape", "2"), "shape: expected the name of a choice, not the number 2"},
+        {with("unit", "\"joule\""), "unit=\"joule\": the choices of unit are erg and kT"},
+        {with("Hamaker", "200"), "Hamaker=200: Hamaker Const. must be from 0.1 to 100"},
+        {with("ion_conc", "1e999"), "ion_conc=1e999: it is beyond the largest real number"},
+        {with("adl_conc", "50"), "adl_conc=50: Ad-Layer Conc. must be above 0 and below 50"},
+        {with("cation_valence", "18446744073709551615"),
+         "cation_valence=18446744073709551615: Cation Valence must be a whole number"},
+        {with("radius1", "0"), "radius1=0: Radius-1 must be greater than 0"},
+        {with("shape", "\"plate\""),
+         "radius2: a plate pair has one radius, radius1; leave radius2 out"},
+        {with("max_d", "150"), "max_d=150: Data Range (to) must be 100 or below"},
+        {with("step", "25"),
+         "step=25: Step must not exceed the width of the Data Range, which the computer holds "
+         "as 19.9 (20 - 0.1)"},
+        {with("zeta", "1").insert(2, "\"zeta\": 2,\n  "), "zeta: the key is given twice"},
+        {with("version", "2"),
+         "version 2: the case was written by a newer Veltrane; this one reads case files up to "
+         "version 1"},
+        {with("version", "0"), "version: expected a whole number from 1, not the number 0"},
+        {with("version", "\"1\""), "version: expected a whole number from 1, not the text \"1\""},
+        {with("format", "\"csv\""),
+         "it is not a Veltrane case: it has no \"format\": \"veltrane-case\""},
+        {"[1, 2]", "it is not a Veltrane case: a case is a JSON object, not a list"},
+        {"{\"format\": \"veltrane-case\", \"version\": 1,}",
+         "it is not JSON: parse error at line 1, column 42: syntax error while parsing object "
+         "key - unexpected '}'; expected string literal"},
+    };
+    for (const Refusal& refusal : refusals) {
+        EXPECT_THROW_MSG(read_case(refusal.text), CaseError, refusal.message);
+    }
+}
+
+TEST(CaseFile, RefusalsOfKindsAreAllListedBeforeTheRangeTests)
+{
+    std::string text = with("zeta", "\"50\"");
+    text = text.replace(text.find("\"Hamaker\": 5"), 12, "\"Hamaker\": 200");
+    text = text.replace(text.find("\"unit\": \"erg\""), 13, "\"unit\": 2");
+    try {
+        read_case(text);
+        ADD_FAILURE() << "nothing thrown";
+    } catch (const CaseError& failure) {
+        EXPECT_EQ(failure.lines(), (std::vector<std::string>{
+                                       "unit: expected the name of a choice, not the number 2",
+                                       "zeta: expected a whole number, not the text \"50\""}));
+    }
+}
+
+TEST(CaseFile, NewerVersionIsNamedBeforeKeysThisOneDoesNotKnow)
+{
+    EXPECT_THROW_MSG(read_case(R"({"format": "veltrane-case", "version": 7, "vdw_model": "x"})"),
+                     CaseError,
+                     "version 7: the case was written by a newer Veltrane; this one reads case "
+                     "files up to version 1");
+}
+
+// A PNG of the chunks given (the CRCs are not checked by the reader), and a little-endian or
+// big-endian TIFF whose one directory holds an image description.
+std::string chunk(const std::string& type, const std::string& data)
+{
+    std::string bytes;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        bytes += char((data.size() >> shift) & 0xff);
+    }
+    return bytes + type + data + std::string(4, '\0');
+}
+
+std::string png_with(const std::string& text_chunks)
+{
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", std::string(13, '\0')) +
+           text_chunks + chunk("IDAT", "xx") + chunk("IEND", "");
+}
+
+std::string tiff_with(const std::string& description, bool little)
+{
+    const auto number = [little](std::uint32_t value, int size) {
+        std::string bytes(std::size_t(size), '\0');
+        for (int i = 0; i < size; ++i) {
+            bytes[std::size_t(little ? i : size - 1 - i)] = char((value >> (8 * i)) & 0xff);
+        }
+        return bytes;
+    };
+    std::string bytes = little ? std::string("II*\0", 4) : std::string("MM\0*", 4);
+    bytes += number(8, 4);
+    bytes += number(2, 2);
+    bytes += number(256, 2) + number(3, 2) + number(1, 4) + number(10, 4);  // width
+    const std::uint32_t text_at = 8 + 2 + 24 + 4;
+    bytes += number(270, 2) + number(2, 2) + number(std::uint32_t(description.size() + 1), 4) +
+             number(text_at, 4);
+    bytes += number(0, 4);  // no next directory
+    return bytes + description + '\0';
+}
+
+TEST(FigureCase, ReadFromPngTextChunkAndTiffDescription)
+{
+    const std::string text = case_text(ParameterSet{});
+    const std::string keyed = std::string(figure_case_keyword) + '\0' + text;
+    EXPECT_EQ(case_in_figure(png_with(chunk("tEXt", "Comment\0x") + chunk("tEXt", keyed))),
+              text);
+    EXPECT_EQ(case_in_figure(tiff_with(text, true)), text);
+    EXPECT_EQ(case_in_figure(tiff_with(text, false)), text);
+    EXPECT_EQ(case_in_figure(png_with("")), std::nullopt);
+    // A chunk whose length runs past the end of the file.
+    std::string broken = png_with(chunk("tEXt", keyed));
+    broken.resize(60);
+    EXPECT_EQ(case_in_figure(broken), std::nullopt);
+    EXPECT_EQ(case_in_figure(tiff_with(text, true).substr(0, 30)), std::nullopt);
+    EXPECT_FALSE(is_figure(text));
+}
+
+TEST(CaseFile, FileIsReadAsACaseOrAFigureAndNamedInEveryRefusal)
+{
+    const std::string folder = testing::TempDir();
+    const auto file = [&](const std::string& name, const std::string& bytes) {
+        const std::string path = folder + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    };
+    ParameterSet kT;
+    set_unit(kT, Unit::kT);
+    const std::string text = case_text(kT);
+    EXPECT_EQ(read_case_file(file("kT.json", text)).unit, Unit::kT);
+    EXPECT_EQ(read_case_file(file("kT.png", png_with(chunk(
+                                                "tEXt", std::string(figure_case_keyword) +
+                                                            '\0' + text))))
+                  .unit,
+              Unit::kT);
+    const std::string bare = file("bare.png", png_with(""));
+    EXPECT_THROW_MSG(read_case_file(bare), CaseError,
+                     bare + ": the figure holds no Veltrane case");
+    const std::string bad = file("bad.json", with("Hamaker", "200"));
+    EXPECT_THROW_MSG(read_case_file(bad), CaseError,
+                     bad + ": Hamaker=200: Hamaker Const. must be from 0.1 to 100");
+    EXPECT_THROW_MSG(read_case_file(folder + "none.json"), CaseError,
+                     folder + "none.json: No such file or directory");
+    EXPECT_THROW_MSG(read_case_file(folder), CaseError, folder + ": Is a directory");
+}
+
+}  // namespace
+}  // namespace veltrane::model
