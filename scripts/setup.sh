@@ -9,7 +9,7 @@ set -euo pipefail
 # shared libraries the package depends on).
 build=(
   g++ cmake ninja-build pkg-config libboost-dev
-  qt6-base-dev libqcustomplot-dev libpng-dev
+  qt6-base-dev qt6-svg-dev libqcustomplot-dev libpng-dev
   pybind11-dev python3-dev
   dpkg-dev file
 )
@@ -20,7 +20,7 @@ run=(qt6-image-formats-plugins qt6-qpa-plugins fonts-liberation fonts-dejavu-cor
 test=(
   libgtest-dev libbenchmark-dev
   python3-pytest python3-numpy python3-hypothesis python3-pandas
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool imagemagick poppler-utils
   desktop-file-utils appstream
 )
 
