@@ -43,6 +43,7 @@ EnergyView::EnergyView(QCustomPlot& plot, std::vector<EnergyCurve> curves, model
 
     // QCustomPlot's own zooming and panning, on both axes.
     plot.setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+    plot.setNoAntialiasingOnDrag(true);  // smooth again once released
     plot.setMouseTracking(true);
     plot.installEventFilter(this);
     connect(&plot, &QCustomPlot::mouseDoubleClick, this, [this] { show_full_view(); });
@@ -86,8 +87,7 @@ void EnergyView::show_kept(const KeptCurves& kept, const model::ParameterSet& sh
         QCPGraph* graph = plot_.addGraph();
         graph->setLayer(kept_layer);
         graph->setName(kept_label(curve.parameters, shown));
-        graph->setPen(QPen(kept_colour(i), kept_width_points * pixels_per_point, Qt::SolidLine,
-                           Qt::FlatCap, Qt::RoundJoin));
+        graph->setPen(pen(kept_colour(i), kept_width_points));
         graph->setLineStyle(QCPGraph::lsLine);
         graph->setScatterStyle(QCPScatterStyle::ssNone);
         graph->setAdaptiveSampling(true);
@@ -106,6 +106,25 @@ void EnergyView::show_kept(const KeptCurves& kept, const model::ParameterSet& sh
         plot_.yAxis->setRange(full_energy_);
     }
     update_points();
+    plot_.replot(QCustomPlot::rpQueuedReplot);
+}
+
+QPen EnergyView::pen(QColor colour, double width_points) const
+{
+    // As setup_energy_plot draws a curve.
+    return QPen(colour, draft_ ? 1.0 : width_points * pixels_per_point, Qt::SolidLine,
+                Qt::FlatCap, Qt::RoundJoin);
+}
+
+void EnergyView::set_draft(bool draft)
+{
+    draft_ = draft;
+    for (std::size_t i = 0; i < curves_.size(); ++i) {
+        plot_.graph(int(i))->setPen(pen(curves_[i].colour, curves_[i].width_points));
+    }
+    for (std::size_t i = 0; i < kept_.size(); ++i) {
+        kept_[i].graph->setPen(pen(kept_colour(i), kept_width_points));
+    }
     plot_.replot(QCustomPlot::rpQueuedReplot);
 }
 

@@ -51,6 +51,11 @@ public:
     void fit();
     bool at_full_view() const;
 
+    // While a slider is dragged: every curve drawn one pixel wide, which draws many times
+    // faster than the widths in points, so that each step of the drag is drawn within a
+    // frame. Off again, the curves have their own widths.
+    void set_draft(bool draft);
+
     // The separation axis's range of the full view, and the energy axis's.
     ViewRanges full_view() const { return {full_separation_, full_energy_}; }
 
@@ -63,6 +68,7 @@ private:
     void update_points();
     void update_readout(const QPoint& pointer);
     QCPRange energy_range_shown() const;
+    QPen pen(QColor colour, double width_points) const;
 
     QCustomPlot& plot_;
     std::vector<EnergyCurve> curves_;
@@ -85,6 +91,7 @@ private:
     QCPRange full_separation_;
     QCPRange full_energy_;
     QPointer<QLabel> readout_;
+    bool draft_ = false;
 };
 
 }  // namespace veltrane::results

@@ -6,6 +6,7 @@
 
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QSlider>
 #include <QShortcut>
 #include <qcustomplot.h>
 
@@ -232,9 +233,16 @@ void GraphWindow::toggle_explore()
         resize(grown);
         lay_out();
         panel_->show();
+        // While a slider is dragged the curves are drawn as a draft, so that each step is
+        // drawn within a frame; released, they have their own widths again.
+        for (QSlider* slider : panel_->findChildren<QSlider*>()) {
+            connect(slider, &QSlider::sliderPressed, this, [this] { view_->set_draft(true); });
+            connect(slider, &QSlider::sliderReleased, this, [this] { view_->set_draft(false); });
+        }
         return;
     }
     // Closed without Apply: the pass as it was.
+    view_->set_draft(false);
     const QSize narrowed(width() - panel_width, height());
     panel_->deleteLater();
     panel_ = nullptr;

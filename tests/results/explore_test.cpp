@@ -163,6 +163,29 @@ TEST_F(ExploreTest, a_slider_step_shows_exactly_the_table_of_the_new_value)
     EXPECT_EQ(label("ion_conc_out"), "Ion Conc. = 0.1 (M)");
 }
 
+// Dragged, the curves are drawn one pixel wide so that each step takes no longer than a
+// frame; released, they have their widths in points again.
+TEST_F(ExploreTest, a_dragged_slider_draws_a_draft_until_released)
+{
+    open();
+    std::vector<QPen> pens;
+    for (int g = 0; g < 3; ++g) {
+        pens.push_back(plot().graph(g)->pen());
+    }
+    click("explore_button");
+    QSlider* zeta = slider("zeta");
+    zeta->setSliderDown(true);
+    zeta->setValue(zeta->value() + 5);
+    for (int g = 0; g < 3; ++g) {
+        EXPECT_EQ(plot().graph(g)->pen().widthF(), 1.0);
+        EXPECT_EQ(plot().graph(g)->pen().color(), pens[std::size_t(g)].color());
+    }
+    zeta->setSliderDown(false);
+    for (int g = 0; g < 3; ++g) {
+        EXPECT_EQ(plot().graph(g)->pen(), pens[std::size_t(g)]);
+    }
+}
+
 TEST_F(ExploreTest, closing_without_apply_shows_the_pass_as_it_was)
 {
     open();
