@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QSlider>
 #include <QTest>
+#include <qcustomplot.h>
 
 #include "scripted_passes.h"
 
@@ -73,6 +74,10 @@ int main(int argc, char** argv)
         next_pass("0.04"),
         [&folder](QWidget* graph) {
             click(graph, "fit_button");
+            // The read-out at 4 nm.
+            auto* plot = newest<QCustomPlot>(graph, "fig");
+            QTest::mouseMove(plot, QPoint(int(plot->xAxis->coordToPixel(4.0)),
+                                          int(plot->yAxis->coordToPixel(0.0))));
             save(graph, folder + "/kept-curves.png");
             click(graph, "explore_button");
             auto* zeta = newest<QSlider>(graph, "zeta_slider");

@@ -111,7 +111,8 @@ TEST_P(FitTest, frames_the_barrier_and_the_secondary_minimum)
 INSTANTIATE_TEST_SUITE_P(
     Cases, FitTest,
     ::testing::Values(FitCase{"spheres_electrostatic", 1, 1, 7.55, -0.505},
-                      FitCase{"cylinders_steric", 2, 2, 170, -14.3}),
+                      FitCase{"cylinders_steric", 2, 2, 170, -14.3},
+                      FitCase{"plates_steric", 3, 2, 54.4, -4.03}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FitRanges, without_a_barrier_frame_the_whole_range_past_the_contact)
