@@ -28,8 +28,11 @@ namespace veltrane::results {
 
 namespace {
 
-// A table with what its curves say.
+constexpr QColor disabled_text{150, 150, 150};
+
+// A table with the set it was computed from and what its curves say.
 struct Computed {
+    model::ParameterSet parameters;
     model::EnergyComputation computation;
     model::Characteristics found;
 };
@@ -66,7 +69,7 @@ protected:
 private:
     const model::ParameterSet& shown_parameters() const
     {
-        return panel_ != nullptr ? panel_->explored() : pass_;
+        return explored_ ? explored_->parameters : pass_;
     }
     const model::EnergyTable& shown_data() const
     {
@@ -144,6 +147,12 @@ void GraphWindow::build()
     QPushButton* explore_button =
         look::make_button(this, "explore_button", "Explore", layout::explore_button);
     left_buttons_ = {fit_button, keep_button_, clear_button_, explore_button};
+    // Keep and Clear have nothing to do at times; their text then greys.
+    for (QPushButton* button : {keep_button_, clear_button_}) {
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::Disabled, QPalette::ButtonText, disabled_text);
+        button->setPalette(palette);
+    }
     update_buttons();
 
     // Keys of the window as a whole: Esc is ReTry, Ctrl+S Save Fig, Ctrl+E Export Data.
@@ -257,7 +266,7 @@ void GraphWindow::toggle_explore()
 
 void GraphWindow::explore(const model::ParameterSet& explored)
 {
-    Computed computed;
+    Computed computed{explored, {}, {}};
     try {
         computed.computation = model::compute_energy(explored);
         computed.found = model::characterise(explored, computed.computation);
@@ -284,14 +293,15 @@ void GraphWindow::apply()
     if (panel_ == nullptr) {
         return;
     }
-    pass_ = panel_->explored();
-    if (explored_) {
-        applied_ = std::move(explored_);
-        explored_.reset();
-        pass_data_ = &applied_->computation.data;
-        pass_found_ = applied_->found;
-        view_->show(*pass_data_, pass_found_);
+    if (!explored_) {
+        return;  // nothing moved, or nothing that could be computed
     }
+    applied_ = std::move(explored_);
+    explored_.reset();
+    pass_ = applied_->parameters;
+    pass_data_ = &applied_->computation.data;
+    pass_found_ = applied_->found;
+    view_->show(*pass_data_, pass_found_);
     if (actions_.apply) {
         actions_.apply(pass_);
     }
