@@ -27,6 +27,9 @@ struct EnergyCurve {
 // However many repulsion columns a case has, each gets a curve.
 std::vector<EnergyCurve> energy_curves(const QStringList& column_names);
 
+// The column of the total: the last curve's, whatever the number of repulsions.
+inline int total_column(std::span<const EnergyCurve> curves) { return curves.back().column; }
+
 // The curves of a pass, named as the header of its data file names the columns: "vdW",
 // "Electrostatic", "Total".
 std::vector<EnergyCurve> energy_curves(model::Interaction repulsion, model::Unit unit);

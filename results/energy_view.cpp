@@ -139,7 +139,7 @@ void EnergyView::show_full_view()
 void EnergyView::fit()
 {
     std::vector<FramedCurve> framed{{data_->column(model::separation),
-                                     data_->column(model::total), found_.barrier,
+                                     data_->column(total_column(curves_)), found_.barrier,
                                      found_.secondary_minimum}};
     for (const Drawn& drawn : kept_) {
         framed.push_back({drawn.d, drawn.total, drawn.barrier, drawn.secondary_minimum});

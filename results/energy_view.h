@@ -61,6 +61,8 @@ public:
 
     QLabel& readout() const { return *readout_; }
 
+    const std::vector<EnergyCurve>& curves() const { return curves_; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -74,12 +74,4 @@ ViewRanges fit_ranges(std::span<const FramedCurve> curves, double max_d)
     return {QCPRange(0.0, end > 0.0 ? end : max_d), QCPRange(low - margin, high + margin)};
 }
 
-ViewRanges fit_ranges(const model::EnergyTable& data, const model::Characteristics& found,
-                      double max_d)
-{
-    const FramedCurve curve{data.column(model::separation), data.column(model::total),
-                            found.barrier, found.secondary_minimum};
-    return fit_ranges({&curve, 1}, max_d);
-}
-
 }  // namespace veltrane::results

@@ -5,8 +5,7 @@
 
 #include <qcustomplot.h>
 
-#include "characteristics.h"
-#include "energy_table.h"
+#include "extremum_finder.h"
 
 namespace veltrane::results {
 
@@ -32,9 +31,5 @@ struct FramedCurve {
 // their span added above and below. A curve without a barrier is framed over the whole range
 // of separations from a twentieth into it on. Never beyond `max_d`.
 ViewRanges fit_ranges(std::span<const FramedCurve> curves, double max_d);
-
-// The same for the total of one table.
-ViewRanges fit_ranges(const model::EnergyTable& data, const model::Characteristics& found,
-                      double max_d);
 
 }  // namespace veltrane::results

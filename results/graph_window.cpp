@@ -309,7 +309,9 @@ void GraphWindow::apply()
 
 void GraphWindow::keep()
 {
-    actions_.kept->keep(shown_parameters(), shown_found(), shown_data());
+    actions_.kept->keep(shown_parameters(), shown_found(),
+                        shown_data().column(model::separation),
+                        shown_data().column(total_column(view_->curves())));
     view_->show_kept(*actions_.kept, shown_parameters());
     update_buttons();
 }

@@ -70,13 +70,11 @@ bool KeptCurves::holds(const model::ParameterSet& parameters) const
 }
 
 bool KeptCurves::keep(const model::ParameterSet& parameters, const model::Characteristics& found,
-                      const model::EnergyTable& data)
+                      std::span<const double> d, std::span<const double> total)
 {
     if (full() || holds(parameters)) {
         return false;
     }
-    const auto d = data.column(model::separation);
-    const auto total = data.column(model::total);
     curves_.push_back({parameters, found.kT, {d.begin(), d.end()}, {total.begin(), total.end()},
                        found.barrier, found.secondary_minimum});
     return true;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <QColor>
@@ -38,10 +39,10 @@ public:
     // Whether a curve of these inputs is kept already.
     bool holds(const model::ParameterSet& parameters) const;
 
-    // Keeps the total of `data`, the table of `parameters`, with its turns from `found`;
-    // false, keeping nothing, when the store is full or holds that pass already.
+    // Keeps the total of the pass of `parameters` at the separations `d`, with its turns
+    // from `found`; false, keeping nothing, when the store is full or holds that pass already.
     bool keep(const model::ParameterSet& parameters, const model::Characteristics& found,
-              const model::EnergyTable& data);
+              std::span<const double> d, std::span<const double> total);
 
     void clear() { curves_.clear(); }
 

@@ -52,6 +52,11 @@ TEST(KeptLabel, names_what_differs_from_the_pass_shown)
     }
 }
 
+bool keep(results::KeptCurves& kept, const ParameterSet& p, const EnergyTable& data)
+{
+    return kept.keep(p, characterise(p, data), data.column(separation), data.column(total));
+}
+
 // Energies in kT are in units of kT at the kept pass's own temperature.
 TEST(KeptCurves, convert_through_the_kT_of_their_own_pass_and_keep_at_most_eight)
 {
@@ -63,8 +68,8 @@ TEST(KeptCurves, convert_through_the_kT_of_their_own_pass_and_keep_at_most_eight
     const EnergyTable in_kT = compute_energy_table(kT);
 
     results::KeptCurves kept;
-    ASSERT_TRUE(kept.keep(erg, characterise(erg, in_erg), in_erg));
-    EXPECT_FALSE(kept.keep(erg, characterise(erg, in_erg), in_erg));  // kept already
+    ASSERT_TRUE(keep(kept, erg, in_erg));
+    EXPECT_FALSE(keep(kept, erg, in_erg));  // kept already
     const std::vector<double> converted = results::kept_total_in(kept.curves()[0], Unit::kT);
     for (std::size_t r = 0; r < in_kT.rows(); r += 37) {
         EXPECT_NEAR(converted[r], in_kT.at(r, total), 1e-12 * std::abs(in_kT.at(r, total))) << r;
@@ -74,10 +79,10 @@ TEST(KeptCurves, convert_through_the_kT_of_their_own_pass_and_keep_at_most_eight
     for (int zeta = 1; !kept.full(); ++zeta) {
         ParameterSet p = erg;
         read_field(p, fields::zeta, std::to_string(zeta));
-        ASSERT_TRUE(kept.keep(p, characterise(p, in_erg), in_erg));
+        ASSERT_TRUE(keep(kept, p, in_erg));
     }
     EXPECT_EQ(kept.curves().size(), 8u);
-    EXPECT_FALSE(kept.keep(kT, characterise(kT, in_kT), in_kT));
+    EXPECT_FALSE(keep(kept, kT, in_kT));
     kept.clear();
     EXPECT_TRUE(kept.empty());
 }
