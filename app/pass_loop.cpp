@@ -98,7 +98,11 @@ void PassLoop::run_pass()
     graph_loop_ = &graph_loop;
     QWidget* output_window =
         windows_.graph(parameters_, data, characteristics,
-                       PassActions{[this] { retry(); }, [this] { end(); }});
+                       PassActions{[this] { retry(); }, [this] { end(); },
+                                   // Explored values applied become the pass's own, and the
+                                   // entries of the next input window.
+                                   [this](const ParameterSet& applied) { parameters_ = applied; },
+                                   kept_});
     run_until_destroyed(output_window, graph_loop);
     graph_loop_ = nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "characteristics.h"
 #include "compute_energy_table.h"
@@ -8,6 +9,7 @@
 #include "parameter_set.h"
 #include "input_form/range_error_box.h"
 #include "results/graph_window.h"
+#include "results/kept_curves.h"
 
 class QEventLoop;
 class QWidget;
@@ -32,9 +34,9 @@ struct PassWindows {
 // The builders the program uses.
 PassWindows program_windows();
 
-// The program's control flow outside the handlers. The parameter set and RetryFlag live as
-// long as the loop; everything else belongs to one pass: the input window, the energy table
-// `data` and the graph window, at most one window at a time.
+// The program's control flow outside the handlers. The parameter set, RetryFlag and the curves
+// kept with "Keep" live as long as the loop; everything else belongs to one pass: the input
+// window, the energy table `data` and the graph window, at most one window at a time.
 class PassLoop {
 public:
     PassLoop(RangeErrorBox& box, PassWindows windows);
@@ -60,6 +62,7 @@ private:
     RangeErrorBox& box_;
     PassWindows windows_;
     QEventLoop* graph_loop_ = nullptr;  // the event loop of the graph window while it runs
+    std::shared_ptr<results::KeptCurves> kept_ = std::make_shared<results::KeptCurves>();
 };
 
 }  // namespace veltrane::app

@@ -1,6 +1,9 @@
 // Speed of the graph window for the largest grid the model computes (1,000,001 separations
 // from 0.1 to 100 nm, two spheres, electrostatic, erg): from RUN to the drawn graph window,
-// exporting the table as CSV, and building the plot and saving it as a 400-dpi PNG.
+// exporting the table as CSV, and building the plot and saving it as a 400-dpi PNG. Then the
+// graph window as a place to explore: one step of a slider of the Explore panel (the table of
+// the new value, its characteristics, the summary and the redrawn plot) for 200 to 20,001
+// rows, and the read-out under the mouse for the largest grid.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -8,6 +11,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSlider>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -20,6 +26,7 @@
 #include "results/data_export.h"
 #include "results/energy_plot.h"
 #include "results/figure_writer.h"
+#include "results/graph_window.h"
 #include "support/grids.h"
 
 namespace veltrane::results {
@@ -195,6 +202,68 @@ void figure_encode(benchmark::State& state)
     }
 }
 BENCHMARK(figure_encode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One step of the ζ-potential's slider in the Explore panel, as a drag moves it (the slider
+// held down, the curves drawn as a draft one pixel wide) or as a key does (in full): the energy
+// table of the new value, its characteristics, the summary and the plot drawn anew. The grid
+// runs from 0.1 to 20 nm; the first argument is its number of rows, the second 1 for a drag.
+void explore_step(benchmark::State& state)
+{
+    model::ParameterSet p;
+    const auto rows = state.range(0);
+    model::store(p, model::fields::step, 19.9 / double(rows - 1));
+    const model::EnergyComputation computed = model::compute_energy(p);
+    QWidget* window = build_output_window(p, computed.data, model::characterise(p, computed),
+                                          {[] {}, [] {}});
+    window->show();
+    named<QAbstractButton>(window, "explore_button")->click();
+    auto* zeta = named<QSlider>(window, "zeta_slider");
+    auto* plot = named<QCustomPlot>(window, "fig");
+    if (state.range(1) == 1) {
+        zeta->setSliderDown(true);  // pressed: the curves are drawn as a draft
+    }
+    QApplication::processEvents();
+    int direction = 1;
+    for (auto _ : state) {
+        zeta->setValue(zeta->value() + direction);
+        direction = -direction;
+        plot->replot(QCustomPlot::rpImmediateRefresh);
+    }
+    state.counters["rows"] = static_cast<double>(computed.data.rows());
+    delete window;
+}
+BENCHMARK(explore_step)
+    ->ArgsProduct({{200, 2000, 20001}, {1, 0}})
+    ->ArgNames({"rows", "drag"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The read-out under the mouse for the largest grid: the energies at the pointer's separation,
+// from the table, into the line above the axes. The plot itself is not drawn again.
+void readout_move(benchmark::State& state)
+{
+    model::ParameterSet p;
+    testing::use_largest_grid(p);
+    const EnergyTable& data = largest_table();
+    QWidget* window =
+        build_output_window(p, data, model::characterise(p, data), {[] {}, [] {}});
+    window->show();
+    auto* plot = named<QCustomPlot>(window, "fig");
+    auto* readout = named<QLabel>(window, "readout_out");
+    QApplication::processEvents();
+    const QRect axes = plot->axisRect()->rect();
+    int x = axes.left();
+    for (auto _ : state) {
+        x = x + 7 > axes.right() ? axes.left() : x + 7;
+        const QPointF at(x, axes.center().y());
+        QMouseEvent move(QEvent::MouseMove, at, plot->mapToGlobal(at), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(plot, &move);
+        benchmark::DoNotOptimize(readout->text().size());
+    }
+    delete window;
+}
+BENCHMARK(readout_move)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 }  // namespace veltrane::results

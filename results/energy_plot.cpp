@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <vector>
 
 #include <qcustomplot.h>
 
@@ -15,10 +16,7 @@ namespace veltrane::results {
 
 namespace {
 
-// Curve colours as the CSS keywords name them.
-constexpr QColor green{0, 128, 0};
-constexpr QColor red{255, 0, 0};
-constexpr QColor blue{0, 0, 255};
+// The zero line's colour as the CSS keyword names it.
 constexpr QColor gray{128, 128, 128};
 constexpr QColor legend_frame{0xcc, 0xcc, 0xcc};
 constexpr QColor legend_face{255, 255, 255, 204};  // the curves show faintly through
@@ -41,8 +39,6 @@ constexpr double frame_width_points = 0.8;
 constexpr double tick_length_points = 3.5;
 constexpr double tick_label_pad_points = 3.5;
 constexpr double title_pad_points = 4;
-constexpr double curve_width_points = 1;
-constexpr double total_width_points = 1.5;
 constexpr double zero_line_width_points = 1;
 constexpr double power_pad_points = 2;
 // The legend's own measures go by its font size (em).
@@ -98,28 +94,6 @@ QCPGraph* add_curve(QCustomPlot& plot, const DrawnColumns& columns, std::span<co
     return graph;
 }
 
-// The energy range: every finite value of the three curves, and the zero line, widened by
-// a small margin on both sides.
-QCPRange energy_range(const model::EnergyTable& data)
-{
-    double low = 0.0;
-    double high = 0.0;
-    for (int c : {model::van_der_waals, model::repulsion, model::total}) {
-        for (double value : data.column(c)) {
-            if (std::isfinite(value)) {
-                low = std::min(low, value);
-                high = std::max(high, value);
-            }
-        }
-    }
-    // Written as two products so that curves near the largest doubles cannot overflow it.
-    double margin = energy_margin * high - energy_margin * low;
-    if (!(margin > 0.0)) {
-        margin = 1.0;  // every curve lies on zero
-    }
-    return QCPRange(low - margin, high + margin);
-}
-
 void style_axis(QCPAxis& axis, double device_dpi)
 {
     const QPen frame(Qt::black, px(frame_width_points), Qt::SolidLine, Qt::SquareCap);
@@ -164,6 +138,23 @@ void add_power_of_ten(QCustomPlot& plot, int exponent, double device_dpi)
     raised->setText(exponent_text(exponent));
 }
 
+// The power of ten shown for the energy axis's range as it now stands.
+void show_power_of_ten(QCustomPlot& plot, ScaledTicker& ticker)
+{
+    const int exponent = ticker.scale_for(plot.yAxis->range()).exponent;
+    for (int i = 0; i < plot.itemCount(); ++i) {
+        auto* text = qobject_cast<QCPItemText*>(plot.item(i));
+        if (text == nullptr) {
+            continue;
+        }
+        if (text->objectName() == power_base_name) {
+            text->setText(exponent == 0 ? QString() : QString::fromUtf8("\u00D710"));
+        } else if (text->objectName() == power_exponent_name) {
+            text->setText(exponent_text(exponent));
+        }
+    }
+}
+
 void add_legend(QCustomPlot& plot, double device_dpi)
 {
     QCPLegend& legend = *plot.legend;
@@ -191,8 +182,47 @@ void add_legend(QCustomPlot& plot, double device_dpi)
 
 }  // namespace
 
+QCPRange energy_range(std::span<const std::span<const double>> values)
+{
+    double low = 0.0;
+    double high = 0.0;
+    for (std::span<const double> curve : values) {
+        for (double value : curve) {
+            if (std::isfinite(value)) {
+                low = std::min(low, value);
+                high = std::max(high, value);
+            }
+        }
+    }
+    // Written as two products so that curves near the largest doubles cannot overflow it.
+    double margin = energy_margin * high - energy_margin * low;
+    if (!(margin > 0.0)) {
+        margin = 1.0;  // every curve lies on zero
+    }
+    return QCPRange(low - margin, high + margin);
+}
+
+QCPRange energy_range(const model::EnergyTable& data, std::span<const EnergyCurve> curves)
+{
+    std::vector<std::span<const double>> values;
+    for (const EnergyCurve& curve : curves) {
+        values.push_back(data.column(curve.column));
+    }
+    return energy_range(values);
+}
+
 void setup_energy_plot(QCustomPlot& plot, const model::EnergyTable& data,
                        std::string_view interaction_type, std::string_view unit_type,
+                       double max_d, PlotPoints points)
+{
+    const std::vector<EnergyCurve> curves = energy_curves(
+        {"vdW", QString::fromUtf8(interaction_type.data(), qsizetype(interaction_type.size())),
+         "Total"});
+    setup_energy_plot(plot, data, curves, unit_type, max_d, points);
+}
+
+void setup_energy_plot(QCustomPlot& plot, const model::EnergyTable& data,
+                       std::span<const EnergyCurve> curves, std::string_view unit_type,
                        double max_d, PlotPoints points)
 {
     // Text sizes are given for the figure's resolution; the device may report another.
@@ -212,20 +242,17 @@ void setup_energy_plot(QCustomPlot& plot, const model::EnergyTable& data,
     // Separation axis: 0 to max_d whatever the grid.
     plot.xAxis->setRange(0.0, max_d);
 
-    // The three curves in drawing order, then the zero line over them. Each gets what can be
-    // seen of it in the columns of the saved figure, which hold those of the screen.
+    // The curves in drawing order, then the zero line over them. Each gets what can be seen
+    // of it in the columns of the saved figure, which hold those of the screen.
     const auto d = data.column(model::separation);
     const bool keys_sorted = std::is_sorted(d.begin(), d.end());
     const DrawnColumns columns = points == PlotPoints::visible
                                      ? DrawnColumns(d, *plot.xAxis, saved_columns_per_pixel)
                                      : DrawnColumns({}, *plot.xAxis, 1);
-    add_curve(plot, columns, d, data.column(model::van_der_waals), keys_sorted, "vdW", green,
-              curve_width_points);
-    add_curve(plot, columns, d, data.column(model::repulsion), keys_sorted,
-              QString::fromUtf8(interaction_type.data(), qsizetype(interaction_type.size())), red,
-              curve_width_points);
-    add_curve(plot, columns, d, data.column(model::total), keys_sorted, "Total", blue,
-              total_width_points);
+    for (const EnergyCurve& curve : curves) {
+        add_curve(plot, columns, d, data.column(curve.column), keys_sorted, curve.name,
+                  curve.colour, curve.width_points);
+    }
     auto* zero_line = new QCPItemStraightLine(&plot);
     zero_line->setObjectName(zero_line_name);
     zero_line->point1->setCoords(0, 0);
@@ -250,10 +277,13 @@ void setup_energy_plot(QCustomPlot& plot, const model::EnergyTable& data,
     // Energy axis: ranged to the curves, labels in one power of ten shown once on top.
     auto energy_ticker = QSharedPointer<ScaledTicker>::create(true);
     plot.yAxis->setTicker(energy_ticker);
-    plot.yAxis->setRange(energy_range(data));
+    plot.yAxis->setRange(energy_range(data, curves));
     plot.yAxis->setLabel("Energy (" +
                          QString::fromUtf8(unit_type.data(), qsizetype(unit_type.size())) + ")");
     add_power_of_ten(plot, energy_ticker->scale_for(plot.yAxis->range()).exponent, device_dpi);
+    // A zoomed or refitted energy axis may need another power of ten.
+    QObject::connect(plot.yAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), &plot,
+                     [&plot, energy_ticker] { show_power_of_ten(plot, *energy_ticker); });
 
     add_legend(plot, device_dpi);
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include <QSize>
 
 #include "energy_table.h"
+#include "results/energy_curves.h"
 
 class QCustomPlot;
+class QCPRange;
 
 namespace veltrane::results {
 
@@ -29,14 +32,27 @@ enum class PlotPoints {
     every_row,  // the whole table, as a reference for the picture
 };
 
-// Sets up `plot` as the energy plot of a pass: the van der Waals, repulsion and total curves
-// from the columns of `data`, the grey zero line over them, the axis titles, the separation
-// axis from 0 to `max_d`, the energy axis ranged to the curves with its labels in a common
-// power of ten, and the legend in the upper-right corner. The plot is laid out at
-// `figure_size` and takes its own copy of what it is given of the curves; it reacts to no
-// mouse or key. Call replot() to draw it.
+// Sets up `plot` as the energy plot of a pass: one curve per entry of `curves` from its column
+// of `data` (graphs 0, 1, ... in that order), the grey zero line over them, the axis titles,
+// the separation axis from 0 to `max_d`, the energy axis ranged to the curves with its labels
+// in a common power of ten (which follows the range when it changes), and the legend in the
+// upper-right corner. The plot is laid out at `figure_size` and takes its own copy of what it
+// is given of the curves; it reacts to no mouse or key. Call replot() to draw it.
+void setup_energy_plot(QCustomPlot& plot, const model::EnergyTable& data,
+                       std::span<const EnergyCurve> curves, std::string_view unit_type,
+                       double max_d, PlotPoints points = PlotPoints::visible);
+
+// The same for the three curves of a table of four columns: "vdW", `interaction_type` and
+// "Total".
 void setup_energy_plot(QCustomPlot& plot, const model::EnergyTable& data,
                        std::string_view interaction_type, std::string_view unit_type,
                        double max_d, PlotPoints points = PlotPoints::visible);
+
+// The energy axis's range for the curves of `data`: every finite value of them, and zero,
+// widened by 5 % of their span on both sides (by 1 where every value is zero).
+QCPRange energy_range(const model::EnergyTable& data, std::span<const EnergyCurve> curves);
+
+// The same for any set of values, each span one curve.
+QCPRange energy_range(std::span<const std::span<const double>> values);
 
 }  // namespace veltrane::results

@@ -7,6 +7,9 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSvgGenerator>
 #include <qcustomplot.h>
 
 #include "large_blocks.h"
@@ -111,10 +114,21 @@ QByteArray image_format_for(const QString& path)
     if (extension == "tif" || extension == "tiff") {
         return "tiff";
     }
+    if (extension == "pdf" || extension == "svg") {
+        return extension.toLatin1();
+    }
     return {};
 }
 
-QImage render_figure(QCustomPlot& plot)
+bool is_vector_format(const QByteArray& format)
+{
+    return format == "pdf" || format == "svg";
+}
+
+namespace {
+
+// The figure drawn at 400 dots per inch on a white canvas of the whole figure's size.
+QImage render_canvas(QCustomPlot& plot)
 {
     // Drawn from scratch through a scaled painter, not enlarged from the screen's pixels.
     // Fonts are resolved at the image's resolution, which must be the screen's while drawing
@@ -130,15 +144,29 @@ QImage render_figure(QCustomPlot& plot)
         painter.scale(saved_scale, saved_scale);
         plot.toPainter(&painter, figure_size.width(), figure_size.height());
     }
+    return canvas;
+}
 
+// The part of the canvas that the saved figure shows: what is drawn, 40 pixels around.
+QRect framed_box(const QImage& canvas)
+{
     QRect box = drawn_box(canvas);
     if (box.isEmpty()) {
         box = canvas.rect();
     }
+    return box.adjusted(-saved_margin_px, -saved_margin_px, saved_margin_px, saved_margin_px);
+}
+
+}  // namespace
+
+QImage render_figure(QCustomPlot& plot)
+{
+    const QImage canvas = render_canvas(plot);
+    const QRect framed = framed_box(canvas);
+    const QRect box = framed.adjusted(saved_margin_px, saved_margin_px, -saved_margin_px,
+                                      -saved_margin_px);
     // Everything outside the box is white: where the canvas holds the margin around it, the
     // figure is that part of the canvas; else it is copied onto a white one.
-    const QRect framed = box.adjusted(-saved_margin_px, -saved_margin_px, saved_margin_px,
-                                      saved_margin_px);
     QImage figure;
     if (canvas.rect().contains(framed)) {
         figure = part_of(canvas, framed);
@@ -155,6 +183,54 @@ QImage render_figure(QCustomPlot& plot)
     figure.setDotsPerMeterX(dots_per_metre(saved_dpi));
     figure.setDotsPerMeterY(dots_per_metre(saved_dpi));
     return figure;
+}
+
+QByteArray render_vector_figure(QCustomPlot& plot, const QByteArray& format)
+{
+    // The frame of the raster figure, in the figure's own pixels of 1/100 inch.
+    const QRect framed = framed_box(render_canvas(plot));
+    const QRectF frame(framed.x() / saved_scale, framed.y() / saved_scale,
+                       framed.width() / saved_scale, framed.height() / saved_scale);
+    // Fonts are resolved at the device's resolution, which is set to the screen's so that
+    // the text has the size it has on screen and in the raster figure.
+    const int device_dpi = plot.logicalDpiY();
+    const double to_device = device_dpi / figure_dpi;
+
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    const auto draw = [&](QPaintDevice& device) {
+        QCPPainter painter(&device);
+        painter.setMode(QCPPainter::pmVectorized);
+        painter.setMode(QCPPainter::pmNoCaching);
+        painter.setMode(QCPPainter::pmNonCosmetic);
+        painter.scale(to_device, to_device);
+        painter.translate(-frame.topLeft());
+        plot.toPainter(&painter, figure_size.width(), figure_size.height());
+        return painter.end();
+    };
+    bool drawn = false;
+    if (format == "pdf") {
+        QPdfWriter pdf(&encoded);
+        pdf.setCreator(QStringLiteral("Veltrane"));
+        pdf.setResolution(device_dpi);
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf.setPageSize(QPageSize(frame.size() / figure_dpi, QPageSize::Inch, QString(),
+                                  QPageSize::ExactMatch));
+        drawn = draw(pdf);
+    } else {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&encoded);
+        svg.setResolution(device_dpi);
+        const QSize size = (frame.size() * to_device).toSize();
+        svg.setSize(size);
+        svg.setViewBox(QRect(QPoint(0, 0), size));
+        drawn = draw(svg);
+    }
+    if (!drawn || encoded.data().isEmpty()) {
+        throw std::runtime_error("the " + format.toUpper().toStdString() +
+                                 " figure could not be drawn");
+    }
+    return encoded.data();
 }
 
 QByteArray encode_image(const QImage& image, const QByteArray& format,
@@ -185,8 +261,8 @@ void save_figure(QCustomPlot& plot, const QString& path, const std::string& case
 {
     const QByteArray format = image_format_for(path);
     if (format.isEmpty()) {
-        throw WriteError(path, QStringLiteral("\"%1\" names no image format; use .png, .jpg "
-                                              "or .tif")
+        throw WriteError(path, QStringLiteral("\"%1\" names no image format; use .png, .jpg, "
+                                              ".tif, .pdf or .svg")
                                    .arg("." + QFileInfo(path).suffix()));
     }
     // The file is opened first, so that a folder that cannot take it fails before the
@@ -194,7 +270,8 @@ void save_figure(QCustomPlot& plot, const QString& path, const std::string& case
     SavedFile file(path);
     QByteArray encoded;
     try {
-        encoded = encode_image(render_figure(plot), format, case_text);
+        encoded = is_vector_format(format) ? render_vector_figure(plot, format)
+                                           : encode_image(render_figure(plot), format, case_text);
     } catch (const std::runtime_error& failure) {
         throw WriteError(path, QString::fromStdString(failure.what()));
     }

@@ -16,14 +16,22 @@ inline constexpr int saved_dpi = 400;
 inline constexpr int saved_margin_px = saved_dpi / 10;
 
 // The image format that a file name's extension selects, whatever its case: "png" for .png
-// and for a name without an extension, "jpeg" for .jpg and .jpeg, "tiff" for .tif and .tiff.
-// Empty for any other extension.
+// and for a name without an extension, "jpeg" for .jpg and .jpeg, "tiff" for .tif and .tiff,
+// "pdf" and "svg" for the vector figures. Empty for any other extension.
 QByteArray image_format_for(const QString& path);
+
+// Whether the format is one of lines and text ("pdf", "svg") rather than pixels.
+bool is_vector_format(const QByteArray& format);
 
 // The plot drawn anew at 400 dots per inch (its sizes in points keep their size in inches),
 // cropped to the smallest box that holds everything drawn and widened by 40 white pixels on
 // every side. The image records 400 dots per inch.
 QImage render_figure(QCustomPlot& plot);
+
+// The same figure as render_figure's, with the same frame around it, as PDF (Qt's own writer)
+// or SVG: the page measures what the raster figure measures at 400 dots per inch, and text
+// and lines keep their sizes in points. Throws std::runtime_error where it cannot be drawn.
+QByteArray render_vector_figure(QCustomPlot& plot, const QByteArray& format);
 
 // `image` encoded in `format` ("png", "jpeg", "tiff"): PNG deflated for speed (see
 // encode_png), TIFF compressed with LZW, JPEG at quality 95. A case text, where given, is

@@ -68,4 +68,25 @@ inline constexpr Spot export_button{424, 690, 9};
 inline constexpr Spot retry_button{530, 690, 5};
 inline constexpr Spot quit_button{610, 690, 5};
 
+// The view's and the explorer's buttons, in the same row, left of Save Fig. When the window is
+// resized they keep their distance to its bottom edge and their x.
+inline constexpr Spot fit_button{50, 690, 3};
+inline constexpr Spot keep_button{104, 690, 4};
+inline constexpr Spot clear_button{166, 690, 5};
+inline constexpr Spot explore_button{236, 690, 7};
+
+// The Explore panel: the window grows to the right by its width, so that everything else keeps
+// its place; its positions are inside the panel.
+namespace explore {
+inline constexpr int panel_width = 280;
+inline constexpr int left = 10;
+inline constexpr Spot heading{10, 10};
+inline constexpr int first_row = 50;  // the first slider's line
+inline constexpr int row_height = 56;
+inline constexpr int slider_below = 22;  // from a slider's line to the slider
+// In the row of the window's buttons, keeping its distance to the bottom edge.
+inline constexpr Spot apply_button{10, 690, 5};
+inline constexpr Spot close_button{90, 690, 5};
+}  // namespace explore
+
 }  // namespace veltrane::results::layout

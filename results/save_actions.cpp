@@ -35,7 +35,8 @@ SaveRequest figure_request(const model::ParameterSet& parameters)
     return {"Save Fig",
             suggested_file_name(parameters),
             "png",
-            {"PNG files (*.png)", "JPEG files (*.jpg)", "TIFF files (*.tif)", "All files (*.*)"}};
+            {"PNG files (*.png)", "JPEG files (*.jpg)", "TIFF files (*.tif)", "PDF files (*.pdf)",
+             "SVG files (*.svg)", "All files (*.*)"}};
 }
 
 SaveRequest data_request(const model::ParameterSet& parameters)

@@ -129,32 +129,65 @@ int room_end(const std::vector<SummaryLabel>& labels, std::size_t index)
 
 }  // namespace
 
-void make_summary_labels(QWidget* window, const std::vector<SummaryLabel>& labels)
+namespace {
+
+// Sizes each label for its text and sets the tooltips of the lines that are still cut.
+void fit_labels(const std::vector<QLabel*>& made, const std::vector<SummaryLabel>& labels)
 {
-    std::vector<QLabel*> made;
     std::vector<bool> cut;
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const SummaryLabel& label = labels[i];
-        QLabel* widget = look::make_label(window, label.name, label.text, label.spot, label.font);
+        QLabel* widget = made[i];
         int text_width = 0;  // of its longest line
         for (const QString& text_line : label.text.split(QLatin1Char('\n'))) {
             text_width = std::max(text_width, widget->fontMetrics().horizontalAdvance(text_line));
         }
         const int room = room_end(labels, i) - label.spot.x;
-        widget->resize(std::max(widget->width(), std::min(text_width, room)), widget->height());
-        made.push_back(widget);
+        const int spot_width = label.spot.chars > 0
+                                   ? look::char_width(widget->font(), label.spot.chars)
+                                   : widget->sizeHint().width();
+        widget->resize(std::max(spot_width, std::min(text_width, room)), widget->height());
         cut.push_back(text_width > room);
     }
     // A cut line shows itself whole as the tooltip of each of its labels.
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const QString line = labels[i].line.isEmpty() ? labels[i].text : labels[i].line;
+        QString tip;
         for (std::size_t j = 0; j < labels.size(); ++j) {
             const QString other = labels[j].line.isEmpty() ? labels[j].text : labels[j].line;
             if (cut[j] && other == line) {
-                made[i]->setToolTip(line);
+                tip = line;
             }
         }
+        made[i]->setToolTip(tip);
     }
+}
+
+}  // namespace
+
+void make_summary_labels(QWidget* window, const std::vector<SummaryLabel>& labels)
+{
+    std::vector<QLabel*> made;
+    for (const SummaryLabel& label : labels) {
+        made.push_back(look::make_label(window, label.name, label.text, label.spot, label.font));
+    }
+    fit_labels(made, labels);
+}
+
+void update_summary_labels(QWidget* window, const std::vector<SummaryLabel>& labels)
+{
+    std::vector<QLabel*> made;
+    for (const SummaryLabel& label : labels) {
+        auto* widget = window->findChild<QLabel*>(label.name, Qt::FindDirectChildrenOnly);
+        if (widget == nullptr) {
+            return;  // not the labels of this window's case
+        }
+        widget->setText(label.text);
+        widget->move(label.spot.x, label.spot.y);
+        widget->resize(widget->width(), widget->sizeHint().height());
+        made.push_back(widget);
+    }
+    fit_labels(made, labels);
 }
 
 std::vector<SummaryLabel> summary_labels(const model::ParameterSet& p,

@@ -37,4 +37,8 @@ std::vector<SummaryLabel> summary_labels(const model::ParameterSet& parameters,
 // leaves room; a line that is still cut shows itself whole as the tooltip of its labels.
 void make_summary_labels(QWidget* window, const std::vector<SummaryLabel>& labels);
 
+// Gives the labels that make_summary_labels made in `window` the texts and places of
+// `labels`, the summary of the same case with other values, sized by the same rule.
+void update_summary_labels(QWidget* window, const std::vector<SummaryLabel>& labels);
+
 }  // namespace veltrane::results

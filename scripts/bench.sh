@@ -133,6 +133,10 @@ if [ -f "$peer" ]; then
   done
 fi
 
+echo "== A step of an Explore slider, 200 to 20,001 rows, dragged and by key; the read-out under the mouse, 1,000,001 rows =="
+QT_QPA_PLATFORM=offscreen build/bench/results_bench --benchmark_filter='explore_step|readout_move' \
+  --benchmark_repetitions=3 --benchmark_report_aggregates_only=true 2>&1 | grep -E '_median|^Benchmark|^-'
+
 echo "== Sweep, 10,000 sets of 2,000 rows with characteristics: Veltrane on every core, and on one =="
 build/bench/sweep_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 echo "== The same sweep through veltrane-table, CSV written =="

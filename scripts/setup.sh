@@ -9,7 +9,7 @@ set -euo pipefail
 # shared libraries the package depends on).
 build=(
   g++ cmake ninja-build pkg-config libboost-dev
-  qt6-base-dev libqcustomplot-dev libpng-dev
+  qt6-base-dev qt6-svg-dev libqcustomplot-dev libpng-dev
   pybind11-dev python3-dev nlohmann-json3-dev
   dpkg-dev file
 )
@@ -23,7 +23,7 @@ test=(
   python3-pytest python3-numpy python3-hypothesis python3-pandas
   python3-venv python3-pip python3-setuptools python3-wheel
   python3-matplotlib
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool imagemagick poppler-utils
   desktop-file-utils appstream
 )
 

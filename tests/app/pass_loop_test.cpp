@@ -4,7 +4,9 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTemporaryDir>
+#include <qcustomplot.h>
 
 #include "characteristics.h"
 #include "compute_energy_table.h"
@@ -257,6 +259,101 @@ TEST(PassLoop, closing_the_graph_window_starts_the_next_pass_as_retry_does)
     passes.run();
     EXPECT_EQ(passes.passes, 2);
     EXPECT_EQ(passes.opened, (Strings{"input", "graph", "input", "graph"}));
+}
+
+// The names in the legend of a graph window, in order.
+Strings legend_of(const QWidget* graph)
+{
+    const QCustomPlot* plot = newest<QCustomPlot>(graph, "fig");
+    Strings names;
+    for (int i = 0; plot != nullptr && i < plot->legend->itemCount(); ++i) {
+        auto* item = qobject_cast<QCPPlottableLegendItem*>(plot->legend->item(i));
+        names.push_back(item->plottable()->name().toStdString());
+    }
+    return names;
+}
+
+// Keep, ReTry and RUN: the next pass draws the kept total, named by what differs; it stays
+// for the passes after, until Clear drops it.
+TEST(PassLoop, a_kept_total_is_drawn_in_the_passes_that_follow_until_clear)
+{
+    const Strings pass_curves{"vdW", "Electrostatic", "Total"};
+    const auto rerun_with = [](const char* ion_conc) {
+        return [ion_conc](QWidget* input) {
+            click(input, "ok_button");
+            click(input, "ok_button2");
+            fill(input, {{"ion_conc_in", ion_conc}});
+            click(input, "run_button");
+        };
+    };
+    ScriptedPasses passes({
+        run_spheres,
+        [&](QWidget* graph) {
+            EXPECT_EQ(legend_of(graph), pass_curves);
+            click(graph, "keep_button");
+            retry(graph);
+        },
+        rerun_with("0.05"),
+        [&](QWidget* graph) {
+            Strings expected = pass_curves;
+            expected.push_back("Ion Conc. = 0.01 M");
+            EXPECT_EQ(legend_of(graph), expected);
+            retry(graph);
+        },
+        rerun_with("0.02"),
+        [&](QWidget* graph) {
+            Strings expected = pass_curves;
+            expected.push_back("Ion Conc. = 0.01 M");
+            EXPECT_EQ(legend_of(graph), expected);
+            click(graph, "clear_button");
+            EXPECT_EQ(legend_of(graph), pass_curves);
+            retry(graph);
+        },
+        rerun_with("0.03"),
+        [&](QWidget* graph) {
+            EXPECT_EQ(legend_of(graph), pass_curves);
+            quit(graph);
+        },
+    });
+    passes.run();
+    EXPECT_EQ(passes.passes, 4);
+}
+
+// Values explored and applied are the pass's own: the next input window shows them.
+TEST(PassLoop, applied_values_are_the_entries_of_the_next_pass)
+{
+    ScriptedPasses passes({
+        run_spheres,
+        [](QWidget* graph) {
+            click(graph, "explore_button");
+            QTest::keyClick(newest<QSlider>(graph, "zeta_slider"), Qt::Key_Left);
+            click(graph, "apply_button");
+            EXPECT_EQ(label_text(graph, "zeta_out"), QString::fromUtf8("ζ-Potential = 49 (mV)"));
+            retry(graph);
+        },
+        [](QWidget* input) {
+            click(input, "ok_button");
+            click(input, "ok_button2");
+            EXPECT_EQ(text_of(input, "zeta_in"), "49");
+            click(input, "run_button");
+        },
+        [](QWidget* graph) {
+            EXPECT_EQ(label_text(graph, "zeta_out"), QString::fromUtf8("ζ-Potential = 49 (mV)"));
+            // Explored without Apply: the next pass has the pass's own value.
+            click(graph, "explore_button");
+            QTest::keyClick(newest<QSlider>(graph, "zeta_slider"), Qt::Key_Left);
+            retry(graph);
+        },
+        [](QWidget* input) {
+            click(input, "ok_button");
+            click(input, "ok_button2");
+            EXPECT_EQ(text_of(input, "zeta_in"), "49");
+            close_by_window_manager(input);
+        },
+        quit,
+    });
+    passes.run();
+    EXPECT_EQ(passes.passes, 3);
 }
 
 TEST(PassLoop, quit_ends_the_run_without_another_window)

@@ -498,7 +498,8 @@ TEST_F(GraphWindowTest, save_asks_with_its_dialog_and_writes_the_figure)
     EXPECT_EQ(asked.suggested_name, "Cylinder-Steric(kT)");
     EXPECT_EQ(asked.default_suffix, "png");
     EXPECT_EQ(asked.filters, QStringList({"PNG files (*.png)", "JPEG files (*.jpg)",
-                                          "TIFF files (*.tif)", "All files (*.*)"}));
+                                          "TIFF files (*.tif)", "PDF files (*.pdf)",
+                                          "SVG files (*.svg)", "All files (*.*)"}));
     EXPECT_TRUE(file_bytes(prompts->answer).startsWith("\x89PNG"));
     EXPECT_TRUE(prompts->errors.empty());
     EXPECT_FALSE(window_destroyed());
@@ -586,7 +587,7 @@ TEST(SaveDialog, is_set_up_as_the_request_asks_without_being_opened)
     for (const Case& c :
          {Case{results::figure_request(p), "png",
                {"PNG files (*.png)", "JPEG files (*.jpg)", "TIFF files (*.tif)",
-                "All files (*.*)"}},
+                "PDF files (*.pdf)", "SVG files (*.svg)", "All files (*.*)"}},
           Case{results::data_request(p), "csv", {"CSV files (*.csv)"}}}) {
         QFileDialog dialog;
         results::prepare_save_dialog(dialog, c.request);

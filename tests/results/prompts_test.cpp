@@ -22,7 +22,8 @@ TEST(DialogPrompts, a_name_without_extension_takes_that_of_the_chosen_filter)
     const struct {
         int filters_down;
         const char* expected;
-    } cases[] = {{0, "fig.png"}, {1, "fig.jpg"}, {2, "fig.tif"}, {3, "fig.png"}};
+    } cases[] = {{0, "fig.png"}, {1, "fig.jpg"}, {2, "fig.tif"},
+                 {3, "fig.pdf"}, {4, "fig.svg"}, {5, "fig.png"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
         answer_next_modal<QFileDialog>([&](QFileDialog& dialog) {

@@ -1,0 +1,52 @@
+#include "results/energy_curves.h"
+
+#include <string>
+
+#include "csv_format.h"
+
+namespace veltrane::results {
+
+namespace {
+
+// Curve colours as the CSS keywords name them.
+constexpr QColor green{0, 128, 0};
+constexpr QColor blue{0, 0, 255};
+constexpr QColor repulsion_colours[] = {{255, 0, 0}, {255, 140, 0}};  // red, darkorange
+
+constexpr double curve_width_points = 1;
+constexpr double total_width_points = 1.5;
+
+}  // namespace
+
+std::vector<EnergyCurve> energy_curves(const QStringList& column_names)
+{
+    std::vector<EnergyCurve> curves;
+    const int count = int(column_names.size());
+    for (int i = 0; i < count; ++i) {
+        EnergyCurve curve{i + 1, column_names[i], repulsion_colours[0], curve_width_points};
+        if (i == 0) {
+            curve.colour = green;
+        } else if (i == count - 1) {
+            curve.colour = blue;
+            curve.width_points = total_width_points;
+        } else {
+            curve.colour = repulsion_colours[std::size_t(i - 1) % std::size(repulsion_colours)];
+        }
+        curves.push_back(curve);
+    }
+    return curves;
+}
+
+std::vector<EnergyCurve> energy_curves(model::Interaction repulsion, model::Unit unit)
+{
+    // "d(nm),vdW(erg),Electrostatic(erg),Total(erg)": the names without their unit, after d.
+    const QStringList header =
+        QString::fromStdString(model::csv::header_text(repulsion, unit)).split(QLatin1Char(','));
+    QStringList names;
+    for (qsizetype i = 1; i < header.size(); ++i) {
+        names.append(header[i].section(QLatin1Char('('), 0, 0));
+    }
+    return energy_curves(names);
+}
+
+}  // namespace veltrane::results

@@ -1,0 +1,106 @@
+#include "results/explore_panel.h"
+
+#include <cctype>
+#include <string>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+
+#include "look/look.h"
+#include "look/placed_widgets.h"
+#include "results/layout.h"
+#include "value_text.h"
+
+namespace veltrane::results {
+
+namespace {
+
+QString text_of(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+constexpr int pages_per_slider = 20;  // PageUp and PageDown move a twentieth
+
+}  // namespace
+
+QString slider_line(const model::ParameterSet& parameters, const model::FieldSpec& field)
+{
+    QString line = text_of(model::caption(field, parameters.particle)) + " = " +
+                   QString::fromStdString(model::value_text(parameters.*field.number,
+                                                            model::Place::summary_label));
+    if (!field.unit.empty()) {
+        const bool factor = std::isdigit(static_cast<unsigned char>(field.unit.front())) != 0;
+        line += (factor ? QString::fromUtf8(" \u00D7 ") : QString(" ")) + text_of(field.unit);
+    }
+    return line;
+}
+
+ExplorePanel::ExplorePanel(QWidget* window, const model::ParameterSet& parameters,
+                           std::function<void(const model::ParameterSet&)> moved,
+                           std::function<void()> apply, std::function<void()> close)
+    : QWidget(window), explored_(parameters), sliders_(explore_sliders(parameters)),
+      moved_(std::move(moved))
+{
+    setObjectName("explore_panel");
+    look::style_background(*this);
+    namespace at = layout::explore;
+    look::make_label(this, "explore_out", "Explore", at::heading, look::FontRole::section_heading);
+
+    const int width = at::panel_width - 2 * at::left;
+    for (std::size_t i = 0; i < sliders_.size(); ++i) {
+        const Slider& slider = sliders_[i];
+        const std::string name(slider.field->name);
+        const int top = at::first_row + int(i) * at::row_height;
+        QLabel* value = look::make_label(this, (name + "_value_out").c_str(),
+                                         slider_line(explored_, *slider.field),
+                                         {at::left, top}, look::FontRole::body_text);
+        value->resize(width, value->height());
+        value_labels_.push_back(value);
+
+        auto* bar = new QSlider(Qt::Horizontal, this);
+        bar->setObjectName(QString::fromStdString(name + "_slider"));
+        bar->setRange(0, int(slider.values.size()) - 1);
+        bar->setValue(slider.start);
+        bar->setSingleStep(1);
+        bar->setPageStep(std::max(1, int(slider.values.size()) / pages_per_slider));
+        bar->setGeometry(at::left, top + at::slider_below, width, bar->sizeHint().height());
+        bar->show();
+        connect(bar, &QSlider::valueChanged, this, [this, i](int position) { slid(i, position); });
+    }
+    const int below = at::first_row + int(sliders_.size()) * at::row_height;
+    problem_ = look::make_label(this, "explore_problem_out", QString(), {at::left, below},
+                                look::FontRole::body_text);
+    problem_->setWordWrap(true);
+    problem_->resize(width, 3 * problem_->height());
+    problem_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    apply_button_ = look::make_button(this, "apply_button", "Apply", at::apply_button);
+    connect(apply_button_, &QPushButton::clicked, this, [apply = std::move(apply)] { apply(); });
+    close_button_ = look::make_button(this, "close_button", "Close", at::close_button);
+    connect(close_button_, &QPushButton::clicked, this, [close = std::move(close)] { close(); });
+}
+
+void ExplorePanel::slid(std::size_t index, int position)
+{
+    const Slider& slider = sliders_[index];
+    explored_ = with_slider_value(explored_, slider, position);
+    value_labels_[index]->setText(slider_line(explored_, *slider.field));
+    moved_(explored_);
+}
+
+void ExplorePanel::show_problem(const QString& text)
+{
+    problem_->setText(text);
+}
+
+void ExplorePanel::place(int content_width, int height)
+{
+    setGeometry(content_width, 0, layout::explore::panel_width, height);
+    const int from_bottom = layout::window_size.height() - layout::explore::apply_button.y;
+    apply_button_->move(layout::explore::apply_button.x, height - from_bottom);
+    close_button_->move(layout::explore::close_button.x, height - from_bottom);
+}
+
+}  // namespace veltrane::results

@@ -1,0 +1,119 @@
+#include "results/explore_sliders.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "field_rules.h"
+#include "value_text.h"
+
+namespace veltrane::results {
+
+namespace {
+
+// A value as its shortest decimal digits read back: 0.30000000000000004 becomes 0.3, so that
+// the slider shows what an entry of that text would hold.
+double decimal(double value, int digits_after_point)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", digits_after_point, value);
+    return std::strtod(text, nullptr);
+}
+
+double three_figures(double value)
+{
+    return std::strtod(model::figures_text(value, 3).c_str(), nullptr);
+}
+
+std::vector<double> spread_values(const SliderScale& scale)
+{
+    std::vector<double> values;
+    switch (scale.spread) {
+    case Spread::linear: {
+        const int digits = std::max(0, int(std::ceil(-std::log10(scale.step) - 1e-9)));
+        const long steps = std::lround((scale.to - scale.from) / scale.step);
+        for (long k = 0; k <= steps; ++k) {
+            values.push_back(decimal(scale.from + double(k) * scale.step, digits));
+        }
+        break;
+    }
+    case Spread::logarithmic: {
+        const double decades = std::log10(scale.to / scale.from);
+        const long steps = std::lround(decades * scale.step);
+        for (long k = 0; k <= steps; ++k) {
+            values.push_back(three_figures(scale.from * std::pow(10.0, double(k) / scale.step)));
+        }
+        break;
+    }
+    }
+    return values;
+}
+
+bool accepted(const model::FieldSpec& field, double value)
+{
+    return std::isfinite(value) && model::accepts(field.domain, value) &&
+           model::accepts(field.entry_bound, value);
+}
+
+model::Number as_kind(const model::FieldSpec& field, double value)
+{
+    if (field.reading == model::Reading::whole) {
+        return model::Whole{std::llround(value)};
+    }
+    return value;
+}
+
+}  // namespace
+
+std::vector<Slider> explore_sliders(const model::ParameterSet& parameters)
+{
+    std::vector<Slider> sliders;
+    for (const SliderScale& scale : slider_scales) {
+        const model::FieldSpec& field = *scale.field;
+        if (!model::used_by(field, parameters.particle, parameters.repulsion)) {
+            continue;
+        }
+        std::vector<double> values;
+        for (double value : spread_values(scale)) {
+            if (field.reading == model::Reading::whole) {
+                value = std::round(value);
+            }
+            if (accepted(field, value)) {
+                values.push_back(value);
+            }
+        }
+        const double own = model::real_value(parameters, field);
+        if (accepted(field, own)) {
+            values.push_back(own);
+        }
+        std::sort(values.begin(), values.end());
+        values.erase(std::unique(values.begin(), values.end()), values.end());
+        if (values.empty()) {
+            continue;
+        }
+        // The pass's value, or the nearest offered.
+        const auto nearest = std::min_element(values.begin(), values.end(), [own](double a, double b) {
+            return std::abs(a - own) < std::abs(b - own);
+        });
+        Slider slider{&field, {}, int(nearest - values.begin())};
+        for (double value : values) {
+            slider.values.push_back(value == own ? parameters.*field.number : as_kind(field, value));
+        }
+        sliders.push_back(std::move(slider));
+    }
+    return sliders;
+}
+
+model::ParameterSet with_slider_value(const model::ParameterSet& parameters, const Slider& slider,
+                                      int position)
+{
+    model::ParameterSet set = parameters;
+    model::store(set, *slider.field, slider.values.at(std::size_t(position)));
+    if (set.particle == model::Particle::plate) {
+        model::apply_plate_rule(set);
+    }
+    return set;
+}
+
+}  // namespace veltrane::results

@@ -1,0 +1,140 @@
+#include "results/kept_curves.h"
+
+#include <cctype>
+#include <string>
+
+#include <QStringList>
+
+#include "value_text.h"
+
+namespace veltrane::results {
+
+namespace {
+
+constexpr int most_differences_named = 3;
+
+// Muted tones, lighter than the curves of the pass shown, which they lie under.
+constexpr QColor muted[] = {
+    {114, 147, 203}, {225, 151, 76},  {132, 186, 91},  {211, 94, 96},
+    {128, 133, 133}, {144, 103, 167}, {171, 104, 87},  {204, 194, 16},
+};
+static_assert(std::size(muted) >= KeptCurves::most);
+
+QString lower_name(std::string_view name)
+{
+    return QString::fromUtf8(name.data(), qsizetype(name.size()));
+}
+
+// "Ion Conc. = 0.05 M"; a unit that starts with a number is a factor: "Hamaker Const. = 3.0
+// × 1e-13 erg".
+QString value_with_unit(const model::ParameterSet& p, const model::FieldSpec& field)
+{
+    QString text = lower_name(model::summary_caption(field, p.particle)) + " = " +
+                   QString::fromStdString(
+                       model::value_text(p.*field.number, model::Place::summary_label));
+    if (!field.unit.empty()) {
+        const bool factor = std::isdigit(static_cast<unsigned char>(field.unit.front())) != 0;
+        text += (factor ? QString::fromUtf8(" \u00D7 ") : QString(" ")) + lower_name(field.unit);
+    }
+    return text;
+}
+
+bool reads(const model::FieldSpec& field, const model::ParameterSet& p)
+{
+    return model::used_by(field, p.particle, p.repulsion);
+}
+
+}  // namespace
+
+bool same_inputs(const model::ParameterSet& a, const model::ParameterSet& b)
+{
+    if (a.particle != b.particle || a.repulsion != b.repulsion || a.unit != b.unit) {
+        return false;
+    }
+    for (const model::FieldSpec* field : model::fields::all) {
+        if (reads(*field, a) && model::real_value(a, *field) != model::real_value(b, *field)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool KeptCurves::holds(const model::ParameterSet& parameters) const
+{
+    for (const KeptCurve& curve : curves_) {
+        if (same_inputs(curve.parameters, parameters)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool KeptCurves::keep(const model::ParameterSet& parameters, const model::Characteristics& found,
+                      std::span<const double> d, std::span<const double> total)
+{
+    if (full() || holds(parameters)) {
+        return false;
+    }
+    curves_.push_back({parameters, found.kT, {d.begin(), d.end()}, {total.begin(), total.end()},
+                       found.barrier, found.secondary_minimum});
+    return true;
+}
+
+QString kept_label(const model::ParameterSet& kept, const model::ParameterSet& shown)
+{
+    QStringList differences;
+    if (kept.particle != shown.particle) {
+        differences.append(lower_name(model::caption(kept.particle)).toLower());
+    }
+    if (kept.repulsion != shown.repulsion) {
+        differences.append(lower_name(model::caption(kept.repulsion)).toLower());
+    }
+    for (const model::FieldSpec* field : model::fields::all) {
+        if (reads(*field, kept) && reads(*field, shown) &&
+            model::real_value(kept, *field) != model::real_value(shown, *field)) {
+            differences.append(value_with_unit(kept, *field));
+        }
+    }
+    QString label;
+    if (differences.isEmpty()) {
+        label = "same inputs";
+    } else if (differences.size() > most_differences_named) {
+        const qsizetype rest = differences.size() - most_differences_named;
+        label = differences.mid(0, most_differences_named).join(", ") +
+                QStringLiteral(" +%1 more").arg(rest);
+    } else {
+        label = differences.join(", ");
+    }
+    if (kept.unit != shown.unit) {
+        label += " (from " + lower_name(model::caption(kept.unit)) + ")";
+    }
+    return label;
+}
+
+double kept_factor(const KeptCurve& curve, model::Unit unit)
+{
+    if (curve.parameters.unit == unit) {
+        return 1.0;
+    }
+    // The units are erg and kT at the kept pass's own temperature.
+    return unit == model::Unit::kT ? 1.0 / curve.kT : curve.kT;
+}
+
+std::vector<double> kept_total_in(const KeptCurve& curve, model::Unit unit)
+{
+    std::vector<double> total = curve.total;
+    const double factor = kept_factor(curve, unit);
+    if (factor != 1.0) {
+        for (double& value : total) {
+            value *= factor;
+        }
+    }
+    return total;
+}
+
+QColor kept_colour(std::size_t index)
+{
+    return muted[index % std::size(muted)];
+}
+
+}  // namespace veltrane::results

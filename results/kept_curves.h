@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include <QColor>
+#include <QString>
+
+#include "characteristics.h"
+#include "energy_table.h"
+#include "parameter_set.h"
+
+namespace veltrane::results {
+
+// The total of a pass pinned with "Keep", to be drawn under the curves of the passes that
+// follow.
+struct KeptCurve {
+    model::ParameterSet parameters;  // of its pass
+    double kT;                       // erg, at its pass's temperature
+    std::vector<double> d;           // nm
+    std::vector<double> total;       // in its pass's unit
+    std::optional<model::Extremum> barrier;            // in its pass's unit
+    std::optional<model::Extremum> secondary_minimum;
+};
+
+// The curves kept during a run, oldest first. They outlive the graph window that kept them:
+// the pass loop holds them for the whole run.
+class KeptCurves {
+public:
+    // So that the legend stays readable.
+    static constexpr std::size_t most = 8;
+
+    const std::vector<KeptCurve>& curves() const { return curves_; }
+    bool empty() const { return curves_.empty(); }
+    bool full() const { return curves_.size() >= most; }
+
+    // Whether a curve of these inputs is kept already.
+    bool holds(const model::ParameterSet& parameters) const;
+
+    // Keeps the total of the pass of `parameters` at the separations `d`, with its turns
+    // from `found`; false, keeping nothing, when the store is full or holds that pass already.
+    bool keep(const model::ParameterSet& parameters, const model::Characteristics& found,
+              std::span<const double> d, std::span<const double> total);
+
+    void clear() { curves_.clear(); }
+
+private:
+    std::vector<KeptCurve> curves_;
+};
+
+// Whether two sets give the same curves: the same selections and the same value of every
+// number their case reads, whole or real alike ("10" and "10.0").
+bool same_inputs(const model::ParameterSet& a, const model::ParameterSet& b);
+
+// What sets a kept curve apart from the pass shown, for its legend entry: the choices that
+// differ ("cylinder", "steric"), then the numbers both cases read that differ, each by its
+// caption with its value and unit ("Ion Conc. = 0.05 M", "ζ-Potential = 30 mV"), at most three
+// and a count of the rest; "same inputs" where nothing differs. A curve kept in the other unit
+// ends in "(from erg)" or "(from kT)".
+QString kept_label(const model::ParameterSet& kept, const model::ParameterSet& shown);
+
+// What turns an energy of the kept curve into `unit`: 1 in its own unit, else its pass's kT
+// (or its inverse), so that energies in kT are in units of kT at that pass's temperature.
+double kept_factor(const KeptCurve& curve, model::Unit unit);
+
+// The kept total in `unit`.
+std::vector<double> kept_total_in(const KeptCurve& curve, model::Unit unit);
+
+// The muted colour of the kept curve at `index`.
+QColor kept_colour(std::size_t index);
+
+}  // namespace veltrane::results

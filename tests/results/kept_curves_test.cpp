@@ -1,0 +1,168 @@
+// Curves kept with "Keep": labelled by what differs from the pass shown, converted to its unit,
+// at most eight, drawn under the pass's curves and in the saved figure, dropped with "Clear".
+
+#include "graph_window_fixture.h"
+#include "results/energy_plot.h"
+#include "results/figure_writer.h"
+#include "results/kept_curves.h"
+
+namespace veltrane::testing {
+namespace {
+
+TEST(KeptLabel, names_what_differs_from_the_pass_shown)
+{
+    const ParameterSet shown = confirmed_case(1, 1, 1);
+    struct Case {
+        const char* what;
+        std::function<void(ParameterSet&)> change;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"nothing", [](ParameterSet&) {}, "same inputs"},
+        {"whole and real alike", [](ParameterSet& p) { p.radius1 = Whole{10}; }, "same inputs"},
+        {"concentration", [](ParameterSet& p) { read_field(p, fields::ion_conc, "0.05"); },
+         "Ion Conc. = 0.05 M"},
+        {"two numbers",
+         [](ParameterSet& p) {
+             read_field(p, fields::zeta, "30");
+             read_field(p, fields::Hamaker, "3");
+         },
+         "Hamaker Const. = 3.0 \u00D7 1e-13 erg, \u03B6-Potential = 30 mV"},
+        {"a shape", [](ParameterSet& p) { set_particle(p, 2); read_field(p, fields::length, "100"); },
+         "cylinder"},
+        {"a number of the other repulsion", [](ParameterSet& p) {
+             read_field(p, fields::adl_thickness, "3");
+         }, "same inputs"},
+        {"the repulsion", [](ParameterSet& p) { set_interaction(p, 2); }, "steric"},
+        {"the unit", [](ParameterSet& p) { set_unit(p, 2); }, "same inputs (from kT)"},
+        {"more than three",
+         [](ParameterSet& p) {
+             read_field(p, fields::radius1, "20");
+             read_field(p, fields::radius2, "30");
+             read_field(p, fields::Hamaker, "3");
+             read_field(p, fields::ion_conc, "0.1");
+             read_field(p, fields::zeta, "20");
+         },
+         "Radius-1 = 20.0 nm, Radius-2 = 30.0 nm, Hamaker Const. = 3.0 \u00D7 1e-13 erg +2 more"},
+    };
+    for (const Case& c : cases) {
+        ParameterSet kept = shown;
+        c.change(kept);
+        EXPECT_EQ(results::kept_label(kept, shown).toStdString(), c.label) << c.what;
+    }
+}
+
+bool keep(results::KeptCurves& kept, const ParameterSet& p, const EnergyTable& data)
+{
+    return kept.keep(p, characterise(p, data), data.column(separation), data.column(total));
+}
+
+// Energies in kT are in units of kT at the kept pass's own temperature.
+TEST(KeptCurves, convert_through_the_kT_of_their_own_pass_and_keep_at_most_eight)
+{
+    ParameterSet erg = confirmed_case(1, 1, 1);
+    read_field(erg, fields::temperature_c, "80");
+    const EnergyTable in_erg = compute_energy_table(erg);
+    ParameterSet kT = erg;
+    set_unit(kT, 2);
+    const EnergyTable in_kT = compute_energy_table(kT);
+
+    results::KeptCurves kept;
+    ASSERT_TRUE(keep(kept, erg, in_erg));
+    EXPECT_FALSE(keep(kept, erg, in_erg));  // kept already
+    const std::vector<double> converted = results::kept_total_in(kept.curves()[0], Unit::kT);
+    for (std::size_t r = 0; r < in_kT.rows(); r += 37) {
+        EXPECT_NEAR(converted[r], in_kT.at(r, total), 1e-12 * std::abs(in_kT.at(r, total))) << r;
+    }
+    EXPECT_EQ(results::kept_total_in(kept.curves()[0], Unit::erg)[5], in_erg.at(5, total));
+
+    for (int zeta = 1; !kept.full(); ++zeta) {
+        ParameterSet p = erg;
+        read_field(p, fields::zeta, std::to_string(zeta));
+        ASSERT_TRUE(keep(kept, p, in_erg));
+    }
+    EXPECT_EQ(kept.curves().size(), 8u);
+    EXPECT_FALSE(keep(kept, kT, in_kT));
+    kept.clear();
+    EXPECT_TRUE(kept.empty());
+}
+
+class KeepTest : public GraphWindowFixture {
+protected:
+    std::vector<std::string> legend() const
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < plot().legend->itemCount(); ++i) {
+            auto* item = qobject_cast<QCPPlottableLegendItem*>(plot().legend->item(i));
+            names.push_back(item->plottable()->name().toStdString());
+        }
+        return names;
+    }
+};
+
+TEST_F(KeepTest, keep_draws_the_total_under_the_curves_and_into_the_figure_until_clear)
+{
+    read_field(parameters, fields::ion_conc, "0.05");
+    open();
+    const QByteArray plain = saved("plain.png");
+    EXPECT_FALSE(find<QPushButton>("clear_button")->isEnabled());
+    click("keep_button");
+    // Kept once: Keep has nothing more to do for this pass.
+    EXPECT_FALSE(find<QPushButton>("keep_button")->isEnabled());
+    ASSERT_EQ(kept->curves().size(), 1u);
+
+    // The next pass, as ReTry and RUN would open it, with another concentration.
+    read_field(parameters, fields::ion_conc, "0.01");
+    open();
+    EXPECT_EQ(legend(), (std::vector<std::string>{"vdW", "Electrostatic", "Total",
+                                                  "Ion Conc. = 0.05 M"}));
+    ASSERT_EQ(plot().graphCount(), 4);
+    QCPGraph* kept_graph = plot().graph(3);
+    // Under the pass's curves, in a muted colour of its own.
+    EXPECT_LT(kept_graph->layer()->index(), plot().graph(2)->layer()->index());
+    EXPECT_EQ(kept_graph->pen().color(), results::kept_colour(0));
+    const auto& points = *kept_graph->data();
+    ASSERT_EQ(std::size_t(points.size()), kept->curves()[0].total.size());
+    EXPECT_EQ(points.at(10)->value, kept->curves()[0].total[10]);
+    // The full view holds it, and so does the saved figure.
+    EXPECT_TRUE(find<QPushButton>("keep_button")->isEnabled());
+    EXPECT_TRUE(find<QPushButton>("clear_button")->isEnabled());
+    const QByteArray with_kept = saved("kept.png");
+    EXPECT_FALSE(with_kept.isEmpty());
+    EXPECT_EQ(QImage::fromData(with_kept).convertToFormat(QImage::Format_RGB32),
+              results::render_figure(plot()));
+
+    click("clear_button");
+    EXPECT_TRUE(kept->empty());
+    EXPECT_EQ(plot().graphCount(), 3);
+    EXPECT_EQ(legend(), (std::vector<std::string>{"vdW", "Electrostatic", "Total"}));
+    EXPECT_FALSE(find<QPushButton>("clear_button")->isEnabled());
+
+    // Back to the plain pass's figure of that concentration.
+    QCustomPlot reference;
+    reference.resize(results::figure_size);
+    results::setup_energy_plot(reference, data, "Electrostatic", "erg", 20.0);
+    reference.replot();
+    results::save_figure(reference, folder.filePath("reference.png"));
+    EXPECT_TRUE(saved("cleared.png") == file_bytes(folder.filePath("reference.png")));
+    EXPECT_FALSE(saved("cleared.png") == plain);  // another concentration
+    EXPECT_FALSE(saved("cleared.png") == with_kept);
+}
+
+TEST_F(KeepTest, at_most_eight_are_kept)
+{
+    for (int zeta = 41; zeta <= 48; ++zeta) {
+        read_field(parameters, fields::zeta, std::to_string(zeta));
+        open();
+        click("keep_button");
+    }
+    read_field(parameters, fields::zeta, "49");
+    open();
+    EXPECT_EQ(plot().graphCount(), 3 + 8);
+    EXPECT_EQ(plot().legend->itemCount(), 3 + 8);
+    EXPECT_FALSE(find<QPushButton>("keep_button")->isEnabled());
+    EXPECT_FALSE(find<QPushButton>("keep_button")->toolTip().isEmpty());
+}
+
+}  // namespace
+}  // namespace veltrane::testing
