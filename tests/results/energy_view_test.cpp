@@ -5,6 +5,7 @@
 
 #include <QLabel>
 
+#include "case_file.h"
 #include "graph_window_fixture.h"
 #include "results/energy_curves.h"
 #include "results/energy_plot.h"
@@ -186,7 +187,8 @@ TEST_F(EnergyViewTest, save_fig_saves_the_view_shown_and_a_plain_pass_as_before)
     results::setup_energy_plot(reference, data, "Electrostatic", "erg", 20.0);
     reference.replot();
     const QString plain_path = folder.filePath("reference.png");
-    results::save_figure(reference, plain_path);
+    // The window's figure carries its case, as every saved figure does.
+    results::save_figure(reference, plain_path, model::case_text(parameters));
     const QByteArray plain = file_bytes(plain_path);
     ASSERT_FALSE(plain.isEmpty());
 

@@ -1,6 +1,7 @@
 // Curves kept with "Keep": labelled by what differs from the pass shown, converted to its unit,
 // at most eight, drawn under the pass's curves and in the saved figure, dropped with "Clear".
 
+#include "case_file.h"
 #include "graph_window_fixture.h"
 #include "results/energy_plot.h"
 #include "results/figure_writer.h"
@@ -143,7 +144,8 @@ TEST_F(KeepTest, keep_draws_the_total_under_the_curves_and_into_the_figure_until
     reference.resize(results::figure_size);
     results::setup_energy_plot(reference, data, "Electrostatic", "erg", 20.0);
     reference.replot();
-    results::save_figure(reference, folder.filePath("reference.png"));
+    results::save_figure(reference, folder.filePath("reference.png"),
+                         model::case_text(parameters));
     EXPECT_TRUE(saved("cleared.png") == file_bytes(folder.filePath("reference.png")));
     EXPECT_FALSE(saved("cleared.png") == plain);  // another concentration
     EXPECT_FALSE(saved("cleared.png") == with_kept);
