@@ -11,8 +11,13 @@ std::string help_text()
 Computes the interaction energy of two colloid particles, as the Veltrane window does, and
 writes it to the standard output (or to FILE with -o). Parameters are given by name; those
 not given keep the starting values of the window, listed below. Every value is read and
-range-tested as the window's input form does; a plate pair has one radius, radius1, and
-max_d is above min_d, with step at most their difference.
+range-tested as the window's input form does, except that values as measured are taken:
+zeta, zeta2 and dielectric are real numbers (zeta=-32.4 dielectric=78.4), and the range
+reaches max_d=10000 nm. A plate pair has one radius, radius1, and max_d is above min_d,
+with step at most their difference. repulsion=both adds the electrostatic and the steric
+repulsion, and its table has five columns: d, vdW, Electrostatic, Steric and Total.
+hydrodynamics=honig gives the stability ratio W with the hydrodynamic drag of Honig,
+Roebersen and Wiersema (1971) in place of Fuchs' W without it.
 
 Parameters:
 )" + model::parameter_table("  ", model::Quoting::bare) +
@@ -32,7 +37,8 @@ Output (one of):
                        combination, the first sweep outermost. Computed on every core.
   --ccc                the critical coagulation concentration in mol/L: the electrolyte
                        concentration, from 1e-6 to 10 mol/L, at which the energy barrier
-                       falls to 0 (electrostatic only; ion_conc is searched, not given)
+                       falls to 0 (repulsion=electrostatic or both; ion_conc is searched,
+                       not given)
   --json               characteristics, sweep lines or --ccc as JSON
   -o FILE, --output=FILE
                        write FILE whole or not at all, instead of the standard output;
@@ -53,6 +59,10 @@ Examples:
   veltrane-table unit=kT --sweep ion_conc=0.001:0.1:50:log
   veltrane-table unit=kT --sweep ion_conc=0.001:0.1:20:log --sweep zeta=20:80:7 -o map.csv
   veltrane-table cation_valence=2 anion_valence=2 --ccc
+  veltrane-table repulsion=both unit=kT -o electrosteric.csv
+  veltrane-table zeta=-32.4 dielectric=78.4 radius1=500 radius2=500 ion_conc=0.0001 \
+      max_d=2000 step=0.5 unit=kT -o measured.csv
+  veltrane-table radius1=100 radius2=100 unit=kT hydrodynamics=honig --characteristics
 
 Names: )" + model::parameter_names() +
            "\n";

@@ -7,6 +7,7 @@
 #include <qcustomplot.h>
 
 #include "look/look.h"
+#include "parameter_set.h"
 #include "results/figure_writer.h"
 #include "results/scaled_ticker.h"
 #include "results/visible_points.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr QColor green{0, 128, 0};
 constexpr QColor red{255, 0, 0};
 constexpr QColor blue{0, 0, 255};
+constexpr QColor dark_orange{255, 140, 0};  // the steric curve beside the electrostatic one
 constexpr QColor gray{128, 128, 128};
 constexpr QColor legend_frame{0xcc, 0xcc, 0xcc};
 constexpr QColor legend_face{255, 255, 255, 204};  // the curves show faintly through
@@ -100,11 +102,16 @@ QCPGraph* add_curve(QCustomPlot& plot, const DrawnColumns& columns, std::span<co
 
 // The energy range: every finite value of the three curves, and the zero line, widened by
 // a small margin on both sides.
+QString qt_text(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
 QCPRange energy_range(const model::EnergyTable& data)
 {
     double low = 0.0;
     double high = 0.0;
-    for (int c : {model::van_der_waals, model::repulsion, model::total}) {
+    for (int c = model::van_der_waals; c < data.columns(); ++c) {
         for (double value : data.column(c)) {
             if (std::isfinite(value)) {
                 low = std::min(low, value);
@@ -221,11 +228,20 @@ void setup_energy_plot(QCustomPlot& plot, const model::EnergyTable& data,
                                      : DrawnColumns({}, *plot.xAxis, 1);
     add_curve(plot, columns, d, data.column(model::van_der_waals), keys_sorted, "vdW", green,
               curve_width_points);
-    add_curve(plot, columns, d, data.column(model::repulsion), keys_sorted,
-              QString::fromUtf8(interaction_type.data(), qsizetype(interaction_type.size())), red,
-              curve_width_points);
-    add_curve(plot, columns, d, data.column(model::total), keys_sorted, "Total", blue,
-              total_width_points);
+    if (data.columns() == 5) {
+        // Both repulsions: each its own curve, under its own name.
+        add_curve(plot, columns, d, data.column(model::repulsion), keys_sorted,
+                  qt_text(model::caption(model::Interaction::electrostatic)), red,
+                  curve_width_points);
+        add_curve(plot, columns, d, data.column(model::second_repulsion), keys_sorted,
+                  qt_text(model::caption(model::Interaction::steric)), dark_orange,
+                  curve_width_points);
+    } else {
+        add_curve(plot, columns, d, data.column(model::repulsion), keys_sorted,
+                  qt_text(interaction_type), red, curve_width_points);
+    }
+    add_curve(plot, columns, d, data.column(model::total_column(data)), keys_sorted, "Total",
+              blue, total_width_points);
     auto* zero_line = new QCPItemStraightLine(&plot);
     zero_line->setObjectName(zero_line_name);
     zero_line->point1->setCoords(0, 0);

@@ -30,7 +30,8 @@ enum class PlotPoints {
 };
 
 // Sets up `plot` as the energy plot of a pass: the van der Waals, repulsion and total curves
-// from the columns of `data`, the grey zero line over them, the axis titles, the separation
+// from the columns of `data` (with both repulsions, the electrostatic in red and the steric in
+// dark orange, four curves), the grey zero line over them, the axis titles, the separation
 // axis from 0 to `max_d`, the energy axis ranged to the curves with its labels in a common
 // power of ten, and the legend in the upper-right corner. The plot is laid out at
 // `figure_size` and takes its own copy of what it is given of the curves; it reacts to no

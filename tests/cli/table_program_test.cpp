@@ -264,11 +264,11 @@ const char* const names = "radius1, radius2, length, Hamaker, temperature_c, ion
                           "cation_valence, anion_valence, dielectric, zeta, solvent_MW, "
                           "dispersant_MW, adl_thickness, adl_conc, interaction, min_d, max_d, "
                           "step, zeta2, wavelength, shape, repulsion, unit, vdw, double_layer, "
-                          "electrolyte, constants";
+                          "electrolyte, constants, hydrodynamics";
 
 const Refusal refusals[] = {
-    {"unreadable", {"zeta=-30.5"},
-     "zeta=-30.5: cannot read \"-30.5\" as a whole number: it is not a whole number"},
+    {"unreadable", {"cation_valence=1.5"},
+     "cation_valence=1.5: cannot read \"1.5\" as a whole number: it is not a whole number"},
     {"out of range", {"unit=kT", "Hamaker=200"},
      "Hamaker=200: Hamaker Const. must be from 0.1 to 100"},
     {"out of range through a starting value", {"max_d=0.15"},
@@ -296,13 +296,15 @@ const Refusal refusals[] = {
     {"a sweep's name in the wrong case", {"--sweep", "Radius1=1:2:3"},
      "--sweep Radius1=1:2:3: no parameter is named \"Radius1\"; did you mean radius1?"},
     // The number given is blamed, not one it makes too small.
-    {"a range beyond its bound", {"max_d=1e6"}, "max_d=1e6: Data Range (to) must be 100 or below"},
+    {"a range beyond its bound", {"max_d=1e6"},
+     "max_d=1e6: Data Range (to) must be 10000 or below"},
     {"one value from two ends", {"--sweep", "radius1=1:2:1"},
      "--sweep radius1=1:2:1: one value cannot go from 1 to 2; give FROM and TO alike, or a count "
      "of 2 or more"},
-    {"whole values that a sweep would miss", {"--sweep", "zeta=9223372036854775806:9223372036854775807:3"},
-     "--sweep zeta=9223372036854775806:9223372036854775807:3: \u03b6-Potential must be a whole "
-     "number, and 3 evenly spaced values from 9223372036854775806 to 9223372036854775807 are not "
+    {"whole values that a sweep would miss",
+     {"--sweep", "cation_valence=9223372036854775806:9223372036854775807:3"},
+     "--sweep cation_valence=9223372036854775806:9223372036854775807:3: Cation Valence must be "
+     "a whole number, and 3 evenly spaced values from 9223372036854775806 to 9223372036854775807 are not "
      "all whole"},
 };
 
@@ -698,7 +700,8 @@ TEST_F(TableProgramTest, standard_names_of_the_output_mean_what_they_mean_to_scr
 // where a double cannot hold them.
 TEST_F(TableProgramTest, whole_sweeps_keep_the_numbers_given)
 {
-    const Outcome result = run({"--sweep", "zeta=9223372036854775806:9223372036854775807:2"});
+    const Outcome result =
+        run({"--sweep", "cation_valence=9223372036854775806:9223372036854775807:2"});
     ASSERT_EQ(result.status, 0) << result.err;
     const std::vector<std::string> lines = lines_of(result.out);
     ASSERT_EQ(lines.size(), 3U);

@@ -49,7 +49,7 @@ def test_characteristics_are_the_command_lines_json(case):
 
 @pytest.mark.parametrize('arguments, message', [
     ({'Hamaker': 200}, 'Hamaker=200: Hamaker Const. must be from 0.1 to 100'),
-    ({'zeta': 50.5}, 'zeta=50.5: \u03b6-Potential must be a whole number'),
+    ({'cation_valence': 1.5}, 'cation_valence=1.5: Cation Valence must be a whole number'),
     ({'radius1': math.inf}, 'radius1=inf: Radius-1 must be a finite number'),
     ({'step': math.nan}, 'step=nan: Step must be a finite number'),
     ({'repulsion': 'steric', 'adl_conc': 50}, 'adl_conc=50: Ad-Layer Conc. must be above 0 and below 50'),
@@ -124,9 +124,10 @@ def test_version_names_and_defaults_describe_the_module():
     assert f'VERSION {veltrane.__version__} ' in project
     assert isinstance(veltrane.parameter_names, tuple)
     defaults = veltrane.defaults()
-    assert tuple(defaults) == veltrane.parameter_names[-7:] + veltrane.parameter_names[:-7]
+    assert tuple(defaults) == veltrane.parameter_names[-8:] + veltrane.parameter_names[:-8]
     assert defaults['shape'] == 'sphere' and defaults['unit'] == 'erg'
     assert defaults['vdw'] == 'derjaguin' and defaults['constants'] == 'classic'
+    assert defaults['hydrodynamics'] == 'none'
     # The second potential follows zeta until it is given.
     assert defaults['zeta2'] is None
     assert numpy.array_equal(veltrane.energy_table(**dict(defaults, zeta=-30)),
@@ -181,14 +182,17 @@ def test_sweep_carries_its_axes_and_gives_a_frame_of_its_sets():
     swept = veltrane.sweep(unit='kT', ion_conc=numpy.array(concentrations), zeta=zetas)
     assert list(swept['axes']) == ['ion_conc', 'zeta']
     assert swept['axes']['ion_conc'].tolist() == concentrations
-    assert swept['axes']['zeta'].tolist() == zetas and swept['axes']['zeta'].dtype.kind == 'i'
+    # A measured potential is a real number; a valence stays whole.
+    assert swept['axes']['zeta'].tolist() == zetas and swept['axes']['zeta'].dtype.kind == 'f'
+    valences = veltrane.sweep(cation_valence=[1, 2])['axes']['cation_valence']
+    assert valences.tolist() == [1, 2] and valences.dtype.kind == 'i'
     pandas = pytest.importorskip('pandas')
     frame = veltrane.sweep(unit='kT', ion_conc=concentrations, zeta=zetas, frame=True)
     assert isinstance(frame, pandas.DataFrame) and frame.attrs['unit'] == 'kT'
     assert list(frame.columns[:2]) == ['ion_conc', 'zeta'] and len(frame) == 6
     # Each row is its set: the first swept number outermost, as in the arrays.
     for row in frame.itertuples(index=False):
-        single = veltrane.characteristics(unit='kT', ion_conc=row.ion_conc, zeta=int(row.zeta))
+        single = veltrane.characteristics(unit='kT', ion_conc=row.ion_conc, zeta=row.zeta)
         assert row.debye_length == single['debye_length']
         assert row.stability_ratio == single['stability_ratio']
     assert numpy.array_equal(frame['barrier_energy'].to_numpy(), swept['barrier_energy'].ravel(),

@@ -167,7 +167,7 @@ TEST(DomainCheck, computation_refuses_what_the_check_refuses_and_is_finite_other
             const EnergyTable data = compute_energy_table(p);
             ASSERT_GE(data.rows(), 1u) << c.name;
             for (std::size_t i = 0; i < data.rows(); ++i) {
-                for (int column = 0; column < Table::columns; ++column) {
+                for (int column = 0; column < data.columns(); ++column) {
                     ASSERT_TRUE(std::isfinite(data.at(i, column))) << c.name << " row " << i;
                 }
             }
