@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -399,6 +400,71 @@ TEST_F(TableProgramTest, full_digits_read_back_to_the_models_doubles)
     // Five digits would have merged neighbouring separations: 4.90000 and 4.90010 both 4.9000e+00.
     EXPECT_EQ(cells_of(lines[1])[0], "4.9");
     EXPECT_EQ(cells_of(lines[2])[0], "4.9001");
+}
+
+// Both repulsions, and values as measured: real potentials and permittivity, a range to
+// 10,000 nm. Each table is the model's, read back bit for bit.
+TEST_F(TableProgramTest, both_repulsions_and_measured_values_are_the_models_tables)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> words;
+        std::function<void(ParameterSet&)> setup;
+        const char* header;
+    };
+    const auto measured = [](ParameterSet& p) {
+        store(p, fields::zeta, -32.4);
+        store(p, fields::dielectric, 78.4);
+    };
+    const Case cases[] = {
+        {"both in kT, zeta2 given",
+         {"repulsion=both", "zeta=-32.4", "dielectric=78.4", "zeta2=-12.5", "unit=kT"},
+         [&](ParameterSet& p) {
+             set_interaction(p, Interaction::both);
+             set_unit(p, Unit::kT);
+             measured(p);
+             store(p, fields::zeta2, -12.5);
+         },
+         "d(nm),vdW(kT),Electrostatic(kT),Steric(kT),Total(kT)"},
+        {"micron spheres at low salt to 10,000 nm",
+         {"zeta=-32.4", "dielectric=78.4", "radius1=500", "radius2=500", "ion_conc=0.0001",
+          "max_d=10000", "step=0.01"},
+         [&](ParameterSet& p) {
+             measured(p);
+             store(p, fields::radius1, 500.0);
+             store(p, fields::radius2, 500.0);
+             store(p, fields::ion_conc, 0.0001);
+             store(p, fields::max_d, 10000.0);
+             store(p, fields::step, 0.01);
+         },
+         "d(nm),vdW(erg),Electrostatic(erg),Total(erg)"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> words = c.words;
+        words.push_back("--digits=full");
+        const Outcome result = run(words);
+        ASSERT_EQ(result.status, 0) << c.name << ": " << result.err;
+        ParameterSet p;
+        c.setup(p);
+        const EnergyTable data = compute_energy_table(p);
+        const std::vector<std::string> lines = lines_of(result.out.substr(3));
+        ASSERT_EQ(lines.size(), data.rows() + 1) << c.name;
+        EXPECT_EQ(lines[0], c.header) << c.name;
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < data.rows(); ++i) {
+            const std::vector<std::string> cells = cells_of(lines[i + 1]);
+            ASSERT_EQ(cells.size(), std::size_t(data.columns())) << lines[i + 1];
+            for (int col = 0; col < data.columns(); ++col) {
+                const double back = number(cells[col]);
+                const double model = data.at(i, col);
+                differing += std::memcmp(&back, &model, sizeof back) != 0;
+            }
+        }
+        EXPECT_EQ(differing, 0U) << c.name;
+        // The grid reaches the range's end: 20 nm, or 10,000 nm in 999,991 rows.
+        EXPECT_NEAR(number(cells_of(lines.back())[0]), as_real(p.max_d), as_real(p.step) / 2)
+            << c.name;
+    }
 }
 
 // Two swept numbers: every combination, the first sweep outermost, each row the
