@@ -877,7 +877,7 @@ The same model, parameters and range tests as the Veltrane window and veltrane-t
            "to 0, as {'ccc': mol/L, 'barrier_separation': nm or None}. ion_conc is searched and\n"
            "not given. Raises ValueError where no concentration of that range makes the\n"
            "barrier vanish.\n"
-           "\n    >>> veltrane.ccc(repulsion='both', cation_valence=2, anion_valence=2)\n" +
+           "\n    >>> veltrane.ccc(repulsion='both', interaction=0.7)  # an attracting layer\n" +
            parameters_doc)
               .c_str());
     m.def("energy", &energy,
