@@ -193,6 +193,15 @@ def test_measured_values_and_honigs_w():
     honig = veltrane.characteristics(unit='kT', radius1=100, radius2=100, hydrodynamics='honig')
     assert honig['barrier'] == fuchs['barrier']
     assert honig['log10_stability_ratio'] > fuchs['log10_stability_ratio']
+    # Sweeps of both repulsions and of the drag are their single cases.
+    swept = veltrane.sweep(unit='kT', repulsion='both', hydrodynamics='honig',
+                           interaction=[0.4, 0.8])
+    for i, chi in enumerate([0.4, 0.8]):
+        single = veltrane.characteristics(unit='kT', repulsion='both', hydrodynamics='honig',
+                                          interaction=chi)
+        assert swept['barrier_energy'][i] == single['barrier']['energy']
+        assert swept['stability_ratio'][i] == single['stability_ratio']
+        assert single['debye_length'] is not None and single['overlap_onset'] == 5
     assert veltrane.energy_table(max_d=10000, step=0.01).shape == (999991, 4)
     with pytest.raises(ValueError, match='^max_d=10001: Data Range \\(to\\) must be 10000 or below$'):
         veltrane.energy_table(max_d=10001)
