@@ -28,8 +28,9 @@ Output (one of):
                        instead of five significant digits
   --at FILE            the table at the separations FILE lists (nm, one a line, any order;
                        - for the standard input) instead of the grid's
-  --characteristics    energy barrier, secondary minimum, Debye length or overlap onset, and
-                       for spheres the stability ratio W, every number in full digits
+  --characteristics    energy barrier, secondary minimum, Debye length and/or overlap onset,
+                       and for spheres the stability ratio W (Fuchs', or with the drag
+                       where hydrodynamics=honig), every number in full digits
   --sweep NAME=FROM:TO:COUNT[:log]
                        one CSV line of characteristics per set: COUNT values of NAME from
                        FROM to TO, evenly spaced or, with :log, evenly spaced in their
