@@ -134,24 +134,26 @@ double reference_log_W(const ParameterSet& p, double barrier_at)
     return static_cast<double>(top + log(R * integral));
 }
 
+// With and without Honig's drag.
 TEST(StabilityRatio, agrees_with_a_50_digit_quadrature_for_barriers_up_to_1e5_kT)
 {
+    struct Case {
+        const char* name;
+        double radius1, radius2, zeta, ion_conc, Hamaker;
+    };
+    const Case cases[] = {
+        {"the starting pair, 7.6 kT", 10, 10, 50, 0.01, 5},
+        {"about 80 kT", 100, 100, 50, 0.01, 5},
+        {"about 800 kT", 1000, 1000, 50, 0.01, 5},
+        {"unequal radii", 30, 3000, 60, 0.005, 5},
+        {"about 2e4 kT", 1e4, 1e4, 80, 0.01, 5},
+        {"about 1e5 kT", 3e4, 3e4, 100, 0.01, 5},
+        {"a barrier at 0.14 nm", 10, 10, 40, 0.0488, 0.1},
+        {"a tall barrier near contact", 3000, 3000, 40, 0.0488, 0.1},
+    };
     for (const HydrodynamicDrag drag : {HydrodynamicDrag::none, HydrodynamicDrag::honig}) {
-        struct Case {
-            const char* name;
-            double radius1, radius2, zeta, ion_conc, Hamaker;
-        };
-        const Case cases[] = {
-            {"the starting pair, 7.6 kT", 10, 10, 50, 0.01, 5},
-            {"about 80 kT", 100, 100, 50, 0.01, 5},
-            {"about 800 kT", 1000, 1000, 50, 0.01, 5},
-            {"unequal radii", 30, 3000, 60, 0.005, 5},
-            {"about 2e4 kT", 1e4, 1e4, 80, 0.01, 5},
-            {"about 1e5 kT", 3e4, 3e4, 100, 0.01, 5},
-            {"a barrier at 0.14 nm", 10, 10, 40, 0.0488, 0.1},
-            {"a tall barrier near contact", 3000, 3000, 40, 0.0488, 0.1},
-        };
         for (const Case& c : cases) {
+            SCOPED_TRACE(caption(drag));
             ParameterSet p;
             set_unit(p, Unit::kT);
             p.hydrodynamics = drag;
