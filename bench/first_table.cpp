@@ -3,7 +3,7 @@
 // count of further tables, also their median (the steady state).
 //
 // usage: first_table SHAPE REPULSION [FURTHER_TABLES]
-//   SHAPE 1 sphere, 2 cylinder, 3 plate; REPULSION 1 electrostatic, 2 steric.
+//   SHAPE 1 sphere, 2 cylinder, 3 plate; REPULSION 1 electrostatic, 2 steric, 3 both.
 // Prints "table 0.0061 s" on stderr, the way the numpy script prints its own table time, and
 // "steady 0.0042 s" after it when further tables are asked for.
 #include <algorithm>
@@ -25,7 +25,7 @@ double seconds_for_one_table(const ParameterSet& p)
     const EnergyComputation computed = compute_energy(p);
     const auto end = std::chrono::steady_clock::now();
     // Reading a cell keeps the computation from being optimised away.
-    if (computed.data.at(computed.data.rows() - 1, total) == 1.0) {
+    if (computed.data.at(computed.data.rows() - 1, total_column(computed.data)) == 1.0) {
         std::fputs("", stderr);
     }
     return std::chrono::duration<double>(end - start).count();
@@ -36,15 +36,15 @@ double seconds_for_one_table(const ParameterSet& p)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fputs("usage: first_table SHAPE(1-3) REPULSION(1-2) [FURTHER_TABLES]\n", stderr);
+        std::fputs("usage: first_table SHAPE(1-3) REPULSION(1-3) [FURTHER_TABLES]\n", stderr);
         return 2;
     }
     const int particle_No = std::atoi(argv[1]);
     const int interaction_No = std::atoi(argv[2]);
     const int further = argc > 3 ? std::atoi(argv[3]) : 0;
-    if (particle_No < 1 || particle_No > 3 || interaction_No < 1 || interaction_No > 2 ||
+    if (particle_No < 1 || particle_No > 3 || interaction_No < 1 || interaction_No > 3 ||
         further < 0) {
-        std::fputs("first_table: SHAPE must be 1 to 3, REPULSION 1 or 2\n", stderr);
+        std::fputs("first_table: SHAPE must be 1 to 3, REPULSION 1 to 3\n", stderr);
         return 2;
     }
     ParameterSet p;

@@ -1,5 +1,6 @@
 // Speed of the interaction model: the default table and the largest grid the model computes
-// (1,000,001 separations from 0.1 to 100 nm), each shape with each repulsion, in erg.
+// (1,000,001 separations from 0.1 to 100 nm), each shape with each repulsion and with both, in
+// erg.
 #include <benchmark/benchmark.h>
 
 #include "compute_energy_table.h"
@@ -27,15 +28,15 @@ void compute(benchmark::State& state)
     for (auto _ : state) {
         EnergyTable data = compute_energy_table(p);
         rows = data.rows();
-        benchmark::DoNotOptimize(data.column(total).data());
+        benchmark::DoNotOptimize(data.column(total_column(data)).data());
     }
     state.counters["rows"] = static_cast<double>(rows);
 }
 
 // Arguments: particle_No (1 sphere, 2 cylinder, 3 plate), interaction_No (1 electrostatic,
-// 2 steric), largest grid (0 or 1).
+// 2 steric, 3 both), largest grid (0 or 1).
 BENCHMARK(compute)
-    ->ArgsProduct({{1, 2, 3}, {1, 2}, {0, 1}})
+    ->ArgsProduct({{1, 2, 3}, {1, 2, 3}, {0, 1}})
     ->ArgNames({"shape", "repulsion", "largest"})
     ->Unit(benchmark::kMillisecond);
 

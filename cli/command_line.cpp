@@ -66,9 +66,10 @@ SweepWords read_sweep(std::string_view sweep)
     SweepWords words{word, field, 0.0, 0.0, 0, range.size() == 4};
     model::Whole count = 0;
     try {
-        // By the field's reading: "--sweep zeta=-50:50:11" takes whole numbers only.
-        words.from = model::read_number(*field, range[0]);
-        words.to = model::read_number(*field, range[1]);
+        // By the field's reading in scripts: "--sweep cation_valence=1:3:3" takes whole
+        // numbers only.
+        words.from = model::read_script_number(*field, range[0]);
+        words.to = model::read_script_number(*field, range[1]);
         count = model::read_whole(range[2]);
     } catch (const model::ReadError& failure) {
         throw UsageError(word + ": " + failure.what());
@@ -115,7 +116,8 @@ void take_parameter(Request& request, const Word& word, std::string_view whole_w
     }
     try {
         request.asked.expect_number(*field);
-        request.asked.give(*field, model::read_number(*field, word.value), std::string(word.value));
+        request.asked.give(*field, model::read_script_number(*field, word.value),
+                          std::string(word.value));
     } catch (const model::RequestError& failure) {
         throw UsageError(std::string(whole_word) + ": " + failure.what());
     } catch (const model::ReadError& failure) {

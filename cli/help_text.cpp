@@ -11,8 +11,13 @@ std::string help_text()
 Computes the interaction energy of two colloid particles, as the Veltrane window does, and
 writes it to the standard output (or to FILE with -o). Parameters are given by name; those
 not given keep the starting values of the window, listed below. Every value is read and
-range-tested as the window's input form does; a plate pair has one radius, radius1, and
-max_d is above min_d, with step at most their difference.
+range-tested as the window's input form does, except that values as measured are taken:
+zeta, zeta2 and dielectric are real numbers (zeta=-32.4 dielectric=78.4), and the range
+reaches max_d=10000 nm. A plate pair has one radius, radius1, and max_d is above min_d,
+with step at most their difference. repulsion=both adds the electrostatic and the steric
+repulsion, and its table has five columns: d, vdW, Electrostatic, Steric and Total.
+hydrodynamics=honig gives the stability ratio W with the hydrodynamic drag of Honig,
+Roebersen and Wiersema (1971) in place of Fuchs' W without it.
 
 Parameters:
 )" + model::parameter_table("  ", model::Quoting::bare) +
@@ -23,8 +28,9 @@ Output (one of):
                        instead of five significant digits
   --at FILE            the table at the separations FILE lists (nm, one a line, any order;
                        - for the standard input) instead of the grid's
-  --characteristics    energy barrier, secondary minimum, Debye length or overlap onset, and
-                       for spheres the stability ratio W, every number in full digits
+  --characteristics    energy barrier, secondary minimum, Debye length and/or overlap onset,
+                       and for spheres the stability ratio W (Fuchs', or with the drag
+                       where hydrodynamics=honig), every number in full digits
   --sweep NAME=FROM:TO:COUNT[:log]
                        one CSV line of characteristics per set: COUNT values of NAME from
                        FROM to TO, evenly spaced or, with :log, evenly spaced in their
@@ -32,7 +38,8 @@ Output (one of):
                        combination, the first sweep outermost. Computed on every core.
   --ccc                the critical coagulation concentration in mol/L: the electrolyte
                        concentration, from 1e-6 to 10 mol/L, at which the energy barrier
-                       falls to 0 (electrostatic only; ion_conc is searched, not given)
+                       falls to 0 (repulsion=electrostatic or both; ion_conc is searched,
+                       not given)
   --json               characteristics, sweep lines or --ccc as JSON
   --case FILE          start from the case FILE holds: a case file, or a figure saved by
                        the window; the NAME=VALUE words override its values
@@ -64,6 +71,10 @@ Examples:
   veltrane-table electrolyte=salt cation_valence=2 zeta=-50 constants=codata2018 --ccc
   veltrane-table shape=plate unit=kT --save-case plate.json -o plate.csv
   veltrane-table --case plate.json zeta=30 --characteristics
+  veltrane-table repulsion=both unit=kT -o electrosteric.csv
+  veltrane-table zeta=-32.4 dielectric=78.4 radius1=500 radius2=500 ion_conc=0.0001 \
+      max_d=2000 step=0.5 unit=kT -o measured.csv
+  veltrane-table radius1=100 radius2=100 unit=kT hydrodynamics=honig --characteristics
 
 Names: )" + model::parameter_names() +
            "\n";

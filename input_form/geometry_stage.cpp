@@ -107,6 +107,8 @@ void StartWindow::build_geometry_stage()
           build.selectionI, repulsion);
     radio("interaction_button2", Interaction::steric, interaction_button2, build.selectionI,
           repulsion);
+    radio("interaction_button3", Interaction::both, interaction_button3, build.selectionI,
+          repulsion);
 
     label("radiobuttonU_label", "Energy Unit", radiobuttonU_label, FontRole::section_heading);
     build.selectionU = new QButtonGroup(this);

@@ -55,6 +55,8 @@ inline constexpr Spot length_unit_label{180, 290, 5};
 inline constexpr Spot radiobuttonI_label{20, 330, 14};
 inline constexpr Spot interaction_button1{40, 355};
 inline constexpr Spot interaction_button2{160, 355};
+inline constexpr Spot interaction_button3{260, 355};  // "Both"
+
 inline constexpr Spot radiobuttonU_label{320, 330, 12};
 inline constexpr Spot unit_button1{340, 355};
 inline constexpr Spot unit_button2{460, 355};
@@ -116,6 +118,11 @@ inline constexpr Spot step_in{430, 640, 5};
 inline constexpr Spot step_unit_label{475, 640, 5};
 inline constexpr Spot run_button{40, 685, 5};
 inline constexpr Spot model_button{380, 685, 7};
+
+// With both repulsions the electrostatic block stands where it always does, the steric block
+// below it, and the common block and RUN below that: all of them this much lower, in a window
+// this much taller.
+inline constexpr int both_shift = 125;
 }  // namespace parameter_stage
 
 }  // namespace veltrane::input_form::layout

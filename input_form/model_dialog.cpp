@@ -56,6 +56,11 @@ QString hint(const SelectionSpec& selection, int code)
                    ? QStringLiteral("each ion at the concentration entered")
                    : QStringLiteral("the concentration of a z+:z- salt");
     }
+    if (&selection == &selections::hydrodynamics) {
+        return model::HydrodynamicDrag{code} == model::HydrodynamicDrag::none
+                   ? QStringLiteral("Fuchs' W, as the window has always computed")
+                   : QStringLiteral("W with Honig's hydrodynamic drag, two spheres");
+    }
     return model::ConstantSet{code} == model::ConstantSet::classic
                ? QStringLiteral("k = 1.381e-23, N0 = 6.02e23, e = 1.6e-19")
                : QStringLiteral("exact SI values of 2019");
@@ -71,6 +76,9 @@ QString heading(const SelectionSpec& selection)
     }
     if (&selection == &selections::electrolyte) {
         return QStringLiteral("Electrolyte");
+    }
+    if (&selection == &selections::hydrodynamics) {
+        return QStringLiteral("Stability Ratio");
     }
     return QStringLiteral("Physical Constants");
 }
@@ -143,9 +151,12 @@ ModelDialog::ModelDialog(ParameterSet& parameters, RangeErrorBox& box, QWidget* 
             wavelength_ = field_row(grid, row, fields::wavelength, "wavelength_in");
         } else if (selection == &selections::double_layer) {
             zeta2_ = field_row(grid, row, fields::zeta2, "zeta2_in");
-            box_of_choices->setEnabled(parameters_.repulsion != model::Interaction::steric);
+            box_of_choices->setEnabled(model::has_electrostatic(parameters_.repulsion));
         } else if (selection == &selections::electrolyte) {
-            box_of_choices->setEnabled(parameters_.repulsion != model::Interaction::steric);
+            box_of_choices->setEnabled(model::has_electrostatic(parameters_.repulsion));
+        } else if (selection == &selections::hydrodynamics) {
+            // W is a pair of spheres' only.
+            box_of_choices->setEnabled(parameters_.particle == model::Particle::sphere);
         }
         groups_.push_back(group);
         layout->addWidget(box_of_choices);

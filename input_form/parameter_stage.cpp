@@ -1,4 +1,5 @@
-// The parameter stage: the block of the chosen repulsion, the common block and RUN.
+// The parameter stage: the block of the chosen repulsion (or both blocks, one above the
+// other), the common block and RUN.
 
 #include <string>
 
@@ -50,6 +51,9 @@ constexpr RowSpots repulsion_rows[] = {
      layout::parameter_stage::interaction_in, {}},
 };
 
+// A spot `dy` pixels lower.
+constexpr Spot shifted(Spot spot, int dy) { return {spot.x, spot.y + dy, spot.chars}; }
+
 }  // namespace
 
 void StartWindow::build_parameter_stage()
@@ -61,8 +65,18 @@ void StartWindow::build_parameter_stage()
     parameter_.emplace();
     Build& build = *parameter_;
     const auto first_child = int(children().size());
+    const Interaction repulsion = model::interaction(parameters_);
+    // Both repulsions: the steric block, the common block and RUN stand lower, in a window
+    // made taller where it is not; every other case keeps the window as it is.
+    const int shift = repulsion == Interaction::both ? both_shift : 0;
+    if (height() < layout::window_height + shift) {
+        resize(width(), layout::window_height + shift);
+    }
     for (int y : cover_rows) {
         look::make_cover_label(this, cover_x, y);
+        if (shift != 0) {
+            look::make_cover_label(this, cover_x, y + shift);
+        }
     }
 
     // Every body-text label of this stage stands on a line of entry fields.
@@ -77,30 +91,34 @@ void StartWindow::build_parameter_stage()
         make_field_entry(build, replaced ? &*replaced : nullptr, field, name, spot);
     };
 
-    const Interaction repulsion = model::interaction(parameters_);
-    if (repulsion == Interaction::electrostatic) {
+    if (model::has_electrostatic(repulsion)) {
         heading("Electro_param_label", "Parameters for Electrostatic Interaction",
                 Electro_param_label);
-    } else {
-        heading("Steric_param_label", "Parameters for Steric Interaction", Steric_param_label);
     }
-    const auto row = [&](const FieldSpec& field, const RowSpots& spots) {
+    if (model::has_steric(repulsion)) {
+        heading("Steric_param_label", "Parameters for Steric Interaction",
+                shifted(Steric_param_label, shift));
+    }
+    const auto row = [&](const FieldSpec& field, const RowSpots& spots, int dy) {
         const std::string name(field.name);
         look::make_entry_line_label(
             this, (name + "_label").c_str(),
             QString::fromStdString(model::entry_caption(field, model::particle(parameters_))),
-            spots.label, FontRole::body_text);
-        entry(field, (name + "_in").c_str(), spots.entry);
+            shifted(spots.label, dy), FontRole::body_text);
+        entry(field, (name + "_in").c_str(), shifted(spots.entry, dy));
         if (!field.unit.empty()) {
             look::make_entry_line_label(this, (name + "_unit_label").c_str(),
                                         QString::fromStdString(model::entry_unit(field)),
-                                        spots.unit, FontRole::body_text);
+                                        shifted(spots.unit, dy), FontRole::body_text);
         }
     };
     for (const FieldSpec* field : model::repulsion_fields(repulsion)) {
         for (const RowSpots& spots : repulsion_rows) {
             if (spots.field == field) {
-                row(*field, spots);
+                // The steric rows of both repulsions stand below the electrostatic ones.
+                const bool steric_row = (field->cases.repulsions &
+                                         model::bit(Interaction::electrostatic)) == 0;
+                row(*field, spots, steric_row ? shift : 0);
             }
         }
     }
@@ -108,24 +126,26 @@ void StartWindow::build_parameter_stage()
     look::make_entry_line_label(
         this, "Hamaker_label",
         QString::fromStdString(model::entry_caption(fields::Hamaker, model::particle(parameters_))),
-        Hamaker_label, FontRole::body_text);
-    entry(fields::Hamaker, "Hamaker_in", Hamaker_in);
-    label("Hamaker_unit_label", "\u00D7 10", Hamaker_unit_label);
+        shifted(Hamaker_label, shift), FontRole::body_text);
+    entry(fields::Hamaker, "Hamaker_in", shifted(Hamaker_in, shift));
+    label("Hamaker_unit_label", "\u00D7 10", shifted(Hamaker_unit_label, shift));
     look::make_entry_line_label(this, "Hamaker_unit_label2", QStringLiteral("-13"),
-                                Hamaker_unit_label2, FontRole::raised_exponent);
-    label("Hamaker_unit_label3", " ( erg )", Hamaker_unit_label3);
-    row(fields::temperature_c, {&fields::temperature_c, temperature_c_label, temperature_c_in,
-                                temperature_c_unit_label});
-    label("data_range_label", "Data Range =", data_range_label);
-    entry(fields::min_d, "min_d_in", min_d_in);
-    label("range_label", " ~ ", range_label);
-    entry(fields::max_d, "max_d_in", max_d_in);
-    label("range_unit_label", "( nm )", range_unit_label);
-    label("data_step_label", "Step =", data_step_label);
-    entry(fields::step, "step_in", step_in);
-    label("step_unit_label", "( nm )", step_unit_label);
+                                shifted(Hamaker_unit_label2, shift), FontRole::raised_exponent);
+    label("Hamaker_unit_label3", " ( erg )", shifted(Hamaker_unit_label3, shift));
+    row(fields::temperature_c,
+        {&fields::temperature_c, temperature_c_label, temperature_c_in, temperature_c_unit_label},
+        shift);
+    label("data_range_label", "Data Range =", shifted(data_range_label, shift));
+    entry(fields::min_d, "min_d_in", shifted(min_d_in, shift));
+    label("range_label", " ~ ", shifted(range_label, shift));
+    entry(fields::max_d, "max_d_in", shifted(max_d_in, shift));
+    label("range_unit_label", "( nm )", shifted(range_unit_label, shift));
+    label("data_step_label", "Step =", shifted(data_step_label, shift));
+    entry(fields::step, "step_in", shifted(step_in, shift));
+    label("step_unit_label", "( nm )", shifted(step_unit_label, shift));
 
-    QPushButton* run = look::make_button(this, "run_button", QStringLiteral("RUN"), run_button);
+    QPushButton* run =
+        look::make_button(this, "run_button", QStringLiteral("RUN"), shifted(run_button, shift));
     look::give_key_letter(*run, 0);  // Alt+R
     build.entries.submit_with(run);
     connect(run, &QPushButton::clicked, this, [this] { press(Stage::parameter); });
@@ -151,7 +171,7 @@ bool StartWindow::get_parameter()
     const Entries& build = parameter_->entries;
     // Every field is stored before it is tested; a joint test comes after all its reads. The
     // electrostatic block is read and tested as one; the steric block in the groups of its
-    // rows. The ζ-potential and the interaction coefficient take any number that reads, so
+    // rows; with both repulsions, the electrostatic block first. The ζ-potential and the interaction coefficient take any number that reads, so
     // their tests pass whatever was entered.
     if (read_in_groups(build,
                        {{&fields::ion_conc, &fields::cation_valence, &fields::anion_valence,

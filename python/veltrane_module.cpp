@@ -121,7 +121,7 @@ char element_kind(py::handle value)
 model::Number from_int(const FieldSpec& field, py::handle value, py::handle shown)
 {
     const std::string name(field.name);
-    if (field.reading == model::Reading::real) {
+    if (model::script_reading(field) == model::Reading::real) {
         const double real = PyLong_AsDouble(value.ptr());
         if (real == -1.0 && PyErr_Occurred() != nullptr) {
             if (!PyErr_ExceptionMatches(PyExc_OverflowError)) {
@@ -506,10 +506,11 @@ py::array_t<double> energy_table(const py::args& positional, const py::kwargs& n
     // The array shows the table's own block, column by column (Fortran order), and keeps the
     // table alive: nothing is copied.
     const auto rows = static_cast<py::ssize_t>(table->rows());
+    const auto columns = static_cast<py::ssize_t>(table->columns());
     double* cells = table->column(model::separation).data();
     py::capsule owner(table.release(),
                       [](void* data) { delete static_cast<model::EnergyTable*>(data); });
-    return py::array_t<double>({rows, py::ssize_t{4}},
+    return py::array_t<double>({rows, columns},
                                {py::ssize_t{sizeof(double)}, rows * py::ssize_t{sizeof(double)}},
                                cells, owner);
 }
@@ -578,8 +579,12 @@ py::tuple energy(const py::args& positional, const py::kwargs& numbers)
     } catch (const model::DomainError& failure) {
         throw py::value_error("separations: " + failure.problems().front().reason);
     }
-    return py::make_tuple(column_array(table, model::van_der_waals),
-                          column_array(table, model::repulsion), column_array(table, model::total));
+    // Every energy column in the table's order: three arrays, four with both repulsions.
+    py::list arrays;
+    for (int column = model::van_der_waals; column < table.columns(); ++column) {
+        arrays.append(column_array(table, column));
+    }
+    return py::tuple(arrays);
 }
 
 py::dict characteristics(const py::args& positional, const py::kwargs& numbers)
@@ -628,11 +633,12 @@ std::vector<model::Characteristics> characterise_sets(model::Request& request)
     return results;
 }
 
-// A swept number's values as a 1-D array: int64 for a whole number, float64 for a real one.
+// A swept number's values as a 1-D array: int64 for a whole number, float64 for a real one,
+// by the field's reading in scripts.
 py::array axis_array(const model::SweepAxis& axis)
 {
     const auto count = static_cast<py::ssize_t>(axis.values.size());
-    if (axis.field->reading == model::Reading::whole) {
+    if (model::script_reading(*axis.field) == model::Reading::whole) {
         py::array_t<std::int64_t> values(count);
         for (py::ssize_t i = 0; i < count; ++i) {
             values.mutable_data()[i] = std::get<model::Whole>(axis.values[i]);
@@ -895,8 +901,10 @@ keep the window's starting values, listed below (a plate pair has one radius, ra
 )" + veltrane::model::parameter_table("  ", veltrane::model::Quoting::python) + R"(
 A number is an int, a float, a numpy integer or floating scalar or 0-d array, or another
 real number (a Fraction); sweep() also takes a 1-D sequence or numpy array of them. Every
-value is tested as the window's input form tests it. cation_valence, anion_valence,
-dielectric and zeta are whole numbers: a float is taken only where it is whole (50.0).
+value is tested as the window's input form tests it, except that values as measured are
+taken: zeta, zeta2 and dielectric are real numbers (zeta=-32.4, dielectric=78.4), and the
+range reaches max_d=10000 nm. cation_valence and anion_valence are whole numbers: a float
+is taken only where it is whole (2.0).
 A value of another type (bool, complex, text, bytes, None, an array of two or more
 dimensions) or an unknown name raises TypeError; a refused value (NaN, inf, a number beyond
 a double, one out of range) raises ValueError naming the parameter, the value and the
@@ -915,7 +923,10 @@ PYBIND11_MODULE(veltrane, m)
 The same model, parameters and range tests as the Veltrane window and veltrane-table.
 
     >>> import veltrane
-    >>> table = veltrane.energy_table(unit='kT', zeta=-30)   # rows x 4 numpy array
+    >>> table = veltrane.energy_table(unit='kT', zeta=-32.4, dielectric=78.4)  # rows x 4
+    >>> both = veltrane.energy_table(repulsion='both', unit='kT')  # rows x 5
+    >>> veltrane.characteristics(unit='kT', radius1=100, radius2=100,
+    ...                          hydrodynamics='honig')['stability_ratio']
     >>> veltrane.characteristics(unit='kT')['barrier']
     >>> result = veltrane.sweep(unit='kT', ion_conc=numpy.geomspace(1e-3, 0.1, 50))
     >>> veltrane.ccc(cation_valence=2, anion_valence=2)['ccc']      # mol/L
@@ -924,9 +935,12 @@ The same model, parameters and range tests as the Veltrane window and veltrane-t
     // argument, whatever its type, leaves the wording of a refusal to pybind11.
     m.def("energy_table", &energy_table,
           ("The energy table of one case as a numpy array of rows x 4 floats: separation (nm),\n"
-           "van der Waals energy, repulsion energy and total, energies in erg or kT. The same\n"
-           "numbers as the window's table, in full precision. The array holds the model's\n"
-           "table itself (column by column, Fortran order): nothing is copied.\n" +
+           "van der Waals energy, repulsion energy and total, energies in erg or kT; with\n"
+           "repulsion='both', rows x 5: separation, van der Waals, electrostatic, steric and\n"
+           "total. The same numbers as the window's table, in full precision. The array holds\n"
+           "the model's table itself (column by column, Fortran order): nothing is copied.\n"
+           "\n    >>> d, vdw, electrostatic, steric, total = veltrane.energy_table(\n"
+           "    ...     repulsion='both', unit='kT', zeta=-32.4, dielectric=78.4).T\n" +
            parameters_doc)
               .c_str());
     m.def("characteristics", &characteristics,
@@ -937,8 +951,11 @@ The same model, parameters and range tests as the Veltrane window and veltrane-t
            "   'log10_stability_ratio': float or None}\n"
            "Energies are in the case's unit. The barrier is the highest maximum of the total\n"
            "strictly inside min_d..max_d, the secondary minimum the deepest minimum beyond it,\n"
-           "W (spheres only) Fuchs' stability ratio over all separations; the same as\n"
-           "veltrane-table --characteristics --json.\n" +
+           "W (spheres only) the stability ratio over all separations: Fuchs' without the\n"
+           "hydrodynamic drag (hydrodynamics='none'), or with Honig, Roebersen and Wiersema's\n"
+           "drag (hydrodynamics='honig'); the same as veltrane-table --characteristics --json.\n"
+           "\n    >>> veltrane.characteristics(unit='kT', radius1=100, radius2=100,\n"
+           "    ...                          hydrodynamics='honig')['stability_ratio']\n" +
            parameters_doc)
               .c_str());
     m.def("sweep", &sweep,
@@ -956,21 +973,26 @@ The same model, parameters and range tests as the Veltrane window and veltrane-t
            parameters_doc)
               .c_str());
     m.def("ccc", &ccc,
-          ("The critical coagulation concentration of an electrostatic case: the lowest\n"
+          ("The critical coagulation concentration of a case with the electrostatic repulsion\n"
+           "(repulsion='electrostatic' or 'both', the steric term then included): the lowest\n"
            "electrolyte concentration from 1e-6 to 10 mol/L at which the energy barrier falls\n"
            "to 0, as {'ccc': mol/L, 'barrier_separation': nm or None}. ion_conc is searched and\n"
            "not given. Raises ValueError where no concentration of that range makes the\n"
-           "barrier vanish.\n" +
+           "barrier vanish.\n"
+           "\n    >>> veltrane.ccc(repulsion='both', interaction=0.7)  # an attracting layer\n" +
            parameters_doc)
               .c_str());
     m.def("energy", &energy,
           ("The energies of one case at the separations given (nm): a number, or a 1-D sequence\n"
            "or numpy array of them in any order, each a finite number above 0. Returns three\n"
            "numpy arrays as long as the separations: van der Waals energy, repulsion energy and\n"
-           "total, in erg or kT, by the same arithmetic as energy_table(), so that at the\n"
-           "grid's separations they are its columns to the last bit. A separation that is not\n"
-           "a finite number above 0 raises ValueError naming it.\n"
-           "\n    >>> vdw, repulsion, total = veltrane.energy([0.5, 1.0, 2.0], unit='kT')\n" +
+           "total, in erg or kT; with repulsion='both' four: van der Waals, electrostatic,\n"
+           "steric and total. By the same arithmetic as energy_table(), so that at the grid's\n"
+           "separations they are its columns to the last bit. A separation that is not a\n"
+           "finite number above 0 raises ValueError naming it.\n"
+           "\n    >>> vdw, repulsion, total = veltrane.energy([0.5, 1.0, 2.0], unit='kT')\n"
+           "    >>> vdw, electrostatic, steric, total = veltrane.energy(\n"
+           "    ...     [0.5, 1.0, 2.0], repulsion='both', unit='kT')\n" +
            parameters_doc)
               .c_str());
     m.def("defaults", &defaults,

@@ -8,6 +8,7 @@
 #include <qcustomplot.h>
 
 #include "look/look.h"
+#include "parameter_set.h"
 #include "results/figure_writer.h"
 #include "results/scaled_ticker.h"
 #include "results/visible_points.h"
@@ -215,9 +216,15 @@ void setup_energy_plot(QCustomPlot& plot, const model::EnergyTable& data,
                        std::string_view interaction_type, std::string_view unit_type,
                        double max_d, PlotPoints points)
 {
-    const std::vector<EnergyCurve> curves = energy_curves(
-        {"vdW", QString::fromUtf8(interaction_type.data(), qsizetype(interaction_type.size())),
-         "Total"});
+    const auto text = [](std::string_view name) {
+        return QString::fromUtf8(name.data(), qsizetype(name.size()));
+    };
+    // A table of both repulsions has a column for each, under its own name.
+    const std::vector<EnergyCurve> curves =
+        data.columns() == 5
+            ? energy_curves({"vdW", text(model::caption(model::Interaction::electrostatic)),
+                             text(model::caption(model::Interaction::steric)), "Total"})
+            : energy_curves({"vdW", text(interaction_type), "Total"});
     setup_energy_plot(plot, data, curves, unit_type, max_d, points);
 }
 

@@ -43,7 +43,8 @@ void setup_energy_plot(QCustomPlot& plot, const model::EnergyTable& data,
                        double max_d, PlotPoints points = PlotPoints::visible);
 
 // The same for the three curves of a table of four columns: "vdW", `interaction_type` and
-// "Total".
+// "Total"; a table of both repulsions (five columns) draws "Electrostatic" and "Steric" in its
+// place.
 void setup_energy_plot(QCustomPlot& plot, const model::EnergyTable& data,
                        std::string_view interaction_type, std::string_view unit_type,
                        double max_d, PlotPoints points = PlotPoints::visible);

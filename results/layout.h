@@ -43,6 +43,20 @@ inline constexpr Spot ad_thickness{60, 90, 20};
 inline constexpr Spot ad_conc{280, 90, 20};
 inline constexpr Spot interaction{480, 90, 20};
 
+// Both repulsions: the ten numbers in three closer rows and the free end of the Hamaker line.
+namespace both {
+inline constexpr Spot ion_conc{60, 66, 20};
+inline constexpr Spot cation{280, 66, 20};
+inline constexpr Spot anion{480, 66, 20};
+inline constexpr Spot dielectric{60, 84, 20};
+inline constexpr Spot zeta{280, 84, 20};
+inline constexpr Spot solvent{480, 84, 20};
+inline constexpr Spot dispersant{60, 102, 25};
+inline constexpr Spot ad_thickness{280, 102, 20};
+inline constexpr Spot ad_conc{480, 102, 20};
+inline constexpr Spot interaction{480, 120, 20};
+}  // namespace both
+
 // The Hamaker line: the label with the value and "× 10", then the exponent label 5 pixels
 // higher in the smaller font, then the unit. The exponent and the unit follow the value text,
 // so only their heights are fixed here.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <span>
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -71,10 +72,28 @@ constexpr RepulsionLabel repulsion_labels[] = {
     {&model::fields::interaction, "interaction_out", layout::interaction},
 };
 
+// Both repulsions: all ten, closer together.
+constexpr RepulsionLabel both_labels[] = {
+    {&model::fields::ion_conc, "ion_conc_out", layout::both::ion_conc},
+    {&model::fields::cation_valence, "cation_out", layout::both::cation},
+    {&model::fields::anion_valence, "anion_out", layout::both::anion},
+    {&model::fields::dielectric, "dielectric_out", layout::both::dielectric},
+    {&model::fields::zeta, "zeta_out", layout::both::zeta},
+    {&model::fields::solvent_MW, "solvent_out", layout::both::solvent},
+    {&model::fields::dispersant_MW, "dispersant_out", layout::both::dispersant},
+    {&model::fields::adl_thickness, "ad_thickness_out", layout::both::ad_thickness},
+    {&model::fields::adl_conc, "ad_conc_out", layout::both::ad_conc},
+    {&model::fields::interaction, "interaction_out", layout::both::interaction},
+};
+
 void add_repulsion_rows(std::vector<SummaryLabel>& labels, const model::ParameterSet& p)
 {
+    const bool both = model::interaction(p) == model::Interaction::both;
+    const std::span<const RepulsionLabel> table = both
+                                                      ? std::span<const RepulsionLabel>(both_labels)
+                                                      : std::span<const RepulsionLabel>(repulsion_labels);
     for (const model::FieldSpec* field : model::repulsion_fields(model::interaction(p))) {
-        for (const RepulsionLabel& label : repulsion_labels) {
+        for (const RepulsionLabel& label : table) {
             if (label.field == field) {
                 labels.push_back({label.name, value_line(p, *field), label.spot,
                                   FontRole::body_text});

@@ -20,7 +20,7 @@ namespace {
 // and no smooth method may step across it.
 std::optional<double> kink_of(const ParameterSet& p)
 {
-    if (interaction(p) == Interaction::steric) {
+    if (has_steric(interaction(p))) {
         return 2 * as_real(p.adl_thickness);
     }
     return std::nullopt;
@@ -31,7 +31,7 @@ std::optional<double> kink_of(const ParameterSet& p)
 class Samples {
 public:
     Samples(const EnergyTable& data, double max_d, TotalCurve& curve)
-        : d_(data.column(separation)), t_(data.column(total))
+        : d_(data.column(separation)), t_(data.column(total_column(data)))
     {
         rows_ = static_cast<std::size_t>(std::upper_bound(d_.begin(), d_.end(), max_d) -
                                          d_.begin());
@@ -271,16 +271,26 @@ void find_extrema(const Samples& samples, const Turns& turns, TotalCurve& total,
                                  samples.total_at(samples.size() - 1) > samples.total_at(0);
 }
 
-// Fuchs' stability ratio of two spheres, or its logarithm alone where W lies beyond the range
-// of doubles; neither where it cannot be summed. `u` is the total in units of kT.
+// The stability ratio of two spheres, Fuchs' or with Honig's drag as the set chooses, or its
+// logarithm alone where W lies beyond the range of doubles; neither where it cannot be summed.
+// `u` is the total in units of kT.
 void find_stability_ratio(const ParameterSet& p, TotalCurve& u, std::optional<double> kink,
                           const std::function<const HalfLineScan&()>& half_line,
                           Characteristics& result)
 {
     double log_W = std::numeric_limits<double>::quiet_NaN();
     try {
-        log_W = log_stability_ratio(u, as_real(p.radius1) + as_real(p.radius2), kink,
-                                    half_line());
+        const double r1 = as_real(p.radius1);
+        const double r2 = as_real(p.radius2);
+        std::optional<double> honig_a;
+        switch (hydrodynamics(p)) {
+        case HydrodynamicDrag::none:
+            break;
+        case HydrodynamicDrag::honig:
+            honig_a = honig_radius(r1, r2);
+            break;
+        }
+        log_W = log_stability_ratio(u, r1 + r2, kink, half_line(), honig_a);
     } catch (const std::exception&) {
         // The quadrature met values it cannot sum: energies of extreme magnitude, as at
         // -273 degrees, where kT is nearly 0. W is then left out.
@@ -304,6 +314,7 @@ Characteristics characterise(const ParameterSet& p, const EnergyTable& data,
     Characteristics result{};
     result.unit = p.unit;
     result.kT = energies.kT();
+    result.hydrodynamics = p.hydrodynamics;
 
     // The total in units of kT, whatever the pass's unit, and its scan over all separations,
     // made once for the verdict at the ends of the range and for W.
@@ -321,6 +332,10 @@ Characteristics characterise(const ParameterSet& p, const EnergyTable& data,
         result.debye_length = 1 / energies.kappa();
         break;
     case Interaction::steric:
+        result.overlap_onset = *kink;
+        break;
+    case Interaction::both:
+        result.debye_length = 1 / energies.kappa();
         result.overlap_onset = *kink;
         break;
     }
@@ -354,12 +369,12 @@ Characteristics characterise(const ParameterSet& parameters, const EnergyTable& 
 {
     Turns turns;
     if (data.rows() >= 3) {
-        find_turns(data.column(total), 1, data.rows() - 1, turns);
+        find_turns(data.column(total_column(data)), 1, data.rows() - 1, turns);
     }
     if (!turns.complete) {
         // A total that turns at thousands of rows: every row is looked at.
         turns.complete = true;
-        const std::span<const double> t = data.column(total);
+        const std::span<const double> t = data.column(total_column(data));
         for (std::size_t i = 1; i + 1 < data.rows(); ++i) {
             if (turns_at(t, i)) {
                 turns.rows.push_back(i);

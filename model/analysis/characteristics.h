@@ -40,11 +40,12 @@ struct Characteristics {
     // maximum beyond it either, that is, the pair attracts throughout.
     bool attracts_throughout;
 
-    std::optional<double> debye_length;   // 1 / kappa, nm; electrostatic passes
-    std::optional<double> overlap_onset;  // 2 adl_thickness, nm; steric passes
+    std::optional<double> debye_length;   // 1 / kappa, nm; passes with the electrostatic term
+    std::optional<double> overlap_onset;  // 2 adl_thickness, nm; passes with the steric term
 
-    // Spheres: W = (r1 + r2) integral from r1 + r2 to infinity of exp(V(r) / kT) / r^2 dr over
-    // the centre distance r, V the total at separation r - r1 - r2, over the whole half-line.
+    // Spheres: W = (r1 + r2) integral from r1 + r2 to infinity of beta exp(V(r) / kT) / r^2 dr
+    // over the centre distance r, V the total at separation r - r1 - r2, over the whole
+    // half-line; beta is 1 (Fuchs') or Honig's drag factor, as `hydrodynamics` says.
     // stability_ratio is empty where W lies beyond the range of doubles; its logarithm is then
     // still given.
     std::optional<double> stability_ratio;
@@ -55,6 +56,9 @@ struct Characteristics {
     // range, or min_d, where it still falls there from a barrier below the range.
     std::optional<double> still_rises_at;
     std::optional<double> still_falls_at;
+
+    // Which W is given: Fuchs' (none) or with Honig's drag.
+    HydrodynamicDrag hydrodynamics = HydrodynamicDrag::none;
 
     // Every member alike, to the last bit of each number.
     bool operator==(const Characteristics&) const = default;

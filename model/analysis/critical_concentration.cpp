@@ -44,9 +44,10 @@ private:
 
 CriticalConcentration critical_coagulation_concentration(const ParameterSet& parameters)
 {
-    if (interaction(parameters) != Interaction::electrostatic) {
+    if (!has_electrostatic(interaction(parameters))) {
         throw NoCriticalConcentration(
-            "the critical coagulation concentration needs electrostatic repulsion");
+            "the critical coagulation concentration needs the electrostatic repulsion, alone or "
+            "with the steric");
     }
     BarrierHeight height(parameters);
     constexpr int per_decade = 10;

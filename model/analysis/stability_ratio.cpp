@@ -94,6 +94,13 @@ std::optional<double> width_of_top(SampledCurve& u, const Extremum& top,
 
 }  // namespace
 
+double honig_drag_factor(double u)
+{
+    return (6 * u * u + 13 * u + 2) / (6 * u * u + 4 * u);
+}
+
+double honig_radius(double r1, double r2) { return 2 * r1 * r2 / (r1 + r2); }
+
 HalfLineScan scan_half_line(SampledCurve& u, std::optional<double> kink)
 {
     const std::vector<double>& grid = half_line_grid();
@@ -113,9 +120,12 @@ namespace {
 
 // Where the half-line is cut into pieces, from 0: R, the kink, and the barrier with its widths.
 std::vector<double> cuts_of(SampledCurve& u, double R, std::optional<double> kink,
-                            const std::optional<Extremum>& top)
+                            const std::optional<Extremum>& top, std::optional<double> honig_a)
 {
     std::vector<double> cuts{0.0, R};
+    if (honig_a) {
+        cuts.push_back(*honig_a);
+    }
     if (kink) {
         cuts.push_back(*kink);
     }
@@ -137,10 +147,10 @@ std::vector<double> cuts_of(SampledCurve& u, double R, std::optional<double> kin
     return cuts;
 }
 
-// integral_0^inf exp(u(x) - u_peak) / (x + R)^2 dx over the pieces between `cuts` and beyond
-// the last: every node of every piece, then all their values of u from one table.
+// integral_0^inf beta(x) exp(u(x) - u_peak) / (x + R)^2 dx over the pieces between `cuts` and
+// beyond the last: every node of every piece, then all their values of u from one table.
 double integral_over_pieces(SampledCurve& u, double R, const std::vector<double>& cuts,
-                            double u_peak)
+                            double u_peak, std::optional<double> honig_a)
 {
     const Nodes& finite = tanh_sinh_nodes();
     const Nodes& infinite = exp_sinh_nodes();
@@ -172,6 +182,17 @@ double integral_over_pieces(SampledCurve& u, double R, const std::vector<double>
     }
     exp_in_place(factors);
     double integral = 0.0;
+    if (honig_a) {
+        // A factor of 0 (an attraction that dives towards contact) stays 0 however large the
+        // drag there, whose factor is finite at every node above 0.
+        for (std::size_t n = 0; n < separations.size(); ++n) {
+            const double r = separations[n] + R;
+            const double drag =
+                factors[n] > 0 ? honig_drag_factor(separations[n] / *honig_a) : 0.0;
+            integral += weights[n] * (drag * factors[n]) / (r * r);
+        }
+        return integral;
+    }
     for (std::size_t n = 0; n < separations.size(); ++n) {
         const double r = separations[n] + R;
         integral += weights[n] * factors[n] / (r * r);
@@ -181,21 +202,22 @@ double integral_over_pieces(SampledCurve& u, double R, const std::vector<double>
 
 }  // namespace
 
-double log_stability_ratio(SampledCurve& u, double R, std::optional<double> kink)
+double log_stability_ratio(SampledCurve& u, double R, std::optional<double> kink,
+                           std::optional<double> honig_a)
 {
-    return log_stability_ratio(u, R, kink, scan_half_line(u, kink));
+    return log_stability_ratio(u, R, kink, scan_half_line(u, kink), honig_a);
 }
 
 double log_stability_ratio(SampledCurve& u, double R, std::optional<double> kink,
-                           const HalfLineScan& scan)
+                           const HalfLineScan& scan, std::optional<double> honig_a)
 {
     // u tends to 0 far away: the peak is at least that.
     double u_peak = std::max(0.0, scan.highest_value);
     if (scan.highest_maximum) {
         u_peak = std::max(u_peak, scan.highest_maximum->energy);
     }
-    const std::vector<double> cuts = cuts_of(u, R, kink, scan.highest_maximum);
-    return u_peak + std::log(R * integral_over_pieces(u, R, cuts, u_peak));
+    const std::vector<double> cuts = cuts_of(u, R, kink, scan.highest_maximum, honig_a);
+    return u_peak + std::log(R * integral_over_pieces(u, R, cuts, u_peak, honig_a));
 }
 
 }  // namespace veltrane::model

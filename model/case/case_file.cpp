@@ -79,7 +79,7 @@ Number case_number(const FieldSpec& field, const Json& value)
     const std::string key(field.name);
     if (!value.is_number()) {
         refuse(key + ": expected " +
-               (field.reading == Reading::whole ? "a whole number" : "a number") + ", not " +
+               (script_reading(field) == Reading::whole ? "a whole number" : "a number") + ", not " +
                described(value));
     }
     try {

@@ -86,7 +86,7 @@ std::vector<std::string> choice_problems(const ParameterSet& p)
         return problems;  // the shape's own problem is reported where the shape is checked
     }
     check(selections::vdw, p.particle, p.vdw, problems);
-    if (p.repulsion == Interaction::electrostatic) {
+    if (has_electrostatic(p.repulsion)) {
         check(selections::double_layer, p.particle, p.double_layer, problems);
         if (find_choice(selections::electrolyte, static_cast<int>(p.electrolyte)) == nullptr) {
             problems.push_back(no_code_text(electrolytes.what, static_cast<int>(p.electrolyte)));
@@ -94,6 +94,9 @@ std::vector<std::string> choice_problems(const ParameterSet& p)
     }
     if (find_choice(selections::constants, static_cast<int>(p.constant_set)) == nullptr) {
         problems.push_back(no_code_text(constant_sets.what, static_cast<int>(p.constant_set)));
+    }
+    if (find_choice(selections::hydrodynamics, static_cast<int>(p.hydrodynamics)) == nullptr) {
+        problems.push_back(no_code_text(drags.what, static_cast<int>(p.hydrodynamics)));
     }
     return problems;
 }

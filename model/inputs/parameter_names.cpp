@@ -146,14 +146,14 @@ std::string choices_line(std::string_view indent, std::span<const SelectionSpec*
 // The values an entry of the field takes: "whole, greater than 0", "from 0.1 to 100".
 std::string accepted(const FieldSpec& field)
 {
-    const Range& range = field.entry_bound.lower || field.entry_bound.upper ? field.entry_bound
-                                                                            : field.domain;
+    const Range& bound = script_entry_bound(field);
+    const Range& range = bound.lower || bound.upper ? bound : field.domain;
     std::string text = requirement(range);
     constexpr std::string_view must = "must be ";
     if (text.starts_with(must)) {
         text.erase(0, must.size());
     }
-    if (field.reading == Reading::whole) {
+    if (script_reading(field) == Reading::whole) {
         text = text.empty() ? "whole" : "whole, " + text;
     }
     return text.empty() ? "any" : text;
@@ -234,7 +234,7 @@ std::string unknown_name_text(std::string_view name)
 
 Number entered_number(const FieldSpec& field, double value)
 {
-    if (field.reading == Reading::real) {
+    if (script_reading(field) == Reading::real) {
         return value;
     }
     // Every double from -2^63 up to, not including, 2^63 that is whole fits a Whole.
@@ -248,7 +248,7 @@ Number entered_number(const FieldSpec& field, double value)
 
 Number entered_number(const FieldSpec& field, Whole value)
 {
-    if (field.reading == Reading::real) {
+    if (script_reading(field) == Reading::real) {
         return static_cast<double>(value);
     }
     return value;

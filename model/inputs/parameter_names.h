@@ -58,9 +58,9 @@ std::string parameter_table(std::string_view indent, Quoting quoting);
 std::string unknown_name_text(std::string_view name);
 
 // A number given as a value rather than as text, as the Python module receives it, kept by the
-// field's kind: a real field takes any double; a whole field takes a whole number, and a double
-// only where it is one (50.0, not 50.5). Throws ReadError with the reason otherwise: "ζ-Potential
-// must be a whole number".
+// field's kind in scripts (script_reading): a real field takes any double; a whole field takes a
+// whole number, and a double only where it is one (2.0, not 2.5). Throws ReadError with the
+// reason otherwise: "Cation Valence must be a whole number".
 Number entered_number(const FieldSpec& field, double value);
 Number entered_number(const FieldSpec& field, Whole value);
 

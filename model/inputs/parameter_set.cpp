@@ -43,6 +43,7 @@ bool is_known(VanDerWaals form) { return find_choice(vdw_forms, form) != nullptr
 bool is_known(DoubleLayer form) { return find_choice(double_layers, form) != nullptr; }
 bool is_known(Electrolyte electrolyte) { return find_choice(electrolytes, electrolyte) != nullptr; }
 bool is_known(ConstantSet constants) { return find_choice(constant_sets, constants) != nullptr; }
+bool is_known(HydrodynamicDrag drag) { return find_choice(drags, drag) != nullptr; }
 
 const ChoiceName* find_choice(const SelectionSpec& selection, int code)
 {
@@ -61,6 +62,7 @@ std::string_view caption(VanDerWaals form) { return caption_of(vdw_forms, form);
 std::string_view caption(DoubleLayer form) { return caption_of(double_layers, form); }
 std::string_view caption(Electrolyte electrolyte) { return caption_of(electrolytes, electrolyte); }
 std::string_view caption(ConstantSet constants) { return caption_of(constant_sets, constants); }
+std::string_view caption(HydrodynamicDrag drag) { return caption_of(drags, drag); }
 
 std::string_view particle_name(int particle_No) { return caption(Particle{particle_No}); }
 std::string_view interaction_name(int interaction_No)
@@ -99,6 +101,14 @@ void store(ParameterSet& parameters, const FieldSpec& field, Number value)
 Number read_number(const FieldSpec& field, std::string_view text)
 {
     if (field.reading == Reading::whole) {
+        return read_whole(text);
+    }
+    return read_real(text);
+}
+
+Number read_script_number(const FieldSpec& field, std::string_view text)
+{
+    if (script_reading(field) == Reading::whole) {
         return read_whole(text);
     }
     return read_real(text);

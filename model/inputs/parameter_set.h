@@ -13,7 +13,8 @@ namespace veltrane::model {
 
 // The selections, by the codes the radio buttons give them.
 enum class Particle : int { sphere = 1, cylinder = 2, plate = 3, sphere_plate = 4 };
-enum class Interaction : int { electrostatic = 1, steric = 2 };
+// `both`: the electrostatic and the steric repulsion together, as for charged dispersant layers.
+enum class Interaction : int { electrostatic = 1, steric = 2, both = 3 };
 enum class Unit : int { erg = 1, kT = 2 };
 
 // The model's choices of formula, each starting with the form the window has always used.
@@ -21,6 +22,9 @@ enum class VanDerWaals : int { derjaguin = 1, hamaker = 2, retarded = 3 };
 enum class DoubleLayer : int { superposition = 1, bell = 2, constant_potential = 3, constant_charge = 4 };
 enum class Electrolyte : int { ions = 1, salt = 2 };
 enum class ConstantSet : int { classic = 1, codata2018 = 2 };
+// The stability ratio without the drag of the liquid between approaching spheres (Fuchs'), or
+// with Honig, Roebersen and Wiersema's correction for it.
+enum class HydrodynamicDrag : int { none = 1, honig = 2 };
 
 // One choice of a selection: its code, its name on the command line, in the Python module and
 // in case files, and its caption in the window, the saved file's name and the CSV header.
@@ -46,8 +50,10 @@ inline constexpr Selection<Particle, 4> shapes{"shape",
                                                  {2, "cylinder", "Cylinder"},
                                                  {3, "plate", "Plate"},
                                                  {4, "sphere-plate", "Sphere-plate"}}}};
-inline constexpr Selection<Interaction, 2> repulsions{
-    "repulsion", "interaction", {{{1, "electrostatic", "Electrostatic"}, {2, "steric", "Steric"}}}};
+inline constexpr Selection<Interaction, 3> repulsions{
+    "repulsion",
+    "interaction",
+    {{{1, "electrostatic", "Electrostatic"}, {2, "steric", "Steric"}, {3, "both", "Both"}}}};
 inline constexpr Selection<Unit, 2> units{"unit", "unit", {{{1, "erg", "erg"}, {2, "kT", "kT"}}}};
 inline constexpr Selection<VanDerWaals, 3> vdw_forms{
     "vdw",
@@ -63,6 +69,8 @@ inline constexpr Selection<Electrolyte, 2> electrolytes{
     "electrolyte", "electrolyte", {{{1, "ions", "Ions"}, {2, "salt", "Salt"}}}};
 inline constexpr Selection<ConstantSet, 2> constant_sets{
     "constants", "set of constants", {{{1, "classic", "Classic"}, {2, "codata2018", "CODATA 2018"}}}};
+inline constexpr Selection<HydrodynamicDrag, 2> drags{
+    "hydrodynamics", "hydrodynamic drag", {{{1, "none", "None"}, {2, "honig", "Honig"}}}};
 
 // The one record of everything the user chooses or enters. It lives for the whole run and is
 // never reset between passes. Each number has a twin (`_last`) that holds the value last
@@ -77,6 +85,7 @@ struct ParameterSet {
     DoubleLayer double_layer = DoubleLayer::superposition;
     Electrolyte electrolyte = Electrolyte::ions;
     ConstantSet constant_set = ConstantSet::classic;
+    HydrodynamicDrag hydrodynamics = HydrodynamicDrag::none;
 
     // Sizes; their twins start empty so that the size fields open empty.
     Number radius1 = Whole{10};  // nm; for plates the radius of each face, for a sphere
@@ -144,6 +153,17 @@ inline VanDerWaals vdw(const ParameterSet& p) { return p.vdw; }
 inline DoubleLayer double_layer(const ParameterSet& p) { return p.double_layer; }
 inline Electrolyte electrolyte(const ParameterSet& p) { return p.electrolyte; }
 inline ConstantSet constant_set(const ParameterSet& p) { return p.constant_set; }
+inline HydrodynamicDrag hydrodynamics(const ParameterSet& p) { return p.hydrodynamics; }
+
+// Whether the case's repulsion has an electrostatic term, and a steric one: `both` has the two.
+inline bool has_electrostatic(Interaction repulsion)
+{
+    return repulsion == Interaction::electrostatic || repulsion == Interaction::both;
+}
+inline bool has_steric(Interaction repulsion)
+{
+    return repulsion == Interaction::steric || repulsion == Interaction::both;
+}
 
 // The potential of the second surface as the model uses it: zeta until zeta2 is given.
 inline Number second_zeta(const ParameterSet& p) { return p.zeta2_follows ? p.zeta : p.zeta2; }
@@ -168,7 +188,7 @@ constexpr SelectionSpec spec(const Selection<Code, count>& table)
 }
 inline constexpr SelectionSpec shape = spec<Particle, 4, &ParameterSet::particle>(shapes);
 inline constexpr SelectionSpec repulsion =
-    spec<Interaction, 2, &ParameterSet::repulsion>(repulsions);
+    spec<Interaction, 3, &ParameterSet::repulsion>(repulsions);
 inline constexpr SelectionSpec unit = spec<Unit, 2, &ParameterSet::unit>(units);
 inline constexpr SelectionSpec vdw = spec<VanDerWaals, 3, &ParameterSet::vdw>(vdw_forms);
 inline constexpr SelectionSpec double_layer =
@@ -177,14 +197,15 @@ inline constexpr SelectionSpec electrolyte =
     spec<Electrolyte, 2, &ParameterSet::electrolyte>(electrolytes);
 inline constexpr SelectionSpec constants =
     spec<ConstantSet, 2, &ParameterSet::constant_set>(constant_sets);
+inline constexpr SelectionSpec hydrodynamics =
+    spec<HydrodynamicDrag, 2, &ParameterSet::hydrodynamics>(drags);
 
 // Every selection, the three of the case first, then the model's choices of formula.
-inline constexpr std::array<const SelectionSpec*, 7> all{&shape,        &repulsion,   &unit,
-                                                         &vdw,          &double_layer, &electrolyte,
-                                                         &constants};
+inline constexpr std::array<const SelectionSpec*, 8> all{
+    &shape, &repulsion, &unit, &vdw, &double_layer, &electrolyte, &constants, &hydrodynamics};
 // The model's choices alone: those the "Model…" dialog offers.
-inline constexpr std::array<const SelectionSpec*, 4> model{&vdw, &double_layer, &electrolyte,
-                                                           &constants};
+inline constexpr std::array<const SelectionSpec*, 5> model{&vdw, &double_layer, &electrolyte,
+                                                           &constants, &hydrodynamics};
 }  // namespace selections
 
 // The choice of `selection` with `code`, or null.
@@ -201,6 +222,7 @@ bool is_known(VanDerWaals form);
 bool is_known(DoubleLayer form);
 bool is_known(Electrolyte electrolyte);
 bool is_known(ConstantSet constants);
+bool is_known(HydrodynamicDrag drag);
 
 // A choice's caption: "Sphere", "Electrostatic", "kT". A code outside the table throws
 // std::invalid_argument with no_code_text.
@@ -211,6 +233,7 @@ std::string_view caption(VanDerWaals form);
 std::string_view caption(DoubleLayer form);
 std::string_view caption(Electrolyte electrolyte);
 std::string_view caption(ConstantSet constants);
+std::string_view caption(HydrodynamicDrag drag);
 
 // The captions by the codes as ints, as the CSV writer takes them; the same rule.
 std::string_view particle_name(int particle_No);
@@ -245,7 +268,7 @@ constexpr unsigned bit(Interaction repulsion) { return 1U << static_cast<int>(re
 inline constexpr unsigned every_shape = bit(Particle::sphere) | bit(Particle::cylinder) |
                                         bit(Particle::plate) | bit(Particle::sphere_plate);
 inline constexpr unsigned every_repulsion =
-    bit(Interaction::electrostatic) | bit(Interaction::steric);
+    bit(Interaction::electrostatic) | bit(Interaction::steric) | bit(Interaction::both);
 inline constexpr Cases every_case{every_shape, every_repulsion};
 
 // One number of the record with its twin, the rule that reads it, the caption it goes by in
@@ -270,6 +293,12 @@ struct FieldSpec {
     // The stricter bound that entries keep beyond the domain, although the model computes
     // beyond it (a Hamaker constant of 200); open where the domain is the whole rule.
     Range entry_bound = {};
+    // The bound of the command line and the Python module where it is wider than the form's
+    // entry_bound (a range to 10,000 nm); open where they keep entry_bound.
+    Range script_bound = {};
+    // Whether the command line and the Python module read the field as a real although the
+    // form takes whole numbers: a measured potential of -32.4 mV, a permittivity of 78.4.
+    bool real_in_scripts = false;
 };
 
 // The bounds the model needs. Below -273 degrees Celsius kT is no longer positive; from 50 %
@@ -280,8 +309,10 @@ inline constexpr Range temperature_domain{at_least(-273), {}};
 inline constexpr Range adl_conc_domain{above(0), below(50)};
 
 namespace fields {
-inline constexpr Cases electrostatic{every_shape, bit(Interaction::electrostatic)};
-inline constexpr Cases steric{every_shape, bit(Interaction::steric)};
+// A field of either repulsion is read by `both` as well.
+inline constexpr Cases electrostatic{every_shape,
+                                     bit(Interaction::electrostatic) | bit(Interaction::both)};
+inline constexpr Cases steric{every_shape, bit(Interaction::steric) | bit(Interaction::both)};
 
 inline constexpr FieldSpec radius1{"radius1", "Radius-1", Reading::real, &ParameterSet::radius1,
                                    &ParameterSet::radius1_last, positive, "nm", Block::size,
@@ -315,13 +346,14 @@ inline constexpr FieldSpec anion_valence{"anion_valence", "Anion Valence", Readi
                                          Block::repulsion, electrostatic};
 inline constexpr FieldSpec dielectric{"dielectric", "Dielectric Const.", Reading::whole,
                                       &ParameterSet::dielectric, &ParameterSet::dielectric_last,
-                                      positive, "", Block::repulsion, electrostatic};
+                                      positive, "", Block::repulsion, electrostatic, {}, {}, true,
+                                      {}, {}, true};
 inline constexpr FieldSpec zeta{"zeta", "\xCE\xB6-Potential", Reading::whole, &ParameterSet::zeta,
                                 &ParameterSet::zeta_last, {}, "mV", Block::repulsion,
-                                electrostatic, {}, " \xCE\xB6 - Potential"};
+                                electrostatic, {}, " \xCE\xB6 - Potential", true, {}, {}, true};
 inline constexpr FieldSpec zeta2{"zeta2", "\xCE\xB6-Potential 2", Reading::whole,
                                  &ParameterSet::zeta2, &ParameterSet::zeta2_last, {}, "mV",
-                                 Block::model, electrostatic};
+                                 Block::model, electrostatic, {}, {}, true, {}, {}, true};
 inline constexpr FieldSpec wavelength{"wavelength", "Wavelength", Reading::real,
                                       &ParameterSet::wavelength, &ParameterSet::wavelength_last,
                                       positive, "nm", Block::model, every_case};
@@ -348,7 +380,7 @@ inline constexpr FieldSpec min_d{"min_d", "Data Range (from)", Reading::real,
                                  Block::grid, every_case};
 inline constexpr FieldSpec max_d{"max_d", "Data Range (to)", Reading::real, &ParameterSet::max_d,
                                  &ParameterSet::max_d_last, {}, "nm", Block::grid, every_case,
-                                 {}, {}, true, Range{{}, at_most(100)}};
+                                 {}, {}, true, Range{{}, at_most(100)}, Range{{}, at_most(10000)}};
 inline constexpr FieldSpec step{"step", "Step", Reading::real, &ParameterSet::step,
                                 &ParameterSet::step_last, positive, "nm", Block::grid,
                                 every_case};
@@ -401,6 +433,24 @@ void store(ParameterSet& parameters, const FieldSpec& field, Number value);
 // The number `text` gives by the field's reading (read_real or read_whole), which throws
 // ReadError naming the text and the reason, not the field.
 Number read_number(const FieldSpec& field, std::string_view text);
+
+// The reading of the command line and the Python module: real for a field that is
+// real_in_scripts, the field's own otherwise.
+inline Reading script_reading(const FieldSpec& field)
+{
+    return field.real_in_scripts ? Reading::real : field.reading;
+}
+
+// read_number by script_reading, as the command line reads its words.
+Number read_script_number(const FieldSpec& field, std::string_view text);
+
+// The bound of the command line and the Python module on a field: its script_bound where it
+// has one, its entry_bound otherwise.
+inline const Range& script_entry_bound(const FieldSpec& field)
+{
+    return field.script_bound.lower || field.script_bound.upper ? field.script_bound
+                                                                : field.entry_bound;
+}
 
 // Reading a field, as every stage handler does: converts the entry's text by the field's
 // reading and stores the number with its twin at once, before any range test. Text that does

@@ -49,10 +49,16 @@ std::vector<std::string> summary_parts(const Characteristics& c)
     if (c.overlap_onset) {
         parts.push_back("Layers overlap below " + figures(*c.overlap_onset) + " nm");
     }
+    // Which W it is, where it is not Fuchs' own: "W (Honig) = 2.1e+03".
+    const std::string which =
+        c.hydrodynamics == HydrodynamicDrag::none
+            ? std::string()
+            : " (" + std::string(caption(c.hydrodynamics)) + ")";
     if (c.stability_ratio) {
-        parts.push_back("W = " + figures(*c.stability_ratio));
+        parts.push_back("W" + which + " = " + figures(*c.stability_ratio));
     } else if (c.log10_stability_ratio) {
-        parts.push_back("log\u2081\u2080 W = " + figures(*c.log10_stability_ratio, 4));
+        parts.push_back("log\u2081\u2080 W" + which + " = " +
+                        figures(*c.log10_stability_ratio, 4));
     }
     return parts;
 }

@@ -43,7 +43,7 @@ std::string choices_text(const ParameterSet& p)
 {
     std::vector<std::string> words;
     words.push_back(vdw_words(p));
-    if (p.repulsion == Interaction::electrostatic) {
+    if (has_electrostatic(p.repulsion)) {
         words.push_back(double_layer_words(p));
         if (!p.zeta2_follows) {
             words.push_back("\xCE\xB6\xE2\x82\x82 = " + value_text(p.zeta2, Place::summary_label) +
@@ -55,6 +55,9 @@ std::string choices_text(const ParameterSet& p)
     }
     if (p.constant_set == ConstantSet::codata2018) {
         words.push_back("CODATA 2018 constants");
+    }
+    if (p.hydrodynamics == HydrodynamicDrag::honig && p.particle == Particle::sphere) {
+        words.push_back("W with Honig's drag");
     }
     std::string text;
     for (const std::string& word : words) {

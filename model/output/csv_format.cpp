@@ -9,8 +9,8 @@ namespace veltrane::model::csv {
 
 namespace {
 
-// Four numbers, three commas and a line feed.
-constexpr std::size_t max_row_chars = 4 * max_number_chars + 3 + 1;
+// Five numbers (with both repulsions), four commas and a line feed.
+constexpr std::size_t max_row_chars = 5 * max_number_chars + 4 + 1;
 
 constexpr std::size_t chunk_bytes = std::size_t{1} << 20;
 
@@ -29,7 +29,15 @@ std::string header_text(Interaction kind, Unit unit)
     std::string header = "d(nm),vdW";
     header += in_unit;
     header += ',';
-    header += caption(kind);
+    if (kind == Interaction::both) {
+        // Each repulsion under its own name, as the columns stand.
+        header += caption(Interaction::electrostatic);
+        header += in_unit;
+        header += ',';
+        header += caption(Interaction::steric);
+    } else {
+        header += caption(kind);
+    }
     header += in_unit;
     header += ",Total";
     header += in_unit;
@@ -47,9 +55,10 @@ void write_table(const EnergyTable& data, Interaction kind, Unit unit, Digits di
     out = std::copy(header.begin(), header.end(), out);
     *out++ = '\n';
 
-    const std::span<const double> columns[] = {data.column(separation),
-                                                data.column(van_der_waals),
-                                                data.column(repulsion), data.column(total)};
+    std::vector<std::span<const double>> columns;
+    for (int c = 0; c < data.columns(); ++c) {
+        columns.push_back(data.column(c));
+    }
     for (std::size_t i = 0; i < data.rows(); ++i) {
         for (const std::span<const double>& column : columns) {
             out = write_number(out, column[i], digits);

@@ -10,7 +10,7 @@
 #include "value_text.h"
 
 // The data file of an energy table: the UTF-8 byte-order mark, a header line, then one line
-// per row, four numbers joined by "," with no spaces or quoting, every line ending in a line
+// per row, four numbers (five with both repulsions) joined by "," with no spaces or quoting, every line ending in a line
 // feed. All text after the mark is ASCII.
 namespace veltrane::model::csv {
 
@@ -31,10 +31,11 @@ inline char* write_scientific(char* out, double value) { return write_five_figur
 char* write_number(char* out, double value, Digits digits);
 
 // The header line without its line feed, chosen by the repulsion and the unit:
-// "d(nm),vdW(erg),Electrostatic(erg),Total(erg)".
+// "d(nm),vdW(erg),Electrostatic(erg),Total(erg)"; with both repulsions
+// "d(nm),vdW(erg),Electrostatic(erg),Steric(erg),Total(erg)".
 std::string header_text(Interaction kind, Unit unit);
 
-// Hands the whole file to `sink` in chunks of about a megabyte, in order, so that a
+// Writes every column of `data` in its order. Hands the whole file to `sink` in chunks of about a megabyte, in order, so that a
 // million-row table costs a few dozen writes rather than one per row.
 void write_table(const EnergyTable& data, Interaction kind, Unit unit, Digits digits,
                  const std::function<void(std::string_view chunk)>& sink);

@@ -33,11 +33,12 @@ std::vector<DomainProblem> check_Hamaker_entry(const ParameterSet& parameters)
     return problems;
 }
 
-std::vector<DomainProblem> check_data_range_entry(const ParameterSet& parameters)
+std::vector<DomainProblem> check_data_range_entry(const ParameterSet& parameters,
+                                                  const Range& max_d_bound)
 {
     std::vector<DomainProblem> problems = check_grid(parameters);
     std::vector<DomainProblem> bound;
-    check_bound(bound, parameters, fields::max_d, fields::max_d.entry_bound);
+    check_bound(bound, parameters, fields::max_d, max_d_bound);
     if (!bound.empty()) {
         // A range beyond its bound makes the grid too fine for its step: that is the range's
         // doing, and the step is blamed only where its own rule refuses it.
@@ -77,7 +78,8 @@ std::vector<DomainProblem> check_entries(const ParameterSet& parameters,
         if (field == &fields::Hamaker) {
             append(problems, check_Hamaker_entry(parameters));
         } else if (field == &fields::min_d) {
-            append(problems, check_data_range_entry(parameters));
+            append(problems,
+                   check_data_range_entry(parameters, script_entry_bound(fields::max_d)));
         } else if (field != &fields::max_d && field != &fields::step) {
             if (std::optional<DomainProblem> problem = check_field(parameters, *field)) {
                 problems.push_back(std::move(*problem));

@@ -19,15 +19,19 @@ namespace veltrane::model {
 std::vector<DomainProblem> check_Hamaker_entry(const ParameterSet& parameters);
 
 // The separation grid as the model needs it (0 < min_d < max_d, 0 < step, no more than
-// 1,000,001 rows), and the entry bounds: max_d at most 100 and step at most max_d - min_d,
-// the difference as the computation takes it, in double precision.
-std::vector<DomainProblem> check_data_range_entry(const ParameterSet& parameters);
+// 1,000,001 rows), and the entry bounds: max_d within `max_d_bound` (the form's, at most 100,
+// unless told) and step at most max_d - min_d, the difference as the computation takes it, in
+// double precision.
+std::vector<DomainProblem> check_data_range_entry(
+    const ParameterSet& parameters, const Range& max_d_bound = fields::max_d.entry_bound);
 
-// Every rule of an entered set, in the order the input form tests its stages: the sizes of the
-// chosen shape, the fields of the chosen repulsion, the Hamaker constant, the temperature and
-// the data range; then each field of `entered` that the case does not use (the other
-// repulsion's, say) by the model's rule for it. Where all these pass, the model's own check of
-// the whole set (check_computable), so that a set that passes is one the model computes.
+// Every rule of a set entered in the command line or the Python module, in the order the input
+// form tests its stages: the sizes of the chosen shape, the fields of the chosen repulsion, the
+// Hamaker constant, the temperature and the data range, by the scripts' bounds
+// (script_entry_bound: a range to 10,000 nm); then each field of `entered` that the case does
+// not use (the other repulsion's, say) by the model's rule for it. Where all these pass, the
+// model's own check of the whole set (check_computable), so that a set that passes is one the
+// model computes.
 std::vector<DomainProblem> check_entries(const ParameterSet& parameters,
                                          std::span<const FieldSpec* const> entered = {});
 

@@ -120,7 +120,7 @@ void Request::apply_plate_rule()
 void Request::ask(Output output)
 {
     if (output == Output::ccc) {
-        if (interaction(parameters_) != Interaction::electrostatic) {
+        if (!has_electrostatic(interaction(parameters_))) {
             throw RequestError(std::string(wording_.ccc) + " needs " +
                                std::string(wording_.electrostatic));
         }

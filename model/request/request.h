@@ -33,14 +33,16 @@ enum class Output {
     ccc,              // the critical coagulation concentration
 };
 
-// How a front end names the search for the critical concentration and its repulsion:
-// "--ccc" and "repulsion=electrostatic", or "ccc()" and "repulsion='electrostatic'".
+// How a front end names the search for the critical concentration and the repulsions it takes:
+// "--ccc" and "repulsion=electrostatic or repulsion=both", or the same in Python's quotes.
 struct Wording {
     std::string_view ccc;
     std::string_view electrostatic;
 };
-inline constexpr Wording command_line_wording{"--ccc", "repulsion=electrostatic"};
-inline constexpr Wording python_wording{"ccc()", "repulsion='electrostatic'"};
+inline constexpr Wording command_line_wording{"--ccc",
+                                              "repulsion=electrostatic or repulsion=both"};
+inline constexpr Wording python_wording{"ccc()",
+                                        "repulsion='electrostatic' or repulsion='both'"};
 
 // A sweep before its values are made: its field and the number of its values.
 struct PlannedSweep {
@@ -87,7 +89,7 @@ public:
     void apply_plate_rule();
 
     // The output asked for, with its refusals: the search for the critical concentration
-    // needs the electrostatic repulsion and leaves out ion_conc; a plate pair sweeps radius1.
+    // needs the electrostatic repulsion (alone or with the steric) and leaves out ion_conc; a plate pair sweeps radius1.
     void ask(Output output);
 
     const ParameterSet& parameters() const { return parameters_; }

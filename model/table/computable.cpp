@@ -9,13 +9,27 @@ namespace veltrane::model {
 
 namespace {
 
+// The repulsion's parameters as the advice names them.
+std::string repulsion_words(Interaction repulsion)
+{
+    switch (repulsion) {
+    case Interaction::electrostatic:
+        return "electrostatic";
+    case Interaction::steric:
+        return "steric";
+    case Interaction::both:
+        return "electrostatic and steric";
+    }
+    return "repulsion";
+}
+
 // Whether the energies at the two ends of the grid, where each term is largest in magnitude,
 // lie within max_energy_magnitude. Needs a set that passes check_domain.
 bool ends_in_range(const ParameterSet& p)
 {
     const double min_d = as_real(p.min_d);
     const double step = as_real(p.step);
-    EnergyTable ends(2);
+    EnergyTable ends(2, energy_columns_of(interaction(p)));
     ends.at(0, separation) = min_d;
     ends.at(1, separation) = min_d + step * static_cast<double>(rows_of(p) - 1);
     WorkTable v_d(2);
@@ -62,8 +76,7 @@ std::vector<DomainProblem> beyond_magnitude(const ParameterSet& p)
             {nullptr,
              "The energies of this case are " + beyond +
                  ": check the sizes, Hamaker Const., Temperature, Data Range (from) and the " +
-                 std::string(interaction(p) == Interaction::electrostatic ? "electrostatic"
-                                                                           : "steric") +
+                 repulsion_words(interaction(p)) +
                  " parameters for extreme values"});
     }
     return problems;

@@ -20,10 +20,10 @@ EnergyComputation compute(const ParameterSet& parameters, bool with_turns)
     }
     const auto rows = static_cast<std::size_t>(rows_of(parameters));
     EnergyComputation result;
-    if (interaction(parameters) == Interaction::steric) {
+    if (has_steric(interaction(parameters))) {
         result.v_d = WorkTable(rows);
     }
-    result.data = EnergyTable(rows);
+    result.data = EnergyTable(rows, energy_columns_of(interaction(parameters)));
     fill_separation_grid(as_real(parameters.min_d), as_real(parameters.step),
                          result.data.column(separation));
     if (!fill_energy_columns(parameters, derive_quantities(parameters), result.data,
@@ -61,11 +61,11 @@ EnergyTable compute_energies_at(const ParameterSet& parameters,
         }
     }
     if (separations.empty()) {
-        return EnergyTable{};
+        return EnergyTable(0, energy_columns_of(interaction(parameters)));
     }
-    EnergyTable data(separations.size());
+    EnergyTable data(separations.size(), energy_columns_of(interaction(parameters)));
     WorkTable v_d;
-    if (interaction(parameters) == Interaction::steric) {
+    if (has_steric(interaction(parameters))) {
         v_d = WorkTable(separations.size());
     }
     std::copy(separations.begin(), separations.end(), data.column(separation).begin());

@@ -10,9 +10,9 @@
 
 namespace veltrane::model {
 
-// The energy table of a pass with the work table that a steric pass fills, and the turns of its
-// total. An electrostatic pass leaves `v_d` empty (no rows): it would be all zeros, so it is
-// never allocated.
+// The energy table of a pass with the work table that a pass with a steric term fills, and the
+// turns of its total. An electrostatic pass leaves `v_d` empty (no rows): it would be all
+// zeros, so it is never allocated.
 struct EnergyComputation {
     EnergyTable data;
     WorkTable v_d;

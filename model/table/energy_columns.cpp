@@ -302,6 +302,33 @@ void fill_steric(const ParameterSet& p, const DerivedQuantities& q, double S,
 
 }  // namespace
 
+namespace {
+
+// The total of one block of rows, van der Waals + repulsion (+ the steric term with both), and
+// whether each term lies within max_energy_magnitude. A template, so that the one-repulsion
+// case keeps its own loop, which the compiler vectorises.
+template <bool both>
+long sum_block(std::span<const double> attraction, std::span<const double> repulsive,
+               std::span<const double> steric, std::span<double> sum, std::size_t begin,
+               std::size_t end)
+{
+    // Every energy must lie within max_energy_magnitude; a NaN fails the comparison too. The
+    // flags are combined with | rather than && so that the loop vectorises.
+    long beyond = 0;
+    for (std::size_t i = begin; i < end; ++i) {
+        sum[i] = attraction[i] + repulsive[i];
+        beyond |= static_cast<long>(!(std::fabs(attraction[i]) <= max_energy_magnitude)) |
+                  static_cast<long>(!(std::fabs(repulsive[i]) <= max_energy_magnitude));
+        if constexpr (both) {
+            sum[i] += steric[i];
+            beyond |= static_cast<long>(!(std::fabs(steric[i]) <= max_energy_magnitude));
+        }
+    }
+    return beyond;
+}
+
+}  // namespace
+
 bool fill_energy_columns(const ParameterSet& p, const DerivedQuantities& q, EnergyTable& data,
                          WorkTable* v_d, Turns* turns)
 {
@@ -311,6 +338,7 @@ bool fill_energy_columns(const ParameterSet& p, const DerivedQuantities& q, Ener
 
     const std::span<const double> d = data.column(separation);
     fill_attraction(p, q, S, d, data.column(van_der_waals), divisor);
+    const bool both = interaction(p) == Interaction::both;
     switch (interaction(p)) {
     case Interaction::electrostatic:
         fill_electrostatic(p, q, S, d, data.column(repulsion), divisor);
@@ -318,23 +346,26 @@ bool fill_energy_columns(const ParameterSet& p, const DerivedQuantities& q, Ener
     case Interaction::steric:
         fill_steric(p, q, S, d, *v_d, data.column(repulsion), divisor);
         break;
+    case Interaction::both:
+        // Each term by the arithmetic of its own case, so that the columns are those of the
+        // electrostatic and the steric table to the last bit.
+        fill_electrostatic(p, q, S, d, data.column(repulsion), divisor);
+        fill_steric(p, q, S, d, *v_d, data.column(second_repulsion), divisor);
+        break;
     }
 
     const std::span<const double> attraction = data.column(van_der_waals);
     const std::span<const double> repulsive = data.column(repulsion);
-    const std::span<double> sum = data.column(total);
+    const std::span<const double> steric =
+        both ? std::span<const double>(data.column(second_repulsion)) : std::span<const double>();
+    const std::span<double> sum = data.column(total_column(data));
     // Block by block, so that the turns of the total are found while its rows are cached.
     constexpr std::size_t block = 4096;
-    // Every energy must lie within max_energy_magnitude; a NaN fails the comparison too. The
-    // flags are combined with | rather than && so that the loop vectorises.
     long beyond = 0;
     for (std::size_t begin = 0; begin < d.size(); begin += block) {
         const std::size_t end = std::min(begin + block, d.size());
-        for (std::size_t i = begin; i < end; ++i) {
-            sum[i] = attraction[i] + repulsive[i];
-            beyond |= static_cast<long>(!(std::fabs(attraction[i]) <= max_energy_magnitude)) |
-                      static_cast<long>(!(std::fabs(repulsive[i]) <= max_energy_magnitude));
-        }
+        beyond |= both ? sum_block<true>(attraction, repulsive, steric, sum, begin, end)
+                       : sum_block<false>(attraction, repulsive, steric, sum, begin, end);
         // Each row needs the next, so a block's last row is looked at with the next block.
         if (turns != nullptr && end >= 2) {
             find_turns(sum, std::max<std::size_t>(begin, 2) - 1, end - 1, *turns);

@@ -15,9 +15,17 @@ namespace veltrane::model {
 // terms cannot overflow) and within the range a plot axis can show.
 inline constexpr double max_energy_magnitude = 1e250;
 
-// Fills columns 1 to 3 of `data` from its separation column (and, in a steric pass, the work
-// table `v_d`), finding the turns of the total on the way where `turns` is given. Returns
-// whether every energy lies within max_energy_magnitude.
+// The columns of the energy table of a case: 5 with both repulsions, 4 otherwise.
+inline int energy_columns_of(Interaction repulsion)
+{
+    return repulsion == Interaction::both ? 5 : 4;
+}
+
+// Fills the energy columns of `data` (as many as energy_columns_of the case) from its
+// separation column (and, in a pass with a steric term, the work table `v_d`), finding the
+// turns of the total on the way where `turns` is given. The total with both repulsions is
+// (van der Waals + electrostatic) + steric, added in that order. Returns whether every energy
+// lies within max_energy_magnitude.
 bool fill_energy_columns(const ParameterSet& p, const DerivedQuantities& q, EnergyTable& data,
                          WorkTable* v_d, Turns* turns = nullptr);
 

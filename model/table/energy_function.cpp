@@ -22,7 +22,8 @@ EnergyFunction::Rows& EnergyFunction::rows(std::size_t count)
             return kept;
         }
     }
-    tables_.push_back({EnergyTable(count), WorkTable(count)});
+    tables_.push_back(
+        {EnergyTable(count, energy_columns_of(interaction(parameters_))), WorkTable(count)});
     return tables_.back();
 }
 
@@ -31,7 +32,10 @@ EnergyFunction::Energies EnergyFunction::operator()(double d)
     Rows& row = rows(1);
     row.data.at(0, separation) = d;
     fill_energy_columns(parameters_, derived_, row.data, &row.v_d);
-    return {row.data.at(0, van_der_waals), row.data.at(0, repulsion), row.data.at(0, total)};
+    const double repulsive = interaction(parameters_) == Interaction::both
+                                 ? row.data.at(0, repulsion) + row.data.at(0, second_repulsion)
+                                 : row.data.at(0, repulsion);
+    return {row.data.at(0, van_der_waals), repulsive, row.data.at(0, total_column(row.data))};
 }
 
 void EnergyFunction::totals(std::span<const double> separations, std::span<double> totals)
@@ -39,7 +43,7 @@ void EnergyFunction::totals(std::span<const double> separations, std::span<doubl
     Rows& table = rows(separations.size());
     std::copy(separations.begin(), separations.end(), table.data.column(separation).begin());
     fill_energy_columns(parameters_, derived_, table.data, &table.v_d);
-    const std::span<const double> computed = table.data.column(total);
+    const std::span<const double> computed = table.data.column(total_column(table.data));
     std::copy(computed.begin(), computed.end(), totals.begin());
 }
 

@@ -16,7 +16,7 @@ class EnergyFunction {
 public:
     struct Energies {
         double van_der_waals;  // erg or kT, as the pass's unit
-        double repulsion;
+        double repulsion;  // with both repulsions, electrostatic + steric
         double total;
     };
 

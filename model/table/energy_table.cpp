@@ -4,12 +4,12 @@
 
 namespace veltrane::model {
 
-Table::Table(std::size_t rows) : rows_(rows)
+Table::Table(std::size_t rows, int columns) : rows_(rows), columns_(columns)
 {
     if (rows == 0) {
         return;
     }
-    const std::size_t bytes = rows * columns * sizeof(double);
+    const std::size_t bytes = rows * static_cast<std::size_t>(columns) * sizeof(double);
     cells_ = {static_cast<double*>(base::large_blocks::allocate(bytes)), Release{bytes}};
 }
 

@@ -6,17 +6,16 @@
 
 namespace veltrane::model {
 
-// A table of `rows` rows by 4 columns of doubles, held column by column in one block. A new
-// table is not cleared: the computation writes every cell exactly once, so clearing would only
-// touch 32 MB twice for the largest grid.
+// A table of `rows` rows by 4 columns of doubles (5 for an energy table of both repulsions),
+// held column by column in one block. A new table is not cleared: the computation writes every
+// cell exactly once, so clearing would only touch 32 MB twice for the largest grid.
 class Table {
 public:
-    static constexpr int columns = 4;
-
     Table() = default;
-    explicit Table(std::size_t rows);
+    explicit Table(std::size_t rows, int columns = 4);
 
     std::size_t rows() const { return rows_; }
+    int columns() const { return columns_; }
     bool empty() const { return rows_ == 0; }
 
     std::span<double> column(int c) { return {cells_.get() + c * rows_, rows_}; }
@@ -32,19 +31,27 @@ private:
         std::size_t bytes;
     };
     std::size_t rows_ = 0;
+    int columns_ = 4;
     std::unique_ptr<double[], Release> cells_;
 };
 
-// Columns of the energy table `data`.
+// Columns of the energy table `data`: separation, van der Waals, the repulsion (or, with both
+// repulsions, the electrostatic then the steric) and last the total, their sum.
 enum Column : int {
-    separation = 0,     // surface separation d, nm
-    van_der_waals = 1,  // erg or kT
-    repulsion = 2,      // electrostatic or steric, erg or kT
-    total = 3,          // van_der_waals + repulsion, erg or kT
+    separation = 0,        // surface separation d, nm
+    van_der_waals = 1,     // erg or kT
+    repulsion = 2,         // electrostatic or steric; with both, the electrostatic; erg or kT
+    second_repulsion = 3,  // with both only: the steric, erg or kT
+    // The total of a table of one repulsion only; total_column(data) finds it in any table.
+    total = 3,
 };
 
-// The energy table of a pass: separation, van der Waals, repulsion and total.
+// The energy table of a pass: separation, van der Waals, repulsion and total; with both
+// repulsions separation, van der Waals, electrostatic, steric and total.
 using EnergyTable = Table;
+
+// The column of the total: the last, 3 for one repulsion and 4 for both.
+inline int total_column(const Table& data) { return data.columns() - 1; }
 
 // Columns of the work table `v_d` that a steric pass fills.
 enum WorkColumn : int {

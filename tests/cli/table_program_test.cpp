@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -264,11 +265,11 @@ const char* const names = "radius1, radius2, length, Hamaker, temperature_c, ion
                           "cation_valence, anion_valence, dielectric, zeta, solvent_MW, "
                           "dispersant_MW, adl_thickness, adl_conc, interaction, min_d, max_d, "
                           "step, zeta2, wavelength, shape, repulsion, unit, vdw, double_layer, "
-                          "electrolyte, constants";
+                          "electrolyte, constants, hydrodynamics";
 
 const Refusal refusals[] = {
-    {"unreadable", {"zeta=-30.5"},
-     "zeta=-30.5: cannot read \"-30.5\" as a whole number: it is not a whole number"},
+    {"unreadable", {"cation_valence=1.5"},
+     "cation_valence=1.5: cannot read \"1.5\" as a whole number: it is not a whole number"},
     {"out of range", {"unit=kT", "Hamaker=200"},
      "Hamaker=200: Hamaker Const. must be from 0.1 to 100"},
     {"out of range through a starting value", {"max_d=0.15"},
@@ -296,13 +297,15 @@ const Refusal refusals[] = {
     {"a sweep's name in the wrong case", {"--sweep", "Radius1=1:2:3"},
      "--sweep Radius1=1:2:3: no parameter is named \"Radius1\"; did you mean radius1?"},
     // The number given is blamed, not one it makes too small.
-    {"a range beyond its bound", {"max_d=1e6"}, "max_d=1e6: Data Range (to) must be 100 or below"},
+    {"a range beyond its bound", {"max_d=1e6"},
+     "max_d=1e6: Data Range (to) must be 10000 or below"},
     {"one value from two ends", {"--sweep", "radius1=1:2:1"},
      "--sweep radius1=1:2:1: one value cannot go from 1 to 2; give FROM and TO alike, or a count "
      "of 2 or more"},
-    {"whole values that a sweep would miss", {"--sweep", "zeta=9223372036854775806:9223372036854775807:3"},
-     "--sweep zeta=9223372036854775806:9223372036854775807:3: \u03b6-Potential must be a whole "
-     "number, and 3 evenly spaced values from 9223372036854775806 to 9223372036854775807 are not "
+    {"whole values that a sweep would miss",
+     {"--sweep", "cation_valence=9223372036854775806:9223372036854775807:3"},
+     "--sweep cation_valence=9223372036854775806:9223372036854775807:3: Cation Valence must be "
+     "a whole number, and 3 evenly spaced values from 9223372036854775806 to 9223372036854775807 are not "
      "all whole"},
 };
 
@@ -397,6 +400,71 @@ TEST_F(TableProgramTest, full_digits_read_back_to_the_models_doubles)
     // Five digits would have merged neighbouring separations: 4.90000 and 4.90010 both 4.9000e+00.
     EXPECT_EQ(cells_of(lines[1])[0], "4.9");
     EXPECT_EQ(cells_of(lines[2])[0], "4.9001");
+}
+
+// Both repulsions, and values as measured: real potentials and permittivity, a range to
+// 10,000 nm. Each table is the model's, read back bit for bit.
+TEST_F(TableProgramTest, both_repulsions_and_measured_values_are_the_models_tables)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> words;
+        std::function<void(ParameterSet&)> setup;
+        const char* header;
+    };
+    const auto measured = [](ParameterSet& p) {
+        store(p, fields::zeta, -32.4);
+        store(p, fields::dielectric, 78.4);
+    };
+    const Case cases[] = {
+        {"both in kT, zeta2 given",
+         {"repulsion=both", "zeta=-32.4", "dielectric=78.4", "zeta2=-12.5", "unit=kT"},
+         [&](ParameterSet& p) {
+             set_interaction(p, Interaction::both);
+             set_unit(p, Unit::kT);
+             measured(p);
+             store(p, fields::zeta2, -12.5);
+         },
+         "d(nm),vdW(kT),Electrostatic(kT),Steric(kT),Total(kT)"},
+        {"micron spheres at low salt to 10,000 nm",
+         {"zeta=-32.4", "dielectric=78.4", "radius1=500", "radius2=500", "ion_conc=0.0001",
+          "max_d=10000", "step=0.01"},
+         [&](ParameterSet& p) {
+             measured(p);
+             store(p, fields::radius1, 500.0);
+             store(p, fields::radius2, 500.0);
+             store(p, fields::ion_conc, 0.0001);
+             store(p, fields::max_d, 10000.0);
+             store(p, fields::step, 0.01);
+         },
+         "d(nm),vdW(erg),Electrostatic(erg),Total(erg)"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> words = c.words;
+        words.push_back("--digits=full");
+        const Outcome result = run(words);
+        ASSERT_EQ(result.status, 0) << c.name << ": " << result.err;
+        ParameterSet p;
+        c.setup(p);
+        const EnergyTable data = compute_energy_table(p);
+        const std::vector<std::string> lines = lines_of(result.out.substr(3));
+        ASSERT_EQ(lines.size(), data.rows() + 1) << c.name;
+        EXPECT_EQ(lines[0], c.header) << c.name;
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < data.rows(); ++i) {
+            const std::vector<std::string> cells = cells_of(lines[i + 1]);
+            ASSERT_EQ(cells.size(), std::size_t(data.columns())) << lines[i + 1];
+            for (int col = 0; col < data.columns(); ++col) {
+                const double back = number(cells[col]);
+                const double model = data.at(i, col);
+                differing += std::memcmp(&back, &model, sizeof back) != 0;
+            }
+        }
+        EXPECT_EQ(differing, 0U) << c.name;
+        // The grid reaches the range's end: 20 nm, or 10,000 nm in 999,991 rows.
+        EXPECT_NEAR(number(cells_of(lines.back())[0]), as_real(p.max_d), as_real(p.step) / 2)
+            << c.name;
+    }
 }
 
 // Two swept numbers: every combination, the first sweep outermost, each row the
@@ -698,7 +766,8 @@ TEST_F(TableProgramTest, standard_names_of_the_output_mean_what_they_mean_to_scr
 // where a double cannot hold them.
 TEST_F(TableProgramTest, whole_sweeps_keep_the_numbers_given)
 {
-    const Outcome result = run({"--sweep", "zeta=9223372036854775806:9223372036854775807:2"});
+    const Outcome result =
+        run({"--sweep", "cation_valence=9223372036854775806:9223372036854775807:2"});
     ASSERT_EQ(result.status, 0) << result.err;
     const std::vector<std::string> lines = lines_of(result.out);
     ASSERT_EQ(lines.size(), 3U);
@@ -842,7 +911,7 @@ TEST_F(TableProgramTest, bad_case_files_are_refused_by_key_and_nothing_is_writte
 {
     const fs::path bad = folder / "bad.json";
     write_text(bad, "{\"format\": \"veltrane-case\", \"version\": 1, \"Hamaker\": 200,"
-                    " \"zeta\": 40.5}");
+                    " \"anion_valence\": 1.5}");
     const fs::path out = folder / "out.csv";
     struct Refusal {
         std::vector<std::string> words;
@@ -850,7 +919,7 @@ TEST_F(TableProgramTest, bad_case_files_are_refused_by_key_and_nothing_is_writte
     };
     for (const Refusal& r : std::vector<Refusal>{
              {{"--case", bad.string()},
-              "--case " + bad.string() + ": zeta=40.5: \u03b6-Potential must be a whole number"},
+              "--case " + bad.string() + ": anion_valence=1.5: Anion Valence must be a whole number"},
              {{"--case", (folder / "none.json").string()},
               "--case " + (folder / "none.json").string() + ": No such file or directory"},
              {{"--save-case", (folder / "c.json").string(), "--sweep", "zeta=1:2:2"},

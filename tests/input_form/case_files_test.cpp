@@ -243,7 +243,7 @@ TEST_F(CaseFilesTest, a_refused_file_names_its_key_and_changes_nothing)
     EXPECT_EQ(box.calls[0].message, "Cannot Open");
     const std::string file = path("bad.json").toStdString();
     EXPECT_EQ(box.calls[0].reasons,
-              std::vector<std::string>{file + ": zeta: expected a whole number, not the text "
+              std::vector<std::string>{file + ": zeta: expected a number, not the text "
                                               "\"40\""});
     EXPECT_EQ(case_text(parameters), before);
     EXPECT_FALSE(newest<QAbstractButton>(window(), "type_button3")->isChecked());

@@ -252,6 +252,34 @@ TEST_F(StartWindowTest, steric_block_and_plate_sizes_have_their_own_places)
     EXPECT_EQ(count_named<QLineEdit>(window(), "radius2_in"), 0);
 }
 
+// Both repulsions: the third choice beside the other two, and both blocks one above the other,
+// the common block and RUN below them in a taller window. RUN reads and stores both blocks.
+TEST_F(StartWindowTest, both_repulsions_show_both_blocks_and_read_them)
+{
+    choose_particle(1);
+    expect_placed(window(), {{"interaction_button3", 260, 355, 0}});
+    EXPECT_EQ(newest<QRadioButton>(window(), "interaction_button3")->text(), "Both");
+    confirm_geometry(3);
+    EXPECT_EQ(parameters.repulsion, Interaction::both);
+    EXPECT_GE(window()->height(), 740 + 125);
+    expect_placed(window(), {{"Electro_param_label", 20, 445, 35},
+                             {"ion_conc_in", 150, 480, 0},
+                             {"zeta_in", 430, 540, 0},
+                             {"Steric_param_label", 20, 570, 30},
+                             {"solvent_MW_in", 150, 605, 0},
+                             {"adl_conc_in", 430, 635, 0},
+                             {"interaction_in", 150, 665, 0},
+                             {"Hamaker_in", 150, 705, 0},
+                             {"temperature_c_in", 150, 735, 0},
+                             {"step_in", 430, 765, 0},
+                             {"run_button", 40, 810, 5}});
+    type({{"zeta_in", "-30"}, {"adl_thickness_in", "3.5"}});
+    click(window(), "run_button");
+    EXPECT_TRUE(window_destroyed());
+    EXPECT_EQ(parameters.zeta, Number{Whole{-30}});
+    EXPECT_EQ(parameters.adl_thickness, Number{3.5});
+}
+
 TEST_F(StartWindowTest, sphere_stage_has_no_length_field_and_no_sketch)
 {
     choose_particle(1);
@@ -265,7 +293,7 @@ TEST_F(StartWindowTest, sphere_stage_has_no_length_field_and_no_sketch)
 TEST_F(StartWindowTest, the_stages_show_the_fields_of_the_case_and_no_others)
 {
     for (int shape : {1, 2, 3, 4}) {
-        for (int repulsion : {1, 2}) {
+        for (int repulsion : {1, 2, 3}) {
             parameters = ParameterSet{};
             open();
             reach_parameter_stage(shape, repulsion);

@@ -21,8 +21,9 @@ import veltrane
 SETTINGS = settings(max_examples=60, deadline=None,
                     suppress_health_check=[HealthCheck.too_slow, HealthCheck.data_too_large])
 
-# A real field, a real field whose range is narrow, and a whole-number field.
-FIELDS = {'radius1': float, 'ion_conc': float, 'zeta': int}
+# A real field, a real field whose range is narrow, a field the window takes as whole numbers
+# but scripts as measured reals, and a whole-number field.
+FIELDS = {'radius1': float, 'ion_conc': float, 'zeta': float, 'cation_valence': int}
 
 SWEEP_KEYS = ('barrier_energy', 'barrier_separation', 'secondary_minimum_energy',
               'secondary_minimum_separation', 'debye_length', 'overlap_onset',
@@ -182,7 +183,7 @@ def test_energy_at_separations_equals_a_loop_of_single_separations_or_refuses(va
     ({'radius1': 10 ** 400}, ValueError, 'radius1=1000000000000000000000000000000000000000...'
                                          '000000000000: it is beyond the largest real number'),
     ({'radius1': numpy.longdouble('1e400')}, ValueError, 'radius1=1e+400: it is beyond the largest real number'),
-    ({'zeta': 2 ** 64}, ValueError, 'zeta=18446744073709551616: '),
+    ({'cation_valence': 2 ** 64}, ValueError, 'cation_valence=18446744073709551616: '),
     ({'shape': None}, TypeError, 'shape takes the name of a choice, not None'),
     ({'shape': 1, '\udcff': 1}, TypeError, "no parameter is named '\\udcff'"),
     ({'shape': 'pl\nate'}, ValueError, "shape='pl\\nate': the choices of shape are"),
@@ -199,7 +200,7 @@ def test_refusals_name_the_argument_and_show_it_briefly(arguments, error, messag
 
 def test_single_case_functions_refuse_sequences_and_size_1_arrays_alike():
     for value in ([10.0], numpy.ones(1), numpy.ones((1, 1)), range(10, 11)):
-        for name in ('radius1', 'zeta'):
+        for name in ('radius1', 'zeta', 'cation_valence'):
             with pytest.raises(TypeError, match=f'^{name} takes a real number, not '):
                 veltrane.characteristics(**{name: value})
 
@@ -267,7 +268,8 @@ def test_sweep_size_is_refused_before_any_value_is_read():
 
 
 def test_ccc_of_a_steric_case_is_a_usage_error():
-    with pytest.raises(ValueError, match=r"^ccc\(\) needs repulsion='electrostatic'$"):
+    with pytest.raises(ValueError,
+                       match=r"^ccc\(\) needs repulsion='electrostatic' or repulsion='both'$"):
         veltrane.ccc(repulsion='steric')
 
 

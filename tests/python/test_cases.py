@@ -64,8 +64,8 @@ def test_loaded_case_is_every_parameter_and_goes_to_every_function(tmp_path):
 
 
 BAD_FILES = [
-    ('{"format": "veltrane-case", "version": 1, "zeta": 2.5}',
-     'zeta=2.5: \u03b6-Potential must be a whole number'),
+    ('{"format": "veltrane-case", "version": 1, "anion_valence": 2.5}',
+     'anion_valence=2.5: Anion Valence must be a whole number'),
     ('{"format": "veltrane-case", "version": 1, "Hamaker": 0}',
      'Hamaker=0: Hamaker Const. must be from 0.1 to 100'),
     ('{"format": "veltrane-case", "version": 1, "unit": "joule"}',
@@ -103,7 +103,7 @@ def test_save_case_refuses_before_it_writes(tmp_path):
     assert list(tmp_path.iterdir()) == []
     path.write_text('kept')
     with pytest.raises(ValueError):
-        veltrane.save_case(pathlib.Path(path), zeta=1.5)
+        veltrane.save_case(pathlib.Path(path), cation_valence=1.5)
     assert path.read_text() == 'kept'
 
 
@@ -113,12 +113,14 @@ def test_save_case_refuses_before_it_writes(tmp_path):
 @given(interaction=st.floats(allow_nan=False, allow_infinity=False),
        temperature_c=st.floats(min_value=-273, max_value=1e300),
        ion_conc=st.floats(min_value=0, exclude_min=True, max_value=1e3),
-       zeta=st.integers(min_value=-2**63, max_value=2**63 - 1),
+       zeta=st.floats(allow_nan=False, allow_infinity=False),
+       cation_valence=st.integers(min_value=1, max_value=2**63 - 1),
        shape=st.sampled_from(['sphere', 'cylinder', 'plate', 'sphere-plate']))
 def test_any_accepted_case_reads_back_to_the_bit(interaction, temperature_c, ion_conc, zeta,
-                                                 shape):
+                                                 cation_valence, shape):
     case = {'shape': shape, 'repulsion': 'steric', 'interaction': interaction,
-            'temperature_c': temperature_c, 'ion_conc': ion_conc, 'zeta': zeta}
+            'temperature_c': temperature_c, 'ion_conc': ion_conc, 'zeta': zeta,
+            'cation_valence': cation_valence}
     with tempfile.TemporaryDirectory() as folder:
         path = os.path.join(folder, 'case.json')
         try:

@@ -25,6 +25,10 @@ CASES = [
     {},
     {'shape': 'cylinder', 'repulsion': 'steric', 'unit': 'kT', 'length': 50, 'step': 0.01},
     {'shape': 'plate', 'radius1': 30, 'zeta': -40, 'unit': 'kT', 'max_d': 100, 'step': 0.001},
+    # Both repulsions, and values as measured: real potentials and permittivity, 10,000 nm.
+    {'repulsion': 'both', 'unit': 'kT', 'zeta': -32.4, 'zeta2': -12.5, 'dielectric': 78.4},
+    {'radius1': 500, 'radius2': 500, 'zeta': -32.4, 'dielectric': 78.4, 'ion_conc': 0.0001,
+     'max_d': 10000, 'step': 0.5},
 ]
 
 
@@ -34,14 +38,17 @@ def test_table_is_the_command_lines_full_digits_without_a_copy(case):
     expected = numpy.loadtxt(text.splitlines()[1:], delimiter=',')
 
     table = veltrane.energy_table(**case)
-    assert table.shape == expected.shape and table.shape[1] == 4
+    columns = 5 if case.get('repulsion') == 'both' else 4
+    assert table.shape == expected.shape and table.shape[1] == columns
     assert numpy.array_equal(table, expected)
     # The model's own table, column by column, kept alive by the array.
     assert not table.flags.owndata and table.base is not None
     assert table.flags.f_contiguous
 
 
-@pytest.mark.parametrize('case', CASES + [{'unit': 'kT', 'zeta': 20, 'ion_conc': 0.1}])
+@pytest.mark.parametrize('case', CASES + [{'unit': 'kT', 'zeta': 20, 'ion_conc': 0.1},
+                                          {'unit': 'kT', 'radius1': 100, 'radius2': 30,
+                                           'hydrodynamics': 'honig'}])
 def test_characteristics_are_the_command_lines_json(case):
     expected = json.loads(command_line(*words_of(case), '--characteristics', '--json'))
     assert veltrane.characteristics(**case) == expected
@@ -49,7 +56,7 @@ def test_characteristics_are_the_command_lines_json(case):
 
 @pytest.mark.parametrize('arguments, message', [
     ({'Hamaker': 200}, 'Hamaker=200: Hamaker Const. must be from 0.1 to 100'),
-    ({'zeta': 50.5}, 'zeta=50.5: \u03b6-Potential must be a whole number'),
+    ({'cation_valence': 1.5}, 'cation_valence=1.5: Cation Valence must be a whole number'),
     ({'radius1': math.inf}, 'radius1=inf: Radius-1 must be a finite number'),
     ({'step': math.nan}, 'step=nan: Step must be a finite number'),
     ({'repulsion': 'steric', 'adl_conc': 50}, 'adl_conc=50: Ad-Layer Conc. must be above 0 and below 50'),
@@ -124,9 +131,10 @@ def test_version_names_and_defaults_describe_the_module():
     assert f'VERSION {veltrane.__version__} ' in project
     assert isinstance(veltrane.parameter_names, tuple)
     defaults = veltrane.defaults()
-    assert tuple(defaults) == veltrane.parameter_names[-7:] + veltrane.parameter_names[:-7]
+    assert tuple(defaults) == veltrane.parameter_names[-8:] + veltrane.parameter_names[:-8]
     assert defaults['shape'] == 'sphere' and defaults['unit'] == 'erg'
     assert defaults['vdw'] == 'derjaguin' and defaults['constants'] == 'classic'
+    assert defaults['hydrodynamics'] == 'none'
     # The second potential follows zeta until it is given.
     assert defaults['zeta2'] is None
     assert numpy.array_equal(veltrane.energy_table(**dict(defaults, zeta=-30)),
@@ -142,7 +150,7 @@ def test_version_names_and_defaults_describe_the_module():
 
 
 @pytest.mark.parametrize('shape', ['sphere', 'cylinder', 'plate'])
-@pytest.mark.parametrize('repulsion', ['electrostatic', 'steric'])
+@pytest.mark.parametrize('repulsion', ['electrostatic', 'steric', 'both'])
 @pytest.mark.parametrize('unit', ['erg', 'kT'])
 def test_energy_at_the_grids_separations_is_the_table_to_the_last_bit(shape, repulsion, unit):
     case = dict(shape=shape, repulsion=repulsion, unit=unit, min_d=0.05, max_d=12, step=0.05)
@@ -152,12 +160,51 @@ def test_energy_at_the_grids_separations_is_the_table_to_the_last_bit(shape, rep
         case['length'] = 100
     table = veltrane.energy_table(**case)
     d = table[:, 0].copy()
-    for column, values in zip((1, 2, 3), veltrane.energy(d, **case)):
+    energies = veltrane.energy(d, **case)
+    assert len(energies) == table.shape[1] - 1  # four arrays for both repulsions
+    for column, values in enumerate(energies, start=1):
         assert numpy.array_equal(values, table[:, column])
     # In any order: each separation keeps its energies.
     order = numpy.random.default_rng(7).permutation(d.size)
     shuffled = veltrane.energy(separations=list(d[order]), **case)
-    assert numpy.array_equal(shuffled[2], table[order, 3])
+    assert numpy.array_equal(shuffled[-1], table[order, -1])
+
+
+@pytest.mark.parametrize('shape', ['sphere', 'cylinder', 'plate'])
+def test_both_is_the_electrostatic_and_the_steric_table_to_the_last_bit(shape):
+    case = dict(shape=shape, unit='kT', zeta=-32.4, dielectric=78.4, adl_thickness=4.5)
+    if shape != 'sphere':
+        case['length'] = 100
+    electrostatic = veltrane.energy_table(repulsion='electrostatic', **case)
+    steric = veltrane.energy_table(repulsion='steric', **case)
+    both = veltrane.energy_table(repulsion='both', **case)
+    assert numpy.array_equal(both[:, :3], electrostatic[:, :3])
+    assert numpy.array_equal(both[:, 3], steric[:, 2])
+    assert numpy.array_equal(both[:, 4], electrostatic[:, 3] + steric[:, 2])
+
+
+def test_measured_values_and_honigs_w():
+    # A measured potential and permittivity are taken as given, not rounded.
+    measured = veltrane.energy_table(zeta=-32.4, dielectric=78.4)
+    assert not numpy.array_equal(measured, veltrane.energy_table(zeta=-32, dielectric=78))
+    assert numpy.array_equal(veltrane.energy_table(zeta=-32.0), veltrane.energy_table(zeta=-32))
+    # The drag slows the approach: W with it lies above Fuchs' W.
+    fuchs = veltrane.characteristics(unit='kT', radius1=100, radius2=100)
+    honig = veltrane.characteristics(unit='kT', radius1=100, radius2=100, hydrodynamics='honig')
+    assert honig['barrier'] == fuchs['barrier']
+    assert honig['log10_stability_ratio'] > fuchs['log10_stability_ratio']
+    # Sweeps of both repulsions and of the drag are their single cases.
+    swept = veltrane.sweep(unit='kT', repulsion='both', hydrodynamics='honig',
+                           interaction=[0.4, 0.8])
+    for i, chi in enumerate([0.4, 0.8]):
+        single = veltrane.characteristics(unit='kT', repulsion='both', hydrodynamics='honig',
+                                          interaction=chi)
+        assert swept['barrier_energy'][i] == single['barrier']['energy']
+        assert swept['stability_ratio'][i] == single['stability_ratio']
+        assert single['debye_length'] is not None and single['overlap_onset'] == 5
+    assert veltrane.energy_table(max_d=10000, step=0.01).shape == (999991, 4)
+    with pytest.raises(ValueError, match='^max_d=10001: Data Range \\(to\\) must be 10000 or below$'):
+        veltrane.energy_table(max_d=10001)
 
 
 def test_energy_refuses_separations_it_cannot_compute():
@@ -181,14 +228,17 @@ def test_sweep_carries_its_axes_and_gives_a_frame_of_its_sets():
     swept = veltrane.sweep(unit='kT', ion_conc=numpy.array(concentrations), zeta=zetas)
     assert list(swept['axes']) == ['ion_conc', 'zeta']
     assert swept['axes']['ion_conc'].tolist() == concentrations
-    assert swept['axes']['zeta'].tolist() == zetas and swept['axes']['zeta'].dtype.kind == 'i'
+    # A measured potential is a real number; a valence stays whole.
+    assert swept['axes']['zeta'].tolist() == zetas and swept['axes']['zeta'].dtype.kind == 'f'
+    valences = veltrane.sweep(cation_valence=[1, 2])['axes']['cation_valence']
+    assert valences.tolist() == [1, 2] and valences.dtype.kind == 'i'
     pandas = pytest.importorskip('pandas')
     frame = veltrane.sweep(unit='kT', ion_conc=concentrations, zeta=zetas, frame=True)
     assert isinstance(frame, pandas.DataFrame) and frame.attrs['unit'] == 'kT'
     assert list(frame.columns[:2]) == ['ion_conc', 'zeta'] and len(frame) == 6
     # Each row is its set: the first swept number outermost, as in the arrays.
     for row in frame.itertuples(index=False):
-        single = veltrane.characteristics(unit='kT', ion_conc=row.ion_conc, zeta=int(row.zeta))
+        single = veltrane.characteristics(unit='kT', ion_conc=row.ion_conc, zeta=row.zeta)
         assert row.debye_length == single['debye_length']
         assert row.stability_ratio == single['stability_ratio']
     assert numpy.array_equal(frame['barrier_energy'].to_numpy(), swept['barrier_energy'].ravel(),

@@ -115,6 +115,40 @@ TEST_F(EnergyPlotTest, draws_three_curves_through_every_row_then_the_zero_line)
     EXPECT_GT(drawn.indexOf(plot.graph(1)), drawn.indexOf(plot.graph(0)));
 }
 
+// Both repulsions: each its own curve under its own name, the steric in dark orange, and the
+// legend lists the four.
+TEST_F(EnergyPlotTest, both_repulsions_draw_four_curves_with_their_legend)
+{
+    build(confirmed_case(1, 3, 2));
+    ASSERT_EQ(data.columns(), 5);
+    struct Curve {
+        const char* name;
+        QColor colour;
+        int column;
+    };
+    const Curve curves[] = {{"vdW", QColor(0, 128, 0), van_der_waals},
+                            {"Electrostatic", QColor(255, 0, 0), repulsion},
+                            {"Steric", QColor(255, 140, 0), second_repulsion},
+                            {"Total", QColor(0, 0, 255), 4}};
+    ASSERT_EQ(plot.graphCount(), 4);
+    ASSERT_EQ(plot.legend->itemCount(), 4);
+    for (int g = 0; g < 4; ++g) {
+        const QCPGraph& graph = *plot.graph(g);
+        EXPECT_EQ(graph.name(), curves[g].name);
+        EXPECT_EQ(graph.pen().color(), curves[g].colour) << curves[g].name;
+        auto* item = qobject_cast<QCPPlottableLegendItem*>(plot.legend->item(g));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->plottable(), plot.graph(g));
+        for (std::size_t r : {std::size_t{0}, data.rows() / 2}) {
+            const auto at = graph.data()->findBegin(data.at(r, separation), false);
+            ASSERT_NE(at, graph.data()->constEnd());
+            EXPECT_EQ(at->value, data.at(r, curves[g].column)) << curves[g].name << " row " << r;
+        }
+    }
+    // The energy axis holds the highest of the four: the total at contact here.
+    EXPECT_GT(plot.yAxis->range().upper, data.at(0, 3));
+}
+
 TEST_F(EnergyPlotTest, axis_titles_are_12_point_bold_black_times)
 {
     build(confirmed_case(1, 1, 2));

@@ -16,6 +16,7 @@
 #include "characteristics.h"
 #include "characteristics_text.h"
 #include "compute_energy_table.h"
+#include "csv_format.h"
 #include "results/graph_window.h"
 #include "results/save_actions.h"
 #include "results_support.h"
@@ -522,6 +523,72 @@ TEST_F(GraphWindowTest, export_asks_with_its_dialog_and_writes_the_table)
     EXPECT_EQ(bytes.size(), 9159);
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF" "d(nm),vdW(erg),Electrostatic(erg),Total(erg)\n"));
     EXPECT_FALSE(window_destroyed());
+}
+
+// Both repulsions: every number of both blocks in its own place, none over another, and the
+// export's five columns.
+TEST_F(GraphWindowTest, both_repulsions_show_every_number_apart_and_export_five_columns)
+{
+    parameters = confirmed_case(1, 3, 1);
+    open();
+    EXPECT_EQ(find<QLabel>("type_out")->text(), "Particle Type : Sphere  -  Both Interaction");
+    const char* names[] = {"ion_conc_out", "cation_out",   "anion_out",
+                           "dielectric_out", "zeta_out",   "solvent_out",
+                           "dispersant_out", "ad_thickness_out", "ad_conc_out",
+                           "interaction_out", "hamaker_out", "temperature_out"};
+    std::vector<QRect> texts;
+    for (const char* name : names) {
+        const QLabel* label = find<QLabel>(name);
+        ASSERT_NE(label, nullptr) << name;
+        texts.push_back(QRect(label->pos(), QSize(label->fontMetrics().horizontalAdvance(
+                                                      label->text()),
+                                                  label->fontMetrics().ascent())));
+    }
+    for (std::size_t a = 0; a < texts.size(); ++a) {
+        for (std::size_t b = a + 1; b < texts.size(); ++b) {
+            EXPECT_FALSE(texts[a].intersects(texts[b])) << names[a] << " over " << names[b];
+        }
+    }
+    EXPECT_EQ(find<QLabel>("interaction_out")->text(), "Interaction Coeff. = 0.4");
+    prompts->answer = folder.filePath("both.csv");
+    click("export_button");
+    ASSERT_EQ(prompts->requests.size(), 1u);
+    EXPECT_EQ(prompts->requests[0].suggested_name, "Sphere-Both(erg)");
+    const QByteArray bytes = file_bytes(prompts->answer);
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"
+                                 "d(nm),vdW(erg),Electrostatic(erg),Steric(erg),Total(erg)\n"
+                                 "1.0000e-01,-4.1667e-12,9.2778e-13,1.5332e-12,-1.7057e-12\n"));
+}
+
+// A set from a script that the window's entries cannot give (a measured potential and
+// permittivity, a range to 10,000 nm) is shown, computed, plotted and exported all the same;
+// W with the drag says so.
+TEST_F(GraphWindowTest, a_set_the_entries_cannot_give_is_shown_plotted_and_exported)
+{
+    store(parameters, fields::zeta, -32.4);
+    store(parameters, fields::dielectric, 78.4);
+    store(parameters, fields::radius1, 500.0);
+    store(parameters, fields::radius2, 500.0);
+    store(parameters, fields::ion_conc, 0.0001);
+    store(parameters, fields::max_d, 10000.0);
+    store(parameters, fields::step, 1.0);
+    parameters.hydrodynamics = HydrodynamicDrag::honig;
+    open();
+    EXPECT_EQ(find<QLabel>("zeta_out")->text(), "\u03B6-Potential = -32.4 (mV)");
+    EXPECT_EQ(find<QLabel>("dielectric_out")->text(), "Dielectric Const. = 78.4");
+    EXPECT_TRUE(find<QLabel>("characteristics_out")->text().contains("W (Honig) = "));
+    auto* plot = find<QCustomPlot>("fig");
+    ASSERT_NE(plot, nullptr);
+    EXPECT_EQ(plot->xAxis->range().upper, 10000.0);
+    ASSERT_EQ(data.rows(), 10001u);  // 0.1 to 10000.1 nm
+    prompts->answer = folder.filePath("measured.csv");
+    click("export_button");
+    std::string expected;
+    model::csv::write_table(data, Interaction::electrostatic, Unit::erg, model::csv::Digits::five,
+                            [&expected](std::string_view chunk) { expected += chunk; });
+    const QByteArray bytes = file_bytes(prompts->answer);
+    EXPECT_EQ(std::string(bytes.constData(), std::size_t(bytes.size())), expected);
+    EXPECT_NE(expected.rfind("\n1.0000e+04,"), std::string::npos);
 }
 
 TEST_F(GraphWindowTest, cancelled_dialogs_write_nothing_and_show_nothing)

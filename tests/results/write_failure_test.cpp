@@ -45,7 +45,7 @@ public:
         if (rows == 200) {
             data_ = compute_energy_table(p_);
         } else {
-            for (int col = 0; col < EnergyTable::columns; ++col) {
+            for (int col = 0; col < data_.columns(); ++col) {
                 for (std::size_t r = 0; r < rows; ++r) {
                     data_.at(r, col) = -1.25e-12 * double(r + 1);
                 }

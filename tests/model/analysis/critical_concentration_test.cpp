@@ -6,9 +6,11 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
+#include "characteristics.h"
 #include "constants.h"
 #include "derived_quantities.h"
 #include "salt.h"
@@ -209,6 +211,44 @@ TEST(CriticalConcentration, codata_constants_move_it_by_their_rounding)
     EXPECT_GT(window, high);
     EXPECT_NEAR(1 - high, 0.0097, 0.0001);
     EXPECT_NEAR(1 - low, 0.0033, 0.0001);
+}
+
+}  // namespace
+}  // namespace veltrane::model
+
+namespace veltrane::model {
+namespace {
+
+// With both repulsions the search takes the steric term in: a layer that repels where the
+// barrier stands raises the concentration, one that attracts (chi above about 0.62) lowers it,
+// and one too thin to reach the barrier leaves it as the electrostatic repulsion alone has it.
+// At the concentration found, the case of both repulsions has a barrier of 0.
+TEST(CriticalConcentration, both_repulsions_search_with_the_steric_term)
+{
+    const double electrostatic = critical_coagulation_concentration(ParameterSet{}).ion_conc;
+    const auto both = [](double chi, double thickness) {
+        ParameterSet p;
+        set_interaction(p, Interaction::both);
+        store(p, fields::interaction, chi);
+        store(p, fields::adl_thickness, thickness);
+        return p;
+    };
+    const double repelling = critical_coagulation_concentration(both(0.62, 2.5)).ion_conc;
+    const double attracting = critical_coagulation_concentration(both(0.7, 2.5)).ion_conc;
+    EXPECT_GT(repelling, 1.05 * electrostatic);
+    EXPECT_LT(attracting, 0.5 * electrostatic);
+    EXPECT_EQ(critical_coagulation_concentration(both(0.7, 0.3)).ion_conc, electrostatic);
+    for (const auto& [chi, found] : {std::pair{0.62, repelling}, std::pair{0.7, attracting}}) {
+        ParameterSet p = both(chi, 2.5);
+        set_unit(p, Unit::kT);
+        store(p, fields::ion_conc, found);
+        store(p, fields::max_d, 30.0);
+        const Characteristics at = characterise(p);
+        ASSERT_TRUE(at.barrier) << chi;
+        EXPECT_NEAR(at.barrier->energy, 0.0, 1e-6) << chi;
+    }
+    // The default layer keeps its barrier at every concentration searched.
+    EXPECT_THROW(critical_coagulation_concentration(both(0.4, 2.5)), NoCriticalConcentration);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <numbers>
 
 #include <gtest/gtest.h>
@@ -99,11 +100,17 @@ Exact tanh_sinh_50(const std::function<Exact(const Exact&)>& f, const Exact& a, 
 }
 
 // ln W from the exact total of two spheres, in units of kT: split at the barrier the program
-// found, at R and far beyond; x = c + R (e^y - 1) maps the infinite tail onto (0, 40).
+// found, at R and far beyond; x = c + R (e^y - 1) maps the infinite tail onto (0, 40). With
+// Honig's drag the integrand carries (6 u^2 + 13 u + 2) / (6 u^2 + 4 u), u = x / a, with a the
+// radii's harmonic mean 2 r1 r2 / (r1 + r2), all in 50 digits.
 double reference_log_W(const ParameterSet& p, double barrier_at)
 {
     const ExactModel exact(p);
-    const Exact R = Exact(real_value(p, fields::radius1)) + real_value(p, fields::radius2);
+    const Exact r1 = real_value(p, fields::radius1);
+    const Exact r2 = real_value(p, fields::radius2);
+    const Exact R = r1 + r2;
+    const Exact a = 2 * r1 * r2 / (r1 + r2);
+    const bool honig = p.hydrodynamics == HydrodynamicDrag::honig;
     const auto u = [&](const Exact& x) {
         const Exact total = exact.total(x);
         return unit(p) == Unit::kT ? total : total / exact.kT();
@@ -111,7 +118,9 @@ double reference_log_W(const ParameterSet& p, double barrier_at)
     const Exact top = u(Exact(barrier_at));
     const auto integrand = [&](const Exact& x) {
         const Exact r = x + R;
-        return exp(u(x) - top) / (r * r);
+        const Exact v = x / a;
+        const Exact drag = honig ? (6 * v * v + 13 * v + 2) / (6 * v * v + 4 * v) : Exact(1);
+        return drag * exp(u(x) - top) / (r * r);
     };
     const Exact far = Exact(barrier_at) + 4 * R;
     Exact integral = tanh_sinh_50(integrand, 0, barrier_at) +
@@ -125,6 +134,7 @@ double reference_log_W(const ParameterSet& p, double barrier_at)
     return static_cast<double>(top + log(R * integral));
 }
 
+// With and without Honig's drag.
 TEST(StabilityRatio, agrees_with_a_50_digit_quadrature_for_barriers_up_to_1e5_kT)
 {
     struct Case {
@@ -141,27 +151,124 @@ TEST(StabilityRatio, agrees_with_a_50_digit_quadrature_for_barriers_up_to_1e5_kT
         {"a barrier at 0.14 nm", 10, 10, 40, 0.0488, 0.1},
         {"a tall barrier near contact", 3000, 3000, 40, 0.0488, 0.1},
     };
-    for (const Case& c : cases) {
-        ParameterSet p;
-        set_unit(p, Unit::kT);
-        store(p, fields::radius1, c.radius1);
-        store(p, fields::radius2, c.radius2);
-        store(p, fields::zeta, Whole{static_cast<Whole>(c.zeta)});
-        store(p, fields::ion_conc, c.ion_conc);
-        store(p, fields::Hamaker, c.Hamaker);
-        const Characteristics found = characterise(p);
-        ASSERT_TRUE(found.barrier) << c.name;
-        ASSERT_TRUE(found.log10_stability_ratio) << c.name;
-        const double log_W = reference_log_W(p, found.barrier->separation);
-        const double log10_W = log_W / std::numbers::ln10;
-        // W itself to 1e-10 of its value, whether it is given or only its logarithm is: ln W
-        // to 1e-10, which at 1e5 kT is a few units in the last place of the barrier itself.
-        EXPECT_NEAR(*found.log10_stability_ratio * std::numbers::ln10, log_W, 1e-10)
-            << c.name << ": barrier " << found.barrier->energy << " kT";
-        EXPECT_NEAR(*found.log10_stability_ratio / log10_W, 1.0, 1e-10) << c.name;
-        if (log10_W < 300) {
-            ASSERT_TRUE(found.stability_ratio) << c.name;
-            EXPECT_NEAR(*found.stability_ratio / std::exp(log_W), 1.0, 1e-10) << c.name;
+    for (const HydrodynamicDrag drag : {HydrodynamicDrag::none, HydrodynamicDrag::honig}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(caption(drag));
+            ParameterSet p;
+            set_unit(p, Unit::kT);
+            p.hydrodynamics = drag;
+            store(p, fields::radius1, c.radius1);
+            store(p, fields::radius2, c.radius2);
+            store(p, fields::zeta, Whole{static_cast<Whole>(c.zeta)});
+            store(p, fields::ion_conc, c.ion_conc);
+            store(p, fields::Hamaker, c.Hamaker);
+            const Characteristics found = characterise(p);
+            ASSERT_TRUE(found.barrier) << c.name;
+            ASSERT_TRUE(found.log10_stability_ratio) << c.name;
+            const double log_W = reference_log_W(p, found.barrier->separation);
+            const double log10_W = log_W / std::numbers::ln10;
+            // W itself to 1e-10 of its value, whether it is given or only its logarithm is: ln W
+            // to 1e-10, which at 1e5 kT is a few units in the last place of the barrier itself.
+            EXPECT_NEAR(*found.log10_stability_ratio * std::numbers::ln10, log_W, 1e-10)
+                << c.name << ": barrier " << found.barrier->energy << " kT";
+            EXPECT_NEAR(*found.log10_stability_ratio / log10_W, 1.0, 1e-10) << c.name;
+            if (log10_W < 300) {
+                ASSERT_TRUE(found.stability_ratio) << c.name;
+                EXPECT_NEAR(*found.stability_ratio / std::exp(log_W), 1.0, 1e-10) << c.name;
+            }
+            EXPECT_EQ(found.hydrodynamics, drag) << c.name;
+        }
+    }
+}
+
+// --- Honig, Roebersen and Wiersema's drag ------------------------------------------------
+
+TEST(HonigDrag, the_factor_grows_as_one_over_2u_at_contact_and_falls_to_one_far_apart)
+{
+    EXPECT_DOUBLE_EQ(honig_drag_factor(1.0), 21.0 / 10);
+    EXPECT_DOUBLE_EQ(honig_drag_factor(0.5), (1.5 + 6.5 + 2) / (1.5 + 2));
+    EXPECT_NEAR(2 * 1e-7 * honig_drag_factor(1e-7), 1.0, 1e-5);
+    EXPECT_NEAR((honig_drag_factor(1e6) - 1) * 1e6, 1.5, 1e-5);  // 1 + 3 / (2u) far apart
+    double previous = honig_drag_factor(1e-6);
+    for (double u = 2e-6; u < 1e7; u *= 2) {
+        const double beta = honig_drag_factor(u);
+        EXPECT_GT(beta, 1.0) << u;
+        EXPECT_LT(beta, previous) << u;
+        previous = beta;
+    }
+    // The radius of u = h / a: the radius of equal spheres, the harmonic mean of unequal ones.
+    EXPECT_DOUBLE_EQ(honig_radius(10, 10), 10.0);
+    EXPECT_DOUBLE_EQ(honig_radius(5, 50), 500.0 / 55);
+}
+
+// A Gaussian barrier whose curve divides out the drag:
+//   u(x) = U + 2 ln((x + R) / R) - ln beta(x / a) - (x - x0)^2 / (2 s^2)
+// gives Honig's W the closed form of Fuchs' W of the barrier above.
+TEST(HonigDrag, gaussian_barriers_divided_by_the_drag_to_one_part_in_ten_billion)
+{
+    struct Case {
+        double U, x0, w, a;
+    };
+    const double R = 20;
+    for (const Case c : {Case{1, 1.5, 1, 10}, Case{82, 1.4, 1.5, 10}, Case{816, 1.2, 1.5, 0.5},
+                         Case{1e5, 0.15, 0.1, 10}, Case{30, 50, 8, 10}, Case{500, 0.12, 0.2, 1000}}) {
+        const double s = c.w / std::sqrt(c.U);
+        FunctionCurve u([&](double x) {
+            const double from_top = (x - c.x0) / s;
+            return c.U + 2 * std::log1p(x / R) - std::log(honig_drag_factor(x / c.a)) -
+                   from_top * from_top / 2;
+        });
+        const double exact = c.U + std::log(s * std::sqrt(std::numbers::pi / 2) *
+                                            (1 + std::erf(c.x0 / (s * std::numbers::sqrt2))) / R);
+        EXPECT_NEAR(log_stability_ratio(u, R, std::nullopt, c.a), exact, 1e-10)
+            << "U " << c.U << " at " << c.x0 << ", a " << c.a;
+    }
+}
+
+// The drag slows every approach, so Honig's W lies above Fuchs'; for a barrier at x0 narrow
+// beside x0 their ratio is the drag there, beta(x0 / a), which falls to 1 as the barrier
+// stands further out: far apart the correction vanishes and the two W meet.
+TEST(HonigDrag, above_fuchs_w_by_the_drag_at_the_barrier_and_meeting_it_far_apart)
+{
+    const double R = 20;
+    const double a = 10;
+    const double U = 200;
+    double previous_excess = std::numeric_limits<double>::infinity();
+    for (const double x0 : {0.5, 2.0, 10.0, 100.0, 1e3, 1e4, 1e5}) {
+        const double s = 0.02 * x0;
+        FunctionCurve u([&](double x) {
+            const double from_top = (x - x0) / s;
+            return U + 2 * std::log1p(x / R) - from_top * from_top / 2;
+        });
+        const double fuchs = log_stability_ratio(u, R, std::nullopt);
+        const double honig = log_stability_ratio(u, R, std::nullopt, a);
+        const double ratio = std::exp(honig - fuchs);
+        EXPECT_GT(ratio, 1.0) << x0;
+        // Within the drag's own change over the barrier's width, (s / x0)^2 of it at most.
+        EXPECT_NEAR(ratio / honig_drag_factor(x0 / a), 1.0, 1e-3) << x0;
+        EXPECT_LT(ratio - 1, previous_excess) << x0;
+        previous_excess = ratio - 1;
+    }
+    EXPECT_LT(previous_excess, 2e-4);  // 3 a / (2 x0)
+}
+
+// For the model's own pairs: Honig's W above Fuchs' for every barrier, low or high.
+TEST(HonigDrag, the_models_w_with_the_drag_lies_above_fuchs_w_for_every_barrier)
+{
+    for (const double radius : {1.0, 10.0, 100.0, 1e3}) {
+        for (const double ion_conc : {0.001, 0.01, 0.03}) {
+            ParameterSet p;
+            store(p, fields::radius1, radius);
+            store(p, fields::radius2, 2 * radius);
+            store(p, fields::ion_conc, ion_conc);
+            const Characteristics fuchs = characterise(p);
+            p.hydrodynamics = HydrodynamicDrag::honig;
+            const Characteristics honig = characterise(p);
+            ASSERT_TRUE(fuchs.log10_stability_ratio && honig.log10_stability_ratio);
+            EXPECT_GT(*honig.log10_stability_ratio, *fuchs.log10_stability_ratio)
+                << radius << " nm, " << ion_conc << " M";
+            // The rest of the characteristics do not depend on the drag.
+            EXPECT_EQ(honig.barrier, fuchs.barrier);
         }
     }
 }

@@ -45,6 +45,7 @@ TEST(CaseFile, StartingCaseIsWrittenAsDocumented)
               "  \"double_layer\": \"superposition\",\n"
               "  \"electrolyte\": \"ions\",\n"
               "  \"constants\": \"classic\",\n"
+              "  \"hydrodynamics\": \"none\",\n"
               "  \"radius1\": 10,\n"
               "  \"radius2\": 10,\n"
               "  \"length\": 100,\n"
@@ -162,8 +163,9 @@ TEST(CaseFile, EveryRefusalNamesTheKeyAndTheReason)
         {with("radius3", "5"), "no parameter is named \"radius3\"; the names are " +
                                    parameter_names()},
         {with("hamaker", "5"), "no parameter is named \"hamaker\"; did you mean Hamaker?"},
-        {with("zeta", "\"50\""), "zeta: expected a whole number, not the text \"50\""},
-        {with("zeta", "50.5"), "zeta=50.5: \xCE\xB6-Potential must be a whole number"},
+        {with("zeta", "\"50\""), "zeta: expected a number, not the text \"50\""},
+        {with("anion_valence", "\"1\""), "anion_valence: expected a whole number, not the text \"1\""},
+        {with("anion_valence", "1.5"), "anion_valence=1.5: Anion Valence must be a whole number"},
         {with("radius1", "true"), "radius1: expected a number, not true"},
         {with("step", "null"), "step: expected a number, not null"},
         {with("min_d", "[0.1]"), "min_d: expected a number, not a list"},
@@ -177,7 +179,7 @@ TEST(CaseFile, EveryRefusalNamesTheKeyAndTheReason)
         {with("radius1", "0"), "radius1=0: Radius-1 must be greater than 0"},
         {with("shape", "\"plate\""),
          "radius2: a plate pair has one radius, radius1; leave radius2 out"},
-        {with("max_d", "150"), "max_d=150: Data Range (to) must be 100 or below"},
+        {with("max_d", "20000"), "max_d=20000: Data Range (to) must be 10000 or below"},
         {with("step", "25"),
          "step=25: Step must not exceed the width of the Data Range, which the computer holds "
          "as 19.9 (20 - 0.1)"},
@@ -210,7 +212,7 @@ TEST(CaseFile, RefusalsOfKindsAreAllListedBeforeTheRangeTests)
     } catch (const CaseError& failure) {
         EXPECT_EQ(failure.lines(), (std::vector<std::string>{
                                        "unit: expected the name of a choice, not the number 2",
-                                       "zeta: expected a whole number, not the text \"50\""}));
+                                       "zeta: expected a number, not the text \"50\""}));
     }
 }
 

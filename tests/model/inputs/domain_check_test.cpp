@@ -167,7 +167,7 @@ TEST(DomainCheck, computation_refuses_what_the_check_refuses_and_is_finite_other
             const EnergyTable data = compute_energy_table(p);
             ASSERT_GE(data.rows(), 1u) << c.name;
             for (std::size_t i = 0; i < data.rows(); ++i) {
-                for (int column = 0; column < Table::columns; ++column) {
+                for (int column = 0; column < data.columns(); ++column) {
                     ASSERT_TRUE(std::isfinite(data.at(i, column))) << c.name << " row " << i;
                 }
             }
@@ -275,6 +275,11 @@ TEST(ChoiceRules, a_form_without_a_published_version_for_the_shape_is_refused_wi
          "double_layer=bell has no form for two plates, which take "
          "double_layer=superposition, constant_potential or constant_charge"},
         {Particle::cylinder, Interaction::steric, VanDerWaals::derjaguin, DoubleLayer::bell, ""},
+        // Both repulsions take the double-layer forms of the electrostatic one.
+        {Particle::cylinder, Interaction::both, VanDerWaals::derjaguin, DoubleLayer::bell,
+         "double_layer=bell has no form for two cylinders, which take "
+         "double_layer=superposition, constant_potential or constant_charge"},
+        {Particle::sphere, Interaction::both, VanDerWaals::retarded, DoubleLayer::bell, ""},
     };
     for (const auto& c : cases) {
         ParameterSet p;
@@ -293,6 +298,10 @@ TEST(ChoiceRules, a_form_without_a_published_version_for_the_shape_is_refused_wi
     unknown.constant_set = ConstantSet{7};
     EXPECT_EQ(reasons(check_domain(unknown)),
               std::vector<std::string>{"no set of constants has the code 7"});
+    ParameterSet no_drag;
+    no_drag.hydrodynamics = HydrodynamicDrag{3};
+    EXPECT_EQ(reasons(check_domain(no_drag)),
+              std::vector<std::string>{"no hydrodynamic drag has the code 3"});
 }
 
 // The van der Waals forms each shape has: the close-approach form everywhere; Hamaker's full

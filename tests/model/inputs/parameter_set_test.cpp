@@ -228,11 +228,12 @@ TEST(CaseFields, the_parameter_table_is_made_from_the_fields)
         lines.push_back(table.substr(start, end - start));
     }
     ASSERT_EQ(lines.size(), 3 + fields::all.size());
-    EXPECT_EQ(lines[0], "  shape=sphere|cylinder|plate|sphere-plate  repulsion=electrostatic|steric  "
-                        "unit=erg|kT");
+    EXPECT_EQ(lines[0], "  shape=sphere|cylinder|plate|sphere-plate  "
+                        "repulsion=electrostatic|steric|both  unit=erg|kT");
     EXPECT_EQ(lines[1], "  vdw=derjaguin|hamaker|retarded  "
                         "double_layer=superposition|bell|constant_potential|constant_charge  "
-                        "electrolyte=ions|salt  constants=classic|codata2018");
+                        "electrolyte=ions|salt  constants=classic|codata2018  "
+                        "hydrodynamics=none|honig");
     EXPECT_EQ(parameter_table("", Quoting::python).substr(0, 34),
               "shape='sphere'|'cylinder'|'plate'|");
     const struct {
@@ -242,12 +243,17 @@ TEST(CaseFields, the_parameter_table_is_made_from_the_fields)
         {&fields::radius2, {"radius2 ", " nm ", "greater than 0", " 10 ", "sphere, cylinder"}},
         {&fields::length, {"length ", " nm ", "greater than 0", " 100 ", "cylinder, plate"}},
         {&fields::Hamaker, {"Hamaker ", "1e-13 erg", "from 0.1 to 100", " 5"}},
-        {&fields::ion_conc, {"ion_conc ", " M ", "greater than 0", " 0.01 ", "electrostatic"}},
+        {&fields::ion_conc, {"ion_conc ", " M ", "greater than 0", " 0.01 ",
+                             "electrostatic, both"}},
         {&fields::cation_valence, {"cation_valence ", "whole, greater than 0", " 1 ",
-                                   "electrostatic"}},
-        {&fields::zeta, {"zeta ", " mV ", " whole ", " 50 ", "electrostatic"}},
-        {&fields::adl_conc, {"adl_conc ", " % ", "above 0 and below 50", " 15 ", "steric"}},
-        {&fields::interaction, {"interaction ", " any ", " 0.4 ", "steric"}},
+                                   "electrostatic, both"}},
+        // Measured values: real in the scripts, although the form takes whole numbers.
+        {&fields::zeta, {"zeta ", " mV ", " any ", " 50 ", "electrostatic, both"}},
+        {&fields::dielectric, {"dielectric ", " greater than 0 ", " 80 ", "electrostatic, both"}},
+        // The scripts' range reaches 10,000 nm.
+        {&fields::max_d, {"max_d ", " nm ", "10000 or below", " 20"}},
+        {&fields::adl_conc, {"adl_conc ", " % ", "above 0 and below 50", " 15 ", "steric, both"}},
+        {&fields::interaction, {"interaction ", " any ", " 0.4 ", "steric, both"}},
         {&fields::wavelength, {"wavelength ", " nm ", "greater than 0", " 100 ",
                                "vdw=retarded"}},
     };

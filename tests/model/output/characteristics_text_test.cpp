@@ -41,6 +41,19 @@ TEST(SummaryLine, names_each_characteristic_in_the_pass_unit)
     }
 }
 
+// W with the drag says so; W without it reads as it always has.
+TEST(SummaryLine, names_honigs_w)
+{
+    Characteristics c{Unit::kT, kT, Extremum{7.5456, 1.4712}, {}, false, 3.0761, {}, 545.16,
+                      2.7365};
+    c.hydrodynamics = HydrodynamicDrag::honig;
+    EXPECT_EQ(summary_line(c), "Barrier 7.55 kT at 1.47 nm  \u00B7  No secondary minimum  \u00B7  "
+                               "Debye length 3.08 nm  \u00B7  W (Honig) = 545");
+    c.stability_ratio.reset();
+    c.log10_stability_ratio = 1069.43;
+    EXPECT_EQ(summary_parts(c).back(), "log\u2081\u2080 W (Honig) = 1069");
+}
+
 TEST(SummaryLine, three_figures_with_their_trailing_zeros)
 {
     struct Case {

@@ -83,6 +83,30 @@ TEST(HeaderText, names_the_repulsion_and_the_unit)
     EXPECT_EQ(header_text(Interaction::electrostatic, Unit::kT), "d(nm),vdW(kT),Electrostatic(kT),Total(kT)");
     EXPECT_EQ(header_text(Interaction::steric, Unit::erg), "d(nm),vdW(erg),Steric(erg),Total(erg)");
     EXPECT_EQ(header_text(Interaction::steric, Unit::kT), "d(nm),vdW(kT),Steric(kT),Total(kT)");
+    EXPECT_EQ(header_text(Interaction::both, Unit::erg),
+              "d(nm),vdW(erg),Electrostatic(erg),Steric(erg),Total(erg)");
+    EXPECT_EQ(header_text(Interaction::both, Unit::kT),
+              "d(nm),vdW(kT),Electrostatic(kT),Steric(kT),Total(kT)");
+}
+
+// Both repulsions: five numbers a line, in the columns' order.
+TEST(WriteTable, writes_the_five_columns_of_both_repulsions)
+{
+    EnergyTable data(2, 5);
+    const double rows[2][5] = {{0.1, -4.1667e-12, 9.2778e-13, 1.5332e-12, -1.7057e-12},
+                               {5.1, -8.1699e-14, 1.4384e-15, 0.0, -8.0261e-14}};
+    for (std::size_t r = 0; r < 2; ++r) {
+        for (int c = 0; c < 5; ++c) {
+            data.at(r, c) = rows[r][c];
+        }
+    }
+    std::string file;
+    write_table(data, Interaction::both, Unit::erg, Digits::five,
+                [&file](std::string_view chunk) { file += chunk; });
+    EXPECT_EQ(file, "\xEF\xBB\xBF"
+                    "d(nm),vdW(erg),Electrostatic(erg),Steric(erg),Total(erg)\n"
+                    "1.0000e-01,-4.1667e-12,9.2778e-13,1.5332e-12,-1.7057e-12\n"
+                    "5.1000e+00,-8.1699e-14,1.4384e-15,0.0000e+00,-8.0261e-14\n");
 }
 
 std::string written(const EnergyTable& data, Digits digits)

@@ -488,7 +488,7 @@ TEST(EnergyTable, parameters_of_the_repulsion_not_chosen_change_nothing)
             const EnergyTable y = compute_energy_table(*b);
             ASSERT_EQ(x.rows(), y.rows());
             for (std::size_t i = 0; i < x.rows(); ++i) {
-                for (int c = 0; c < Table::columns; ++c) {
+                for (int c = 0; c < x.columns(); ++c) {
                     ASSERT_EQ(x.at(i, c), y.at(i, c)) << particle_No << " " << i << " " << c;
                 }
             }

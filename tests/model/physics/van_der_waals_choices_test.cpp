@@ -327,7 +327,7 @@ TEST(VanDerWaalsChoices, plates_take_hamaker_as_their_own_form_and_the_wavelengt
     const EnergyTable a = compute_energy_table(plates);
     const EnergyTable b = compute_energy_table(plates_hamaker);
     for (std::size_t i = 0; i < a.rows(); ++i) {
-        for (int column = 0; column < Table::columns; ++column) {
+        for (int column = 0; column < a.columns(); ++column) {
             ASSERT_EQ(a.at(i, column), b.at(i, column)) << i << " " << column;
         }
     }

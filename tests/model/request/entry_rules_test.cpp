@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "readings.h"
+
 namespace veltrane::model {
 namespace {
 
@@ -26,8 +28,13 @@ const Case cases[] = {
     {"Hamaker beyond them, which the model computes",
      [](ParameterSet& p) { store(p, fields::Hamaker, 100.5); }, {},
      {"Hamaker Const. must be from 0.1 to 100"}},
-    {"range beyond 100 nm", [](ParameterSet& p) { store(p, fields::max_d, 100.1); }, {},
-     {"Data Range (to) must be 100 or below"}},
+    // The scripts' range reaches 10,000 nm, where the form's stops at 100.
+    {"range to 10,000 nm", [](ParameterSet& p) {
+         store(p, fields::max_d, 10000.0);
+         store(p, fields::step, 0.01);
+     }, {}, {}},
+    {"range beyond 10,000 nm", [](ParameterSet& p) { store(p, fields::max_d, 10000.5); }, {},
+     {"Data Range (to) must be 10000 or below"}},
     {"step wider than 0.3 - 0.1 as the computer holds it",
      [](ParameterSet& p) {
          store(p, fields::min_d, 0.1);
@@ -83,6 +90,21 @@ TEST(EntryRules, check_entries_gives_the_reasons_in_the_forms_order)
         c.setup(p);
         EXPECT_EQ(reasons(check_entries(p, c.entered)), c.reasons) << c.name;
     }
+}
+
+// The form keeps its own bound of 100 nm, and its whole-number entries.
+TEST(EntryRules, the_forms_range_stops_at_100_nm)
+{
+    ParameterSet p;
+    store(p, fields::max_d, 100.1);
+    EXPECT_EQ(reasons(check_data_range_entry(p)),
+              std::vector<std::string>{"Data Range (to) must be 100 or below"});
+    EXPECT_TRUE(check_entries(p).empty());
+    EXPECT_THROW(read_field(p, fields::zeta, "-32.4"), ReadError);
+    EXPECT_EQ(read_script_number(fields::zeta, "-32.4"), Number{-32.4});
+    EXPECT_EQ(read_script_number(fields::dielectric, "78.4"), Number{78.4});
+    EXPECT_EQ(read_script_number(fields::zeta2, "12.5"), Number{12.5});
+    EXPECT_THROW(read_script_number(fields::cation_valence, "1.5"), ReadError);
 }
 
 TEST(EntryRules, refusal_text_names_the_parameter_and_value_or_the_case)

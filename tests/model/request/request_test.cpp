@@ -120,14 +120,14 @@ TEST(Request, RefusalsAreWordedForTheUser)
              r.select("repulsion", "steric");
              r.ask(Output::ccc);
          },
-         "--ccc needs repulsion=electrostatic"},
+         "--ccc needs repulsion=electrostatic or repulsion=both"},
         {"ccc of a steric case, from Python",
          [&] {
              Request r(python_wording);
              r.select("repulsion", "steric");
              r.ask(Output::ccc);
          },
-         "ccc() needs repulsion='electrostatic'"},
+         "ccc() needs repulsion='electrostatic' or repulsion='both'"},
         {"ccc with the concentration given",
          [&] {
              Request r(python_wording);

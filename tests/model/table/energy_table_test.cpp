@@ -16,7 +16,7 @@ TEST(Table, columns_are_separate_runs_of_one_block)
 {
     Table table(3);
     ASSERT_EQ(table.rows(), 3u);
-    for (int c = 0; c < Table::columns; ++c) {
+    for (int c = 0; c < table.columns(); ++c) {
         for (std::size_t r = 0; r < 3; ++r) {
             table.at(r, c) = 10.0 * c + static_cast<double>(r);
         }
