@@ -152,7 +152,8 @@ void StartWindow::build_parameter_stage()
 
     // The model's choices of formula, in a dialog of their own over the window.
     QPushButton* model_choices =
-        look::make_button(this, "model_button", QString::fromUtf8("Model\u2026"), model_button);
+        look::make_button(this, "model_button", QString::fromUtf8("Model\u2026"),
+                          shifted(model_button, shift));
     connect(model_choices, &QPushButton::clicked, this, [this] {
         auto* dialog = new ModelDialog(parameters_, box_, this);
         dialog->setAttribute(Qt::WA_DeleteOnClose);

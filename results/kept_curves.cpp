@@ -51,6 +51,14 @@ bool same_inputs(const model::ParameterSet& a, const model::ParameterSet& b)
     if (a.particle != b.particle || a.repulsion != b.repulsion || a.unit != b.unit) {
         return false;
     }
+    for (const model::SelectionSpec* selection : model::selections::model) {
+        if (selection->get(a) != selection->get(b)) {
+            return false;
+        }
+    }
+    if (model::as_real(model::second_zeta(a)) != model::as_real(model::second_zeta(b))) {
+        return false;
+    }
     for (const model::FieldSpec* field : model::fields::all) {
         if (reads(*field, a) && model::real_value(a, *field) != model::real_value(b, *field)) {
             return false;
@@ -88,6 +96,14 @@ QString kept_label(const model::ParameterSet& kept, const model::ParameterSet& s
     }
     if (kept.repulsion != shown.repulsion) {
         differences.append(lower_name(model::caption(kept.repulsion)).toLower());
+    }
+    // A choice of formula by its name and choice, as scripts write it: "vdw=hamaker".
+    for (const model::SelectionSpec* selection : model::selections::model) {
+        const int code = selection->get(kept);
+        if (code != selection->get(shown)) {
+            differences.append(lower_name(selection->key) + "=" +
+                               lower_name(model::find_choice(*selection, code)->name));
+        }
     }
     for (const model::FieldSpec* field : model::fields::all) {
         if (reads(*field, kept) && reads(*field, shown) &&

@@ -36,6 +36,12 @@ TEST(KeptLabel, names_what_differs_from_the_pass_shown)
          }, "same inputs"},
         {"the repulsion", [](ParameterSet& p) { set_interaction(p, 2); }, "steric"},
         {"the unit", [](ParameterSet& p) { set_unit(p, 2); }, "same inputs (from kT)"},
+        {"choices of formula",
+         [](ParameterSet& p) {
+             p.vdw = VanDerWaals::hamaker;
+             p.double_layer = DoubleLayer::bell;
+         },
+         "vdw=hamaker, double_layer=bell"},
         {"more than three",
          [](ParameterSet& p) {
              read_field(p, fields::radius1, "20");
@@ -50,6 +56,11 @@ TEST(KeptLabel, names_what_differs_from_the_pass_shown)
         ParameterSet kept = shown;
         c.change(kept);
         EXPECT_EQ(results::kept_label(kept, shown).toStdString(), c.label) << c.what;
+        // Only a pass that differs in nothing is the same pass, whatever the label says.
+        EXPECT_EQ(results::same_inputs(kept, shown),
+                  std::string(c.what) == "nothing" || std::string(c.what) == "whole and real alike" ||
+                      std::string(c.what) == "a number of the other repulsion")
+            << c.what;
     }
 }
 
