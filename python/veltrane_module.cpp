@@ -896,7 +896,18 @@ py::tuple names()
 // The common head of the functions' docstrings: how parameters are given.
 const std::string parameters_doc = R"(
 Parameters are keyword arguments, by the names of Veltrane's parameter set; those not given
-keep the window's starting values, listed below (a plate pair has one radius, radius1):
+keep the window's starting values, listed below (a plate pair, and a sphere against a plate,
+have one radius, radius1). The second line of choices picks the model's formulas, each
+starting with the window's own; for example
+
+    veltrane.characteristics(unit='kT', vdw='hamaker', double_layer='bell')
+    veltrane.energy_table(shape='sphere-plate', radius1=500, vdw='retarded', wavelength=100)
+    veltrane.ccc(electrolyte='salt', cation_valence=2, zeta=-50, constants='codata2018')
+    veltrane.characteristics(double_layer='constant_potential', zeta=-30, zeta2=-10,
+                             hydrodynamics='honig')
+
+zeta2, the second surface's potential, follows zeta until it is given (None, as defaults()
+has it, leaves it following).
 
 )" + veltrane::model::parameter_table("  ", veltrane::model::Quoting::python) + R"(
 A number is an int, a float, a numpy integer or floating scalar or 0-d array, or another
@@ -905,8 +916,8 @@ value is tested as the window's input form tests it, except that values as measu
 taken: zeta, zeta2 and dielectric are real numbers (zeta=-32.4, dielectric=78.4), and the
 range reaches max_d=10000 nm. cation_valence and anion_valence are whole numbers: a float
 is taken only where it is whole (2.0).
-A value of another type (bool, complex, text, bytes, None, an array of two or more
-dimensions) or an unknown name raises TypeError; a refused value (NaN, inf, a number beyond
+A value of another type (bool, complex, text, bytes, None but for zeta2, an array of two or
+more dimensions) or an unknown name raises TypeError; a refused value (NaN, inf, a number beyond
 a double, one out of range) raises ValueError naming the parameter, the value and the
 reason. An exception raised by an argument's own __float__ or __index__ passes through.
 )";
