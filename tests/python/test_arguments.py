@@ -281,10 +281,16 @@ def test_choices_are_trimmed_as_numbers_are():
 SANITIZED = os.environ.get('VELTRANE_SANITIZED') == '1'
 
 
+# Where numpy's BLAS is OpenBLAS (Debian installs it with scipy, which matplotlib's fonttools
+# needs), numpy starts a thread per core as it is imported; with one thread the limits below
+# bind what the module does, not numpy's start.
+ONE_BLAS_THREAD = dict(os.environ, OPENBLAS_NUM_THREADS='1')
+
+
 def run_limited(limits, code):
     """Runs `code` in a fresh interpreter under the prlimit options given."""
     return subprocess.run(['prlimit', *limits, '--', sys.executable, '-c', code],
-                          capture_output=True, text=True, env=os.environ, timeout=120)
+                          capture_output=True, text=True, env=ONE_BLAS_THREAD, timeout=120)
 
 
 @pytest.mark.skipif(SANITIZED, reason='the sanitizers reserve more address space than the limit')
@@ -296,7 +302,15 @@ def test_out_of_memory_raises_memory_error():
             '    veltrane.energy_table(min_d=1e-3, max_d=100, step=1e-4)\n'
             'except MemoryError:\n'
             '    print("MemoryError")\n')
-    result = run_limited(['--as=70000000'], code)
+    # The limit is what the interpreter holds once numpy is loaded and a small table made
+    # (numpy's BLAS may alone take tens of MB), with 24 MB to spare: less than the large table.
+    small = ('import veltrane\n'
+             'veltrane.energy_table(max_d=100, step=0.01)\n'
+             'print([line.split()[1] for line in open("/proc/self/status")'
+             ' if line.startswith("VmPeak")][0])\n')
+    peak_kB = int(subprocess.run([sys.executable, '-c', small], capture_output=True, text=True,
+                                 env=ONE_BLAS_THREAD, check=True, timeout=120).stdout)
+    result = run_limited(['--as=%d' % ((peak_kB + 24 * 1024) * 1024)], code)
     assert result.returncode == 0, result.stderr
     assert result.stdout == 'MemoryError\n'
 
@@ -324,7 +338,7 @@ def test_sweep_runs_on_the_calling_thread_where_no_thread_can_start():
     with tempfile.TemporaryDirectory() as reachable:
         os.chmod(reachable, 0o755)
         shutil.copy(veltrane.__file__, reachable)
-        env = dict(os.environ, PYTHONPATH=reachable)
+        env = dict(ONE_BLAS_THREAD, PYTHONPATH=reachable)
         result = subprocess.run(['setpriv', '--reuid=nobody', '--regid=nogroup', '--clear-groups',
                                  'prlimit', '--nproc=1', '--', sys.executable, '-c', code],
                                 capture_output=True, text=True, env=env, cwd=reachable,
