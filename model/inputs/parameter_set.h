@@ -179,26 +179,22 @@ struct SelectionSpec {
 };
 
 namespace selections {
-template <class Code, std::size_t count, Code ParameterSet::*member>
-constexpr SelectionSpec spec(const Selection<Code, count>& table)
+// The selection of `table` stored in the record's `member`, its type left behind.
+template <auto member, class Code, std::size_t count>
+constexpr SelectionSpec untyped(const Selection<Code, count>& table)
 {
     return {table.key, table.what, table.choices,
             [](const ParameterSet& p) { return static_cast<int>(p.*member); },
             [](ParameterSet& p, int code) { p.*member = Code{code}; }};
 }
-inline constexpr SelectionSpec shape = spec<Particle, 4, &ParameterSet::particle>(shapes);
-inline constexpr SelectionSpec repulsion =
-    spec<Interaction, 3, &ParameterSet::repulsion>(repulsions);
-inline constexpr SelectionSpec unit = spec<Unit, 2, &ParameterSet::unit>(units);
-inline constexpr SelectionSpec vdw = spec<VanDerWaals, 3, &ParameterSet::vdw>(vdw_forms);
-inline constexpr SelectionSpec double_layer =
-    spec<DoubleLayer, 4, &ParameterSet::double_layer>(double_layers);
-inline constexpr SelectionSpec electrolyte =
-    spec<Electrolyte, 2, &ParameterSet::electrolyte>(electrolytes);
-inline constexpr SelectionSpec constants =
-    spec<ConstantSet, 2, &ParameterSet::constant_set>(constant_sets);
-inline constexpr SelectionSpec hydrodynamics =
-    spec<HydrodynamicDrag, 2, &ParameterSet::hydrodynamics>(drags);
+inline constexpr SelectionSpec shape = untyped<&ParameterSet::particle>(shapes);
+inline constexpr SelectionSpec repulsion = untyped<&ParameterSet::repulsion>(repulsions);
+inline constexpr SelectionSpec unit = untyped<&ParameterSet::unit>(units);
+inline constexpr SelectionSpec vdw = untyped<&ParameterSet::vdw>(vdw_forms);
+inline constexpr SelectionSpec double_layer = untyped<&ParameterSet::double_layer>(double_layers);
+inline constexpr SelectionSpec electrolyte = untyped<&ParameterSet::electrolyte>(electrolytes);
+inline constexpr SelectionSpec constants = untyped<&ParameterSet::constant_set>(constant_sets);
+inline constexpr SelectionSpec hydrodynamics = untyped<&ParameterSet::hydrodynamics>(drags);
 
 // Every selection, the three of the case first, then the model's choices of formula.
 inline constexpr std::array<const SelectionSpec*, 8> all{
