@@ -394,12 +394,13 @@ void write_whole_file(const std::string& path, std::string_view bytes, WriteOpti
     file.commit();
 }
 
-bool names_same_file(const std::string& a, const std::string& b)
+bool replace_same_file(const std::string& a, const std::string& b)
 {
     struct stat first{};
     struct stat second{};
     if (stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0) {
-        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+        return first.st_dev == second.st_dev && first.st_ino == second.st_ino &&
+               S_ISREG(first.st_mode);
     }
     namespace fs = std::filesystem;
     std::error_code error;

@@ -94,9 +94,10 @@ private:
 // Writes the whole file `path` at once (see WholeFile). Throws WriteError.
 void write_whole_file(const std::string& path, std::string_view bytes, WriteOptions options = {});
 
-// Whether two names name the same file: the same file on disk where both exist (through links,
-// "./out.csv" and "out.csv"), else the same name once made absolute and clean.
-bool names_same_file(const std::string& a, const std::string& b);
+// Whether writing to both names would replace the same file: the same regular file on disk where
+// both exist (through links, "./out.csv" and "out.csv"), else the same name once made absolute
+// and clean. A device or FIFO, written as it is, is replaced by neither.
+bool replace_same_file(const std::string& a, const std::string& b);
 
 // Writes all of `bytes` to the file descriptor, through short writes and interruptions; the
 // errno of a failure, or 0.

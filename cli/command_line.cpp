@@ -160,7 +160,7 @@ void check_combination(const Request& r, bool characteristics, bool ccc, bool di
     // The same file by another name ("./out.csv", a link to it) too: the case would replace
     // the table.
     if (r.save_case_file && r.output_file && *r.save_case_file != "-" &&
-        base::names_same_file(*r.save_case_file, *r.output_file)) {
+        base::replace_same_file(*r.save_case_file, *r.output_file)) {
         throw UsageError("--save-case and -o name the same file, " + *r.output_file);
     }
     if (r.at_file && (characteristics || ccc || swept)) {

@@ -112,10 +112,11 @@ TEST_F(WholeFileTest, names_of_the_same_file_are_told_by_the_file_they_name)
     const fs::path out = folder / "out.csv";
     fs::create_symlink("out.csv", folder / "link.csv");
     // Neither exists yet: by the names.
-    EXPECT_TRUE(base::names_same_file(out.string(), (folder / "." / "out.csv").string()));
-    EXPECT_FALSE(base::names_same_file(out.string(), (folder / "other.csv").string()));
+    EXPECT_TRUE(base::replace_same_file(out.string(), (folder / "." / "out.csv").string()));
+    EXPECT_FALSE(base::replace_same_file(out.string(), (folder / "other.csv").string()));
     write_targets_detail::put(out, "x");
-    EXPECT_TRUE(base::names_same_file(out.string(), (folder / "link.csv").string()));
+    EXPECT_TRUE(base::replace_same_file(out.string(), (folder / "link.csv").string()));
+    EXPECT_FALSE(base::replace_same_file("/dev/null", "/dev/null"));
 }
 
 }  // namespace
