@@ -51,7 +51,7 @@ std::string read_bounded(int fd, const std::string& name, ReadOptions options)
         throw ReadError(name, std::strerror(errno), errno);
     }
     if (S_ISDIR(status.st_mode) || (options.regular_only && !S_ISREG(status.st_mode))) {
-        throw ReadError(name, kind_of(status.st_mode));
+        throw ReadError(name, kind_of(status.st_mode), S_ISDIR(status.st_mode) ? EISDIR : 0);
     }
     if (S_ISREG(status.st_mode) && static_cast<std::size_t>(status.st_size) > options.limit) {
         throw ReadError(name, too_large(options.limit));
@@ -90,7 +90,7 @@ std::string read_bounded(const std::string& path, ReadOptions options)
             throw ReadError(path, std::strerror(errno), errno);
         }
         if (!S_ISREG(status.st_mode)) {
-            throw ReadError(path, kind_of(status.st_mode));
+            throw ReadError(path, kind_of(status.st_mode), S_ISDIR(status.st_mode) ? EISDIR : 0);
         }
     }
     // Not waiting in open() for a FIFO's writer where only regular files are read: the file

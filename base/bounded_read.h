@@ -15,8 +15,8 @@ namespace veltrane::base {
 inline constexpr std::size_t max_read_bytes = std::size_t{256} << 20;
 
 // The file could not be read. what() is "NAME: REASON" in one line, the name shown escaped;
-// error() is the errno of a failure of the system, or 0 where the file itself was refused
-// (too large, no regular file).
+// error() is the errno of a failure of the system (EISDIR for a folder), or 0 where the file
+// itself was refused (too large, no regular file).
 class ReadError : public std::runtime_error {
 public:
     ReadError(std::string path, std::string reason, int error = 0);

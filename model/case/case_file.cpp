@@ -142,6 +142,10 @@ Json parse(std::string_view text)
     if (text.size() > max_case_bytes) {
         refuse("it is too long for a case (more than 1 MiB)");
     }
+    // Text saved as UTF-16 by an editor: every other byte of it is a NUL.
+    if (text.starts_with("\xff\xfe") || text.starts_with("\xfe\xff")) {
+        refuse("it is not a Veltrane case: it is UTF-16 text, and a case is UTF-8");
+    }
     // The JSON reader would end the text at a NUL and read what stands before it as the whole
     // case; no case holds one.
     if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
