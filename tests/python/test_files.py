@@ -32,48 +32,48 @@ def umask():
 # Each row: how the target is made in a folder of its own, the OSError class or ValueError and
 # the reason expected (None where the file is written), and what must be there afterwards.
 def new_file(folder):
-    path = folder / 'new.out'
+    path = folder / 'new'
 
     def verify():
         assert path.read_bytes() == TEXT
         assert stat.S_IMODE(path.stat().st_mode) == 0o666 & ~umask()
-        assert os.listdir(folder) == ['new.out']
+        assert os.listdir(folder) == ['new']
     return path, None, verify
 
 
 def existing_file(folder):
-    path = folder / 'old.out'
+    path = folder / 'old'
     path.write_bytes(KEPT)
     path.chmod(0o640)
 
     def verify():
         assert path.read_bytes() == TEXT
         assert stat.S_IMODE(path.stat().st_mode) == 0o640
-        assert os.listdir(folder) == ['old.out']
+        assert os.listdir(folder) == ['old']
     return path, None, verify
 
 
 def link_to_a_file(folder):
-    (folder / 'real.out').write_bytes(KEPT)
-    link = folder / 'link.out'
-    link.symlink_to('real.out')
+    (folder / 'real').write_bytes(KEPT)
+    link = folder / 'link'
+    link.symlink_to('real')
 
     def verify():
         assert link.is_symlink()
-        assert (folder / 'real.out').read_bytes() == TEXT
-        assert sorted(os.listdir(folder)) == ['link.out', 'real.out']
+        assert (folder / 'real').read_bytes() == TEXT
+        assert sorted(os.listdir(folder)) == ['link', 'real']
     return link, None, verify
 
 
 def write_protected_file(folder):
-    path = folder / 'protected.out'
+    path = folder / 'protected'
     path.write_bytes(KEPT)
     path.chmod(0o444)
 
     def verify():
         assert path.read_bytes() == KEPT
         assert stat.S_IMODE(path.stat().st_mode) == 0o444
-        assert os.listdir(folder) == ['protected.out']
+        assert os.listdir(folder) == ['protected']
     return path, (PermissionError, 'it is write-protected'), verify
 
 
@@ -122,17 +122,17 @@ def name_ending_in_slash(folder):
 
 
 def missing_folder(folder):
-    return (folder / 'none' / 'x.out', (FileNotFoundError, 'No such file or directory'),
+    return (folder / 'none' / 'x', (FileNotFoundError, 'No such file or directory'),
             lambda: os.listdir(folder) == [] or pytest.fail('left %r' % os.listdir(folder)))
 
 
 def nul_in_name(folder):
-    return (str(folder / 'zz') + '\0.out', (ValueError, 'the name holds a NUL byte'),
+    return (str(folder / 'zz') + '\0x', (ValueError, 'the name holds a NUL byte'),
             lambda: os.listdir(folder) == [] or pytest.fail('left %r' % os.listdir(folder)))
 
 
 def longest_name_over_a_file(folder):
-    name = 'n' * 251 + '.out'
+    name = 'n' * 255
     path = folder / name
     path.write_bytes(KEPT)
 

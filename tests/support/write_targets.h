@@ -19,10 +19,19 @@
 // line's -o and --save-case, the window's figure, export and case Save, and the writer itself
 // (the Python module's tests hold save_case() to the same rows). Each row makes its target in a
 // folder of its own and says what must come of writing there: the bytes in place, or a refusal
-// with its reason and the target as it was, and no temporary file left behind either way.
+// with its reason and the target as it was, and no temporary file left behind either way. The
+// names have no extension, which the figure writer takes for PNG.
 namespace veltrane::testing {
 
 struct PreparedTarget {
+    PreparedTarget(std::string path, std::string refusal,
+                   std::function<void(const std::string& bytes)> verify,
+                   std::shared_ptr<void> held = {})
+        : path(std::move(path)), refusal(std::move(refusal)), verify(std::move(verify)),
+          held(std::move(held))
+    {
+    }
+
     std::string path;     // the name the writer is given
     std::string refusal;  // the reason of the refusal expected; empty where the file is written
     // Checks what is there once the writer is done, given the bytes it was to write.
@@ -86,43 +95,43 @@ inline const std::vector<WriteTarget>& write_targets()
     static const std::vector<WriteTarget> table{
         {"new_file", false,
          [](const fs::path& folder) {
-             const fs::path path = folder / "new.out";
+             const fs::path path = folder / "new";
              return PreparedTarget{path, "", [folder, path](const std::string& bytes) {
                                        EXPECT_EQ(d::bytes_of(path), bytes);
                                        EXPECT_EQ(d::mode_of(path), 0666U & ~d::umask_now());
                                        EXPECT_EQ(d::listing(folder),
-                                                 std::vector<std::string>{"new.out"});
+                                                 std::vector<std::string>{"new"});
                                    }};
          }},
         {"existing_file_keeps_its_mode", false,
          [](const fs::path& folder) {
-             const fs::path path = folder / "old.out";
+             const fs::path path = folder / "old";
              d::put(path, d::kept);
              fs::permissions(path, fs::perms(0640));
              return PreparedTarget{path, "", [folder, path](const std::string& bytes) {
                                        EXPECT_EQ(d::bytes_of(path), bytes);
                                        EXPECT_EQ(d::mode_of(path), 0640U);
                                        EXPECT_EQ(d::listing(folder),
-                                                 std::vector<std::string>{"old.out"});
+                                                 std::vector<std::string>{"old"});
                                    }};
          }},
         {"link_to_a_file", false,
          [](const fs::path& folder) {
-             const fs::path file = folder / "real.out";
-             const fs::path link = folder / "link.out";
+             const fs::path file = folder / "real";
+             const fs::path link = folder / "link";
              d::put(file, d::kept);
-             fs::create_symlink("real.out", link);
+             fs::create_symlink("real", link);
              return PreparedTarget{link, "", [folder, file, link](const std::string& bytes) {
                                        EXPECT_TRUE(fs::is_symlink(link));
                                        EXPECT_EQ(d::bytes_of(file), bytes);
                                        EXPECT_EQ(d::listing(folder),
-                                                 (std::vector<std::string>{"link.out",
-                                                                           "real.out"}));
+                                                 (std::vector<std::string>{"link",
+                                                                           "real"}));
                                    }};
          }},
         {"write_protected_file", false,
          [](const fs::path& folder) {
-             const fs::path path = folder / "protected.out";
+             const fs::path path = folder / "protected";
              d::put(path, d::kept);
              fs::permissions(path, fs::perms(0444));
              return PreparedTarget{path, "it is write-protected",
@@ -130,7 +139,7 @@ inline const std::vector<WriteTarget>& write_targets()
                                        EXPECT_EQ(d::bytes_of(path), d::kept);
                                        EXPECT_EQ(d::mode_of(path), 0444U);
                                        EXPECT_EQ(d::listing(folder),
-                                                 std::vector<std::string>{"protected.out"});
+                                                 std::vector<std::string>{"protected"});
                                    }};
          }},
         {"fifo_with_a_reader", false,
@@ -194,14 +203,14 @@ inline const std::vector<WriteTarget>& write_targets()
          }},
         {"missing_folder", false,
          [](const fs::path& folder) {
-             return PreparedTarget{folder / "none" / "x.out", "No such file or directory",
+             return PreparedTarget{folder / "none" / "x", "No such file or directory",
                                    [folder](const std::string&) {
                                        EXPECT_TRUE(fs::is_empty(folder));
                                    }};
          }},
         {"nul_in_name", true,
          [](const fs::path& folder) {
-             return PreparedTarget{(folder / "zz").string() + std::string(1, '\0') + ".out",
+             return PreparedTarget{(folder / "zz").string() + std::string(1, '\0') + "",
                                    "the name holds a NUL byte",
                                    [folder](const std::string&) {
                                        EXPECT_TRUE(fs::is_empty(folder));
@@ -211,7 +220,7 @@ inline const std::vector<WriteTarget>& write_targets()
          [](const fs::path& folder) {
              // 255 bytes, the longest name the usual file systems take: no room for a
              // temporary name made by appending to it.
-             const std::string name = std::string(251, 'n') + ".out";
+             const std::string name(255, 'n');
              const fs::path path = folder / name;
              d::put(path, d::kept);
              return PreparedTarget{path, "", [folder, path, name](const std::string& bytes) {
