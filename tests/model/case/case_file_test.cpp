@@ -409,8 +409,10 @@ TEST(CaseFile, FileIsReadAsACaseOrAFigureAndNamedInEveryRefusal)
     const std::string bad = file("bad.json", with("Hamaker", "200"));
     EXPECT_THROW_MSG(read_case_file(bad), CaseError,
                      bad + ": Hamaker=200: Hamaker Const. must be from 0.1 to 100");
-    EXPECT_THROW_MSG(read_case_file(folder + "none.json"), CaseError,
-                     folder + "none.json: No such file or directory");
+    // In a folder that is not there, so that no file another program left in the temporary
+    // folder can answer.
+    const std::string missing = folder + "veltrane-no-such-folder/none.json";
+    EXPECT_THROW_MSG(read_case_file(missing), CaseError, missing + ": No such file or directory");
     EXPECT_THROW_MSG(read_case_file(folder), CaseError, folder + ": it is a folder, not a file");
 }
 
