@@ -3,6 +3,7 @@
 #include "case_file.h"
 #include "parameter_names.h"
 #include "readings.h"
+#include "whole_file.h"
 
 namespace veltrane::cli {
 
@@ -111,6 +112,8 @@ void take_parameter(Request& request, const Word& word, std::string_view whole_w
             request.asked.select(word.name, word.value);
         } catch (const model::NameError& failure) {
             throw UsageError(std::string(whole_word) + ": " + failure.what());
+        } catch (const model::RequestError& failure) {
+            throw UsageError(std::string(whole_word) + ": " + failure.what());
         }
         return;
     }
@@ -150,7 +153,14 @@ void check_combination(const Request& r, bool characteristics, bool ccc, bool di
     if (r.save_case_file && swept) {
         throw UsageError("--save-case writes one case: it does not go with --sweep");
     }
-    if (r.save_case_file && r.output_file && *r.save_case_file == *r.output_file) {
+    if (r.save_case_file && *r.save_case_file == "-" && !r.output_file) {
+        throw UsageError("--save-case - and the output both go to the standard output: give the "
+                         "output a file with -o, or the case one");
+    }
+    // The same file by another name ("./out.csv", a link to it) too: the case would replace
+    // the table.
+    if (r.save_case_file && r.output_file && *r.save_case_file != "-" &&
+        base::replace_same_file(*r.save_case_file, *r.output_file)) {
         throw UsageError("--save-case and -o name the same file, " + *r.output_file);
     }
     if (r.at_file && (characteristics || ccc || swept)) {

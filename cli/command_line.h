@@ -32,7 +32,7 @@ struct Request {
     // input), instead of the grid's.
     std::optional<std::string> at_file;
     // --case FILE: the case the parameters start from; --save-case FILE: where the case
-    // computed is written.
+    // computed is written ("-": the standard output, where -o names a file for the rest).
     std::optional<std::string> case_file;
     std::optional<std::string> save_case_file;
     bool help = false;

@@ -44,7 +44,7 @@ Output (one of):
   --case FILE          start from the case FILE holds: a case file, or a figure saved by
                        the window; the NAME=VALUE words override its values
   --save-case FILE     also write the case computed to FILE, as a case file (not with
-                       --sweep)
+                       --sweep); - is the standard output, with -o for the table
   -o FILE, --output=FILE
                        write FILE whole or not at all, instead of the standard output;
                        a write-protected FILE is refused; -o - is the standard output,

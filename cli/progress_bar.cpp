@@ -24,7 +24,7 @@ ProgressBar::~ProgressBar()
 {
     if (shown_) {
         // Back to the start of the line, blanked, so that what follows starts on a clean line.
-        write_all(STDERR_FILENO, "\r" + std::string(width + 32, ' ') + "\r");
+        base::write_all(STDERR_FILENO, "\r" + std::string(width + 32, ' ') + "\r");
     }
 }
 
@@ -38,7 +38,7 @@ void ProgressBar::update(std::size_t done)
     const std::string line = "\r[" + std::string(filled, '#') + std::string(width - filled, ' ') +
                              "] " + std::to_string(done * 100 / total_) + "%  " +
                              std::to_string(done) + " of " + std::to_string(total_) + " sets";
-    write_all(STDERR_FILENO, line);
+    base::write_all(STDERR_FILENO, line);
 }
 
 }  // namespace veltrane::cli

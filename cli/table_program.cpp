@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -23,52 +24,31 @@
 #include "progress_bar.h"
 #include "readings.h"
 #include "value_text.h"
+#include "bounded_read.h"
+#include "shown_text.h"
 #include "whole_file.h"
 
 namespace veltrane::cli {
 
 namespace {
 
-// A message in one line: control characters, which the words of a command line may hold, are
-// shown escaped (\n, \e, \x7f, \xc2\x9b), so that none ends the line or acts on the terminal.
-std::string escaped(std::string_view text)
-{
-    std::string shown;
-    constexpr char hex[] = "0123456789abcdef";
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const auto byte = static_cast<unsigned char>(c);
-        // The C1 controls in UTF-8 (U+0080 to U+009F), which some terminals obey too.
-        if (byte == 0xc2 && i + 1 < text.size() &&
-            static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-            static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
-            const auto next = static_cast<unsigned char>(text[++i]);
-            shown += "\\xc2\\x";
-            shown += hex[next >> 4];
-            shown += hex[next & 0xf];
-        } else if (byte >= 0x20 && byte != 0x7f) {
-            shown += c;
-        } else if (c == '\n') {
-            shown += "\\n";
-        } else if (c == '\t') {
-            shown += "\\t";
-        } else if (c == '\r') {
-            shown += "\\r";
-        } else if (byte == 0x1b) {
-            shown += "\\e";
-        } else {
-            shown += "\\x";
-            shown += hex[byte >> 4];
-            shown += hex[byte & 0xf];
-        }
-    }
-    return shown;
-}
+using base::WholeFile;
+using base::WriteError;
+using base::write_all;
 
 void say(const std::string& message)
 {
-    write_all(STDERR_FILENO, "veltrane-table: " + escaped(message) + "\n");
+    // In one line: control characters and bytes that are no UTF-8, which the words of a
+    // command line may hold, are shown escaped (\n, \e, \x7f, \xc2\x9b), so that none ends the
+    // line or acts on the terminal.
+    write_all(STDERR_FILENO, "veltrane-table: " + base::escaped(message) + "\n");
 }
+
+// The standard output cannot be written (a full disk behind it, a closed pipe).
+class StandardOutputError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // Where the data goes: the standard output, or the output file written whole at the end.
 class Destination {
@@ -76,17 +56,20 @@ public:
     explicit Destination(const std::optional<std::string>& file)
     {
         if (file) {
-            file_ = std::make_unique<WholeFile>(*file);
+            file_ = std::make_unique<WholeFile>(*file, file_options);
         }
     }
+
+    // A file whose temporary file an interruption removes, and a FIFO waited for as `>` waits.
+    static constexpr base::WriteOptions file_options{.clean_up_on_signals = true};
 
     void write(std::string_view bytes)
     {
         if (file_) {
             file_->write(bytes);
         } else if (const int error = write_all(STDOUT_FILENO, bytes); error != 0) {
-            throw WriteError(std::string("cannot write to the standard output: ") +
-                             std::strerror(error));
+            throw StandardOutputError(std::string("cannot write to the standard output: ") +
+                                      std::strerror(error));
         }
     }
 
@@ -101,6 +84,15 @@ private:
     std::unique_ptr<WholeFile> file_;
 };
 
+// The file of --save-case; none where the case goes to the standard output ("-").
+std::optional<std::string> case_target(const Request& request)
+{
+    if (!request.save_case_file || *request.save_case_file == "-") {
+        return std::nullopt;
+    }
+    return request.save_case_file;
+}
+
 void write_table(const Request& request, const model::EnergyTable& data, Destination& out)
 {
     model::csv::write_table(data, request.asked.parameters().repulsion,
@@ -113,21 +105,16 @@ void write_table(const Request& request, const model::EnergyTable& data, Destina
 std::vector<double> read_separations(const std::string& file)
 {
     const std::string name = file == "-" ? "the standard input" : file;
-    std::FILE* const in = file == "-" ? stdin : std::fopen(file.c_str(), "r");
-    if (in == nullptr) {
-        throw UsageError("--at " + name + ": " + std::strerror(errno));
-    }
     std::string text;
-    char buffer[65536];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) {
-        text.append(buffer, n);
+    try {
+        text = file == "-" ? base::read_bounded(STDIN_FILENO, name) : base::read_bounded(file);
+    } catch (const base::ReadError& failure) {
+        throw UsageError("--at " + std::string(failure.what()));
     }
-    const bool failed = std::ferror(in) != 0;
-    if (in != stdin) {
-        std::fclose(in);
-    }
-    if (failed) {
-        throw UsageError("--at " + name + ": cannot be read");
+    // The byte-order mark that a CSV file written by Veltrane, or by a spreadsheet, begins with.
+    constexpr std::string_view byte_order_mark = "\xef\xbb\xbf";
+    if (text.starts_with(byte_order_mark)) {
+        text.erase(0, byte_order_mark.size());
     }
     std::vector<double> separations;
     std::size_t line_number = 0;
@@ -142,12 +129,22 @@ std::vector<double> read_separations(const std::string& file)
         if (line.find_first_not_of(" \t\r") == std::string_view::npos) {
             continue;
         }
+        const std::string where = "--at " + base::escaped_at_most(name, 4096) + ", line " +
+                                  std::to_string(line_number) + ": ";
+        double value = 0;
         try {
-            separations.push_back(model::read_real(line));
+            value = model::read_real(line);
         } catch (const model::ReadError& failure) {
-            throw UsageError("--at " + name + ", line " + std::to_string(line_number) + ": " +
-                             failure.what());
+            throw UsageError(where + failure.what());
         }
+        // A number too small for a double reads as 0, which is no separation of its own: say
+        // why, rather than "is 0".
+        const std::string_view mantissa = line.substr(0, line.find_first_of("eE"));
+        if (value == 0 && mantissa.find_first_of("123456789") != std::string_view::npos) {
+            throw UsageError(where + base::escaped_at_most(line) +
+                             " is below the smallest positive real number");
+        }
+        separations.push_back(value);
     }
     return separations;
 }
@@ -214,28 +211,45 @@ int run(Request& request)
     }
     // Everything is computed before the output is opened, so that a failure leaves no file
     // behind; a target that cannot be written is refused before the computing starts.
+    const std::optional<std::string> case_file = case_target(request);
     if (request.output_file) {
         WholeFile::check(*request.output_file);
     }
-    if (request.save_case_file) {
-        WholeFile::check(*request.save_case_file);
+    if (case_file) {
+        WholeFile::check(*case_file);
     }
     const model::ParameterSet& parameters = asked.parameters();
+    // The outputs of one command are written all or none: both are written in full before
+    // either replaces its file, so that a case that cannot be written leaves the table's file
+    // as it was.
+    const auto deliver = [&](const std::function<void(Destination&)>& write_output) {
+        Destination out(request.output_file);
+        std::optional<Destination> case_out;
+        if (request.save_case_file) {
+            case_out.emplace(case_file);
+        }
+        write_output(out);
+        if (case_out) {
+            case_out->write(model::case_text(parameters));
+        }
+        out.finish();
+        if (case_out) {
+            case_out->finish();
+        }
+    };
     switch (asked.output()) {
     case Output::table: {
         const model::EnergyTable data =
             request.at_file ? model::compute_energies_at(parameters, separations)
                             : model::compute_energy_table(parameters);
-        Destination out(request.output_file);
-        write_table(request, data, out);
-        out.finish();
+        deliver([&](Destination& out) { write_table(request, data, out); });
         break;
     }
     case Output::characteristics: {
         const model::Characteristics c = model::characterise(parameters);
-        Destination out(request.output_file);
-        out.write(request.json ? characteristics_json(c) + "\n" : characteristics_text(c));
-        out.finish();
+        deliver([&](Destination& out) {
+            out.write(request.json ? characteristics_json(c) + "\n" : characteristics_text(c));
+        });
         break;
     }
     case Output::sweep: {
@@ -245,24 +259,17 @@ int run(Request& request)
             results = model::characterise_sweep(asked.sweep(),
                                                 [&](std::size_t done) { bar.update(done); });
         }
-        Destination out(request.output_file);
-        write_sweep(request, asked.sweep(), results, out);
-        out.finish();
+        deliver([&](Destination& out) { write_sweep(request, asked.sweep(), results, out); });
         break;
     }
     case Output::ccc: {
         const model::CriticalConcentration ccc =
             model::critical_coagulation_concentration(parameters);
-        Destination out(request.output_file);
-        out.write((request.json ? ccc_json(ccc) : ccc_text(ccc)) + "\n");
-        out.finish();
+        deliver([&](Destination& out) {
+            out.write((request.json ? ccc_json(ccc) : ccc_text(ccc)) + "\n");
+        });
         break;
     }
-    }
-    if (request.save_case_file) {
-        WholeFile file(*request.save_case_file);
-        file.write(model::case_text(parameters));
-        file.commit();
     }
     return done;
 }
@@ -294,6 +301,9 @@ int run_table_program(std::span<const std::string_view> words)
         say("out of memory");
         return failed;
     } catch (const WriteError& failure) {
+        say(failure.what());
+        return failed;
+    } catch (const StandardOutputError& failure) {
         say(failure.what());
         return failed;
     } catch (const model::NoCriticalConcentration& failure) {

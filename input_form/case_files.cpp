@@ -7,7 +7,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QPushButton>
-#include <QSaveFile>
+#include <QFile>
 #include <QShortcut>
 
 #include "case_file.h"
@@ -16,6 +16,7 @@
 #include "input_form/range_error_box.h"
 #include "input_form/start_window.h"
 #include "look/handler_boundary.h"
+#include "whole_file.h"
 
 namespace veltrane::input_form {
 
@@ -64,7 +65,9 @@ void StartWindow::open_case()
     }
     ParameterSet opened;
     try {
-        opened = model::read_case_file(path.toStdString());
+        // Only a regular file: a FIFO would hold the window in open() until someone writes.
+        opened = model::read_case_file(QFile::encodeName(path).toStdString(),
+                                       /*regular_only=*/true);
     } catch (const model::CaseError& failure) {
         std::cerr << "veltrane: open_case: " << failure.what() << std::endl;
         box_.show(this, cannot_open, failure.lines());
@@ -114,15 +117,14 @@ void StartWindow::save_case()
     if (path.isEmpty()) {
         return;
     }
-    // Written whole or not at all: an existing file stays as it was if anything fails.
-    const std::string text = model::case_text(parameters_);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
-        const std::string reason =
-            "cannot write " + path.toStdString() + ": " + file.errorString().toStdString();
-        std::cerr << "veltrane: save_case: " << reason << std::endl;
-        box_.show(this, cannot_save, {reason});
+    // By the one writer of every front end, whole or not at all: an existing file stays as it
+    // was if anything fails. A FIFO that no one reads is refused, not waited for.
+    try {
+        base::write_whole_file(QFile::encodeName(path).toStdString(), model::case_text(parameters_),
+                               {.clean_up_on_signals = false, .wait_for_reader = false});
+    } catch (const base::WriteError& failure) {
+        std::cerr << "veltrane: save_case: " << failure.what() << std::endl;
+        box_.show(this, cannot_save, {failure.what()});
     }
 }
 

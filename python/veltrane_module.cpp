@@ -9,15 +9,10 @@
 #include <string>
 #include <vector>
 
-#include <cerrno>
-#include <random>
-
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include "bounded_read.h"
 #include "case_file.h"
 #include "characteristic_table.h"
 #include "characteristics.h"
@@ -25,9 +20,11 @@
 #include "critical_concentration.h"
 #include "parameter_names.h"
 #include "readings.h"
+#include "shown_text.h"
 #include "request.h"
 #include "sweep.h"
 #include "value_text.h"
+#include "whole_file.h"
 
 namespace py = pybind11;
 
@@ -799,70 +796,51 @@ std::string path_of(py::handle path)
     return py::cast<std::string>(os.attr("fsencode")(path));
 }
 
-py::dict load_case(py::object path)
+// An OSError of the errno, with the reason given and the path as Python named it; Python picks
+// the subclass by the errno (FileNotFoundError, PermissionError, IsADirectoryError).
+[[noreturn]] void raise_os_error(int error, const std::string& reason, const py::object& path)
 {
-    const std::string name = path_of(path);
-    // Read by Python, so that a file that cannot be read raises its OSError.
-    const py::object file = py::module_::import("io").attr("open")(path, "rb");
-    py::bytes bytes;
-    try {
-        bytes = file.attr("read")();
-    } catch (...) {
-        file.attr("close")();
-        throw;
-    }
-    file.attr("close")();
-    const std::string view = bytes;
-    try {
-        return case_dict(model::read_case_bytes(view));
-    } catch (const model::CaseError& failure) {
-        throw py::value_error(name + ": " + failure.what());
-    }
-}
-
-[[noreturn]] void raise_os_error(int error, const py::object& path)
-{
-    errno = error;
-    PyErr_SetFromErrnoWithFilenameObject(PyExc_OSError, path.ptr());
+    const py::object os_error = py::module_::import("builtins").attr("OSError");
+    const py::object raised = os_error(error, base::escaped(reason), path);
+    PyErr_SetObject(raised.get_type().ptr(), raised.ptr());
     throw py::error_already_set();
 }
 
-// Writes `text` to `path` whole or not at all: into a new file beside it, which replaces it in
-// one rename once it is on disk. The new file has the mode the umask leaves of 0666.
+py::dict load_case(py::object path)
+{
+    const std::string name = path_of(path);
+    // The one bounded reader of every front end: a file that cannot be read raises its
+    // OSError, one too large to be a case or a figure ValueError.
+    std::string bytes;
+    try {
+        py::gil_scoped_release unlocked;
+        bytes = base::read_bounded(name);
+    } catch (const base::ReadError& failure) {
+        if (failure.error() != 0) {
+            raise_os_error(failure.error(), failure.reason(), path);
+        }
+        throw py::value_error(failure.what());
+    }
+    try {
+        return case_dict(model::read_case_bytes(bytes));
+    } catch (const model::CaseError& failure) {
+        // Escaped, so that a name or a reason with bytes that are no UTF-8 still reads.
+        throw py::value_error(base::escaped_at_most(name, 4096) + ": " + failure.what());
+    }
+}
+
+// Writes `text` to `path` whole or not at all, by the one writer of every front end.
 void write_whole(const py::object& path, const std::string& text)
 {
     const std::string target = path_of(path);
-    std::random_device seed;
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0; ++attempt) {
-        temporary = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(seed());
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || attempt == 100)) {
-            raise_os_error(errno, path);
+    try {
+        py::gil_scoped_release unlocked;
+        base::write_whole_file(target, text);
+    } catch (const base::WriteError& failure) {
+        if (failure.error() != 0) {
+            raise_os_error(failure.error(), failure.reason(), path);
         }
-    }
-    int error = 0;
-    for (std::size_t done = 0; done < text.size() && error == 0;) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno != EINTR) {
-            error = errno;
-        } else if (n > 0) {
-            done += std::size_t(n);
-        }
-    }
-    if (error == 0 && ::fsync(fd) != 0) {
-        error = errno;
-    }
-    if (::close(fd) != 0 && error == 0) {
-        error = errno;
-    }
-    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) {
-        error = errno;
-    }
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        raise_os_error(error, path);
+        throw py::value_error(failure.what());
     }
 }
 

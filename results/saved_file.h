@@ -1,36 +1,36 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
-#include <QSaveFile>
 #include <QString>
+
+namespace veltrane::base {
+class WholeFile;
+}
 
 namespace veltrane::results {
 
-// A file written beside its target and renamed over it only once complete, so that a failure
-// part-way leaves whatever the target held untouched and nothing partial behind. Every
-// failure throws WriteError naming the target and the reason; a SavedFile destroyed without
-// commit() removes what it wrote.
-//
-// Only regular files are written: a target that exists as a device, a FIFO, a socket or a
-// folder is refused before anything is written, since the rename would put a regular file in
-// its place (a symbolic link to a regular file is followed and the file it names replaced).
-// Names up to the file system's longest are written, also over an existing file.
+// A file of the graph window (a figure, the exported table), written by the one writer that
+// every front end uses (base/whole_file.h): whole or not at all, links followed, mode and owner
+// kept, write-protected files refused, devices and FIFOs written as they are. A FIFO that no
+// program reads is refused at once rather than waited for, so that the window does not hang.
+// Every failure throws WriteError naming the target and the reason; a SavedFile destroyed
+// without commit() removes what it wrote.
 class SavedFile {
 public:
     explicit SavedFile(const QString& path);
+    ~SavedFile();
 
     void write(const char* data, std::size_t size);
     void commit();
 
 private:
-    [[noreturn]] void fail();
-    [[noreturn]] void fail(const QString& reason);
-
-    QString path_;     // as chosen
-    QString target_;   // the file that commit() replaces: path_ with symbolic links followed
-    QString staging_;  // where the file is written when target_'s name is too long; or empty
-    QSaveFile file_;
+    QString path_;  // as chosen
+    std::unique_ptr<base::WholeFile> file_;
 };
+
+// Writes the whole file `path` as SavedFile does. Throws WriteError.
+void save_whole_file(const QString& path, const char* data, std::size_t size);
 
 }  // namespace veltrane::results

@@ -118,7 +118,8 @@ std::optional<Extremum> highest_maximum_on_half_line(SampledCurve& u, std::optio
 
 namespace {
 
-// Where the half-line is cut into pieces, from 0: R, the kink, and the barrier with its widths.
+// Where the half-line is cut into pieces, from 0: R, the kink, and the barrier with its widths,
+// and between them wherever a piece would reach too far out for its near end.
 std::vector<double> cuts_of(SampledCurve& u, double R, std::optional<double> kink,
                             const std::optional<Extremum>& top, std::optional<double> honig_a)
 {
@@ -144,7 +145,21 @@ std::vector<double> cuts_of(SampledCurve& u, double R, std::optional<double> kin
     }
     std::sort(cuts.begin(), cuts.end());
     cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
-    return cuts;
+    // A piece whose far end lies more than `widest_ratio` times as far out as its near end is
+    // cut again at that ratio: tanh-sinh crowds its nodes towards the ends only to some 1e-23 of
+    // the piece's width, and 1 / (x + R)^2 changes on the scale of x + R. Without this a pair of
+    // radii 1e-100 and 50 nm, whose barrier's width is 1e50 nm, or of two radii of 1e-100 nm,
+    // whose barrier stands at 1.5 nm, has all its weight between two nodes.
+    constexpr double widest_ratio = 16;
+    std::vector<double> pieces{cuts.front()};
+    for (std::size_t k = 1; k < cuts.size(); ++k) {
+        for (double cut = pieces.back() * widest_ratio; pieces.back() > 0 && cut < cuts[k];
+             cut *= widest_ratio) {
+            pieces.push_back(cut);
+        }
+        pieces.push_back(cuts[k]);
+    }
+    return pieces;
 }
 
 // integral_0^inf beta(x) exp(u(x) - u_peak) / (x + R)^2 dx over the pieces between `cuts` and

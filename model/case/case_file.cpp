@@ -10,7 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bounded_read.h"
 #include "figure_case.h"
+#include "shown_text.h"
 #include "parameter_names.h"
 #include "readings.h"
 #include "request.h"
@@ -101,22 +103,84 @@ Number case_number(const FieldSpec& field, const Json& value)
     }
 }
 
+// The refusal of a number beyond the largest double, which the JSON reader stops at, worded as
+// the same place would be refused with a number that reads: where it stands in the case,
+// inside a list or an object of the case, or as the whole text.
+std::string overflow_refusal(const std::string& open, const std::string& key,
+                             const std::string& number)
+{
+    if (open.empty()) {
+        return "it is not a Veltrane case: a case is a JSON object, not the number " + number;
+    }
+    if (open.size() == 1 && open[0] == 'a') {
+        return "it is not a Veltrane case: a case is a JSON object, not a list";
+    }
+    const std::string holder = open.size() == 1 ? "the number " + number
+                               : open[1] == 'a' ? std::string("a list")
+                                                : std::string("an object");
+    if (key == format_key || key == version_key) {
+        return "it is not a Veltrane case: \"" + key + "\" is " + holder;
+    }
+    if (is_selection(key)) {
+        return key + ": expected the name of a choice, not " + holder;
+    }
+    const FieldSpec* field = find_field(key);
+    if (field == nullptr) {
+        return unknown_name_text(key);
+    }
+    if (open.size() == 1) {
+        return key + "=" + number + ": it is beyond the largest real number";
+    }
+    return key + ": expected " +
+           (script_reading(*field) == Reading::whole ? "a whole number" : "a number") + ", not " +
+           holder;
+}
+
 // The JSON document of `text`, its keys given once each. Throws CaseError.
 Json parse(std::string_view text)
 {
     if (text.size() > max_case_bytes) {
         refuse("it is too long for a case (more than 1 MiB)");
     }
+    // Text saved as UTF-16 by an editor: every other byte of it is a NUL.
+    if (text.starts_with("\xff\xfe") || text.starts_with("\xfe\xff")) {
+        refuse("it is not a Veltrane case: it is UTF-16 text, and a case is UTF-8");
+    }
+    // The JSON reader would end the text at a NUL and read what stands before it as the whole
+    // case; no case holds one.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        refuse("it is not a Veltrane case: it holds a NUL byte (byte " + std::to_string(nul + 1) +
+               ")");
+    }
     std::set<std::string> keys;
     std::optional<std::string> twice;
-    std::string last_key;  // the key whose value is being parsed
-    const Json::parser_callback_t note_keys = [&](int depth, Json::parse_event_t event,
-                                                  Json& parsed) {
-        if (event == Json::parse_event_t::key && depth == 1) {
-            last_key = parsed.get<std::string>();
-            if (!twice && !keys.insert(last_key).second) {
-                twice = last_key;
+    std::string last_key;  // the key of the case whose value is being parsed
+    // The lists and objects open where the parser stands: 'o' or 'a', the case itself first.
+    std::string open;
+    const Json::parser_callback_t note_keys = [&](int, Json::parse_event_t event, Json& parsed) {
+        switch (event) {
+        case Json::parse_event_t::object_start:
+            open += 'o';
+            break;
+        case Json::parse_event_t::array_start:
+            open += 'a';
+            break;
+        case Json::parse_event_t::object_end:
+        case Json::parse_event_t::array_end:
+            if (!open.empty()) {
+                open.pop_back();
             }
+            break;
+        case Json::parse_event_t::key:
+            if (open == "o") {
+                last_key = parsed.get<std::string>();
+                if (!twice && !keys.insert(last_key).second) {
+                    twice = last_key;
+                }
+            }
+            break;
+        case Json::parse_event_t::value:
+            break;
         }
         return true;
     };
@@ -137,7 +201,7 @@ Json parse(std::string_view text)
         if (const std::size_t quote = number.find('\''); quote != std::string::npos) {
             number = number.substr(quote + 1, number.rfind('\'') - quote - 1);
         }
-        refuse(last_key + "=" + number + ": it is beyond the largest real number");
+        refuse(overflow_refusal(open, last_key, number));
     }
     if (!document.is_object()) {
         refuse("it is not a Veltrane case: a case is a JSON object, not " + described(document));
@@ -175,8 +239,32 @@ void check_version(const Json& document)
 
 }  // namespace
 
+namespace {
+
+// A refusal names the first few problems of a case and counts the rest: a file of 20,000
+// unknown keys is refused in a few lines, not in megabytes.
+constexpr std::size_t most_refusal_lines = 5;
+
+// Each line is shown escaped and cut short as well: a key or a file name may hold any byte.
+constexpr std::size_t most_line_bytes = 8192;
+
+std::vector<std::string> capped(std::vector<std::string> lines)
+{
+    for (std::string& line : lines) {
+        line = base::escaped_at_most(line, most_line_bytes);
+    }
+    if (lines.size() > most_refusal_lines) {
+        const std::size_t more = lines.size() - (most_refusal_lines - 1);
+        lines.resize(most_refusal_lines - 1);
+        lines.push_back("and " + std::to_string(more) + " more");
+    }
+    return lines;
+}
+
+}  // namespace
+
 CaseError::CaseError(std::vector<std::string> lines)
-    : std::runtime_error(joined(lines)), lines_(std::move(lines))
+    : std::runtime_error(joined(capped(lines))), lines_(capped(std::move(lines)))
 {
 }
 
@@ -287,7 +375,12 @@ ParameterSet read_case(std::string_view text)
 ParameterSet read_case_bytes(std::string_view bytes)
 {
     if (is_figure(bytes)) {
-        const std::optional<std::string> text = case_in_figure(bytes);
+        std::optional<std::string> text;
+        try {
+            text = case_in_figure(bytes);
+        } catch (const DamagedFigure& failure) {
+            refuse(failure.what());
+        }
         if (!text) {
             refuse("the figure holds no Veltrane case");
         }
@@ -296,37 +389,23 @@ ParameterSet read_case_bytes(std::string_view bytes)
     return read_case(bytes);
 }
 
-ParameterSet read_case_file(const std::string& path)
+ParameterSet read_case_file(const std::string& path, bool regular_only)
 {
-    const auto named = [&path](const CaseError& failure) {
-        std::vector<std::string> lines = failure.lines();
-        for (std::string& line : lines) {
-            line.insert(0, path + ": ");
-        }
-        return CaseError(std::move(lines));
-    };
-    std::FILE* const file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        throw CaseError({path + ": " + std::strerror(errno)});
-    }
-    // A figure is read whole to find its case; a case file is refused beyond its limit.
-    constexpr std::size_t max_figure_bytes = std::size_t{256} << 20;
     std::string bytes;
-    char buffer[65536];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0 &&
-           bytes.size() <= max_figure_bytes) {
-        bytes.append(buffer, n);
-    }
-    const int error = std::ferror(file) != 0 ? errno : 0;
-    std::fclose(file);
-    if (error != 0) {
-        throw CaseError({path + ": " + std::strerror(error)});
+    try {
+        bytes = base::read_bounded(path, {.regular_only = regular_only});
+    } catch (const base::ReadError& failure) {
+        throw CaseError({failure.what()});
     }
     try {
         return read_case_bytes(bytes);
     } catch (const CaseError& failure) {
-        throw named(failure);
+        // The lines as they are, each after the file's name.
+        std::vector<std::string> lines = failure.lines();
+        for (std::string& line : lines) {
+            line.insert(0, base::escaped_at_most(path, 4096) + ": ");
+        }
+        throw CaseError(std::move(lines));
     }
 }
 

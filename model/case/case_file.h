@@ -47,7 +47,9 @@ inline constexpr std::size_t max_case_bytes = std::size_t{1} << 20;
 
 // A case that cannot be read. Each line names the key and the reason ("Hamaker=200: Hamaker
 // Const. must be from 0.1 to 100", "zeta: expected a whole number, not the text \"50\""), or
-// says why the text is no case at all; what() is the lines joined by "; ".
+// says why the text is no case at all; what() is the lines joined by "; ". Lines are printable
+// UTF-8 (other bytes shown escaped, "\xff") and not without end: beyond five problems the fifth
+// line counts the rest ("and 19996 more").
 class CaseError : public std::runtime_error {
 public:
     explicit CaseError(std::vector<std::string> lines);
@@ -71,9 +73,11 @@ ParameterSet read_case(std::string_view text);
 ParameterSet read_case_bytes(std::string_view bytes);
 
 // The case of a file: a case file, or a figure saved by the window, whose case is read out of
-// its metadata (see figure_case.h). Throws CaseError naming the file: "case.json: Hamaker=200:
+// its metadata (see figure_case.h). The file is read by the one bounded reader (a file of more
+// than 256 MiB is refused); with `regular_only`, for a window, anything but a regular file is
+// refused before it is opened. Throws CaseError naming the file: "case.json: Hamaker=200:
 // ...", "x.png: holds no Veltrane case", "y.json: No such file or directory".
-ParameterSet read_case_file(const std::string& path);
+ParameterSet read_case_file(const std::string& path, bool regular_only = false);
 
 // Whether a case file of `parameters` holds the number `field`: every field, but radius2 of a
 // plate pair, which is radius1, and zeta2 while it follows zeta.

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include <zlib.h>
+
 namespace veltrane::model {
 
 namespace {
@@ -45,6 +47,15 @@ std::optional<std::string> png_case(std::string_view bytes)
         if (type == "tEXt" && data.size() > figure_case_keyword.size() &&
             data.substr(0, figure_case_keyword.size()) == figure_case_keyword &&
             data[figure_case_keyword.size()] == '\0') {
+            // The CRC covers the type and the data, as libpng checks it.
+            const std::string_view covered = bytes.substr(at + 4, 4 + length);
+            const auto crc = ::crc32(::crc32(0, nullptr, 0),
+                                     reinterpret_cast<const Bytef*>(covered.data()),
+                                     static_cast<uInt>(covered.size()));
+            if (crc != big_endian(bytes, at + 8 + length, 4)) {
+                throw DamagedFigure("the figure's case is damaged: its PNG text chunk fails "
+                                    "its CRC");
+            }
             return std::string(data.substr(figure_case_keyword.size() + 1));
         }
         if (type == "IEND") {

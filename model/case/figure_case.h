@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -15,8 +16,14 @@ inline constexpr std::string_view figure_case_keyword = "veltrane-case";
 // Whether `bytes` begin as a PNG or a TIFF file does.
 bool is_figure(std::string_view bytes);
 
+// A figure whose case is there but damaged: a PNG text chunk that fails its CRC.
+class DamagedFigure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // The case text of a PNG or TIFF figure; nothing where the figure carries none or its
-// structure is broken before the text is found.
+// structure is broken before the text is found. Throws DamagedFigure.
 std::optional<std::string> case_in_figure(std::string_view bytes);
 
 }  // namespace veltrane::model

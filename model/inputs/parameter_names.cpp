@@ -1,5 +1,7 @@
 #include "parameter_names.h"
 
+#include "shown_text.h"
+
 #include <cmath>
 #include <span>
 
@@ -226,9 +228,10 @@ std::string unknown_name_text(std::string_view name)
         }
     }
     if (!hint.empty()) {
-        return "no parameter is named \"" + std::string(name) + "\"; did you mean " + hint + "?";
+        return "no parameter is named \"" + base::escaped_at_most(name) + "\"; did you mean " +
+               hint + "?";
     }
-    return "no parameter is named \"" + std::string(name) + "\"; the names are " +
+    return "no parameter is named \"" + base::escaped_at_most(name) + "\"; the names are " +
            parameter_names();
 }
 

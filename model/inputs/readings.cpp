@@ -1,5 +1,7 @@
 #include "readings.h"
 
+#include "shown_text.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -31,10 +33,13 @@ std::string_view trimmed(std::string_view text)
 // as itself in the reason; an empty field is "the field".
 [[noreturn]] void fail(std::string_view text, std::string_view kind, std::string_view predicate)
 {
-    const std::string_view shown = trimmed(text);
-    const std::string subject = shown.empty() ? "the field" : std::string(shown);
-    throw ReadError("cannot read \"" + std::string(text) + "\" as a " + std::string(kind) + ": " +
-                        (shown.empty() ? subject : "it") + " " + std::string(predicate),
+    // Shown escaped and cut short: a NUL would end the message where it stands, and a line of
+    // megabytes would be echoed whole.
+    const std::string_view trimmed_text = trimmed(text);
+    const std::string subject =
+        trimmed_text.empty() ? "the field" : base::escaped_at_most(trimmed_text);
+    throw ReadError("cannot read \"" + base::escaped_at_most(text) + "\" as a " + std::string(kind) + ": " +
+                        (trimmed_text.empty() ? subject : "it") + " " + std::string(predicate),
                     subject + " " + std::string(predicate));
 }
 

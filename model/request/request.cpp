@@ -52,7 +52,15 @@ SweepAxis evenly_spaced(const FieldSpec& field, Number from, Number to, std::siz
 
 void Request::select(std::string_view name, std::string_view choice)
 {
+    // A choice given twice is refused as a number given twice is: "unit=kT unit=erg" has no
+    // one meaning.
+    const SelectionSpec* selection = find_selection(name);
+    if (selection != nullptr &&
+        std::find(selected_.begin(), selected_.end(), selection) != selected_.end()) {
+        throw RequestError(std::string(selection->key) + " is given twice");
+    }
     set_selection(parameters_, name, choice);
+    selected_.push_back(selection);
 }
 
 bool Request::is_given(const FieldSpec& field) const

@@ -68,7 +68,8 @@ public:
     {
     }
 
-    // A selection by its name and the name of its choice; throws NameError as set_selection.
+    // A selection by its name and the name of its choice; throws NameError as set_selection,
+    // and RequestError for a selection already made.
     void select(std::string_view name, std::string_view choice);
 
     // Refuses, before the value of `field` is made, a number already given.
@@ -113,6 +114,7 @@ private:
     std::string origin_ = "starting value";
     ParameterSet parameters_;
     std::vector<GivenValue> given_;
+    std::vector<const SelectionSpec*> selected_;
     std::vector<SweepAxis> sweeps_;
     Output output_ = Output::table;
     std::optional<Sweep> sweep_;

@@ -25,8 +25,10 @@
 
 #include <gtest/gtest.h>
 
+#include "case_file.h"
 #include "characteristics.h"
 #include "compute_energy_table.h"
+#include "support/write_targets.h"
 
 namespace veltrane::testing {
 namespace {
@@ -353,7 +355,7 @@ TEST_F(TableProgramTest, output_file_is_written_whole_or_not_at_all)
     const Outcome folder_target = run({"-o", sub.string()});
     EXPECT_EQ(folder_target.status, 1);
     EXPECT_EQ(folder_target.err, "veltrane-table: cannot write " + sub.string() +
-                                     ": it exists and is not a regular file\n");
+                                     ": it is a folder, not a file\n");
     EXPECT_TRUE(fs::is_empty(sub));
 
     // A link to a file: the file is replaced and the link stays.
@@ -683,7 +685,7 @@ TEST_F(TableProgramTest, signals_while_writing_remove_the_temporary_file)
         bool caught = false;
         for (int i = 0; i < 20'000 && !caught; ++i) {
             for (const std::string& name : files()) {
-                caught = caught || name.starts_with(".veltrane-table-");
+                caught = caught || name.starts_with(".veltrane-");
             }
             if (!caught) {
                 usleep(500);
@@ -868,6 +870,132 @@ TEST_F(TableProgramTest, at_separations_read_from_a_file_or_the_standard_input)
     }
     EXPECT_EQ(run({"--at", (folder / "none.txt").string()}).status, 2);
     EXPECT_EQ(run({"--at", listed.string(), "--characteristics"}).status, 2);
+}
+
+// The table of targets that every front end's writer is held to, for the table (-o) and the
+// case (--save-case) alike; a name with a NUL cannot be given on a command line.
+TEST_F(TableProgramTest, every_target_of_the_table_is_written_or_refused_as_it_says)
+{
+    const Outcome reference = run({});
+    ASSERT_EQ(reference.status, 0);
+    const fs::path scratch = folder / "targets";
+    fs::create_directory(scratch);
+    for (const bool saving_case : {false, true}) {
+        for (const WriteTarget& target : write_targets()) {
+            if (target.nul_in_name) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(target.name) + (saving_case ? " (--save-case)" : " (-o)"));
+            const fs::path own = scratch / (std::string(target.name) + (saving_case ? "-case" : ""));
+            fs::create_directory(own);
+            const PreparedTarget prepared = target.prepare(own);
+            const Outcome result =
+                saving_case ? run({"--save-case", prepared.path, "-o", "/dev/null"})
+                            : run({"-o", prepared.path});
+            if (prepared.refusal.empty()) {
+                EXPECT_EQ(result.status, 0) << result.err;
+                EXPECT_EQ(result.err, "");
+            } else {
+                EXPECT_EQ(result.status, 1);
+                EXPECT_EQ(result.err, "veltrane-table: cannot write " + prepared.path + ": " +
+                                          prepared.refusal + "\n");
+            }
+            prepared.verify(saving_case ? case_text(ParameterSet{}) : reference.out);
+        }
+    }
+}
+
+// The outputs of one command are written all or none, never the one over the other; "-" is
+// the standard output for the case as for the table.
+TEST_F(TableProgramTest, outputs_of_one_command_are_written_all_or_none)
+{
+    const fs::path out = folder / "out.csv";
+    write_text(out, "kept\n");
+    fs::create_symlink("out.csv", folder / "link.csv");
+    const std::string here = "./" + fs::relative(out).string();
+    for (const std::string& other : {here, (folder / "link.csv").string(),
+                                     (folder / "." / "out.csv").string()}) {
+        SCOPED_TRACE(other);
+        const Outcome same = run({"-o", out.string(), "--save-case", other});
+        EXPECT_EQ(same.status, 2);
+        EXPECT_EQ(same.err, "veltrane-table: --save-case and -o name the same file, " +
+                                out.string() + "\n");
+        EXPECT_EQ(file_text(out), "kept\n");
+    }
+
+    // The case cannot be written: the table is not written either.
+    const Outcome full = run({"-o", out.string(), "--save-case", "/dev/full"});
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "veltrane-table: cannot write /dev/full: No space left on device\n");
+    EXPECT_EQ(file_text(out), "kept\n");
+    EXPECT_TRUE(only(files(), {"out.csv", "link.csv"}));
+
+    const Outcome to_stdout = run({"-o", out.string(), "--save-case", "-"});
+    EXPECT_EQ(to_stdout.status, 0) << to_stdout.err;
+    EXPECT_EQ(to_stdout.out, case_text(ParameterSet{}));
+    EXPECT_EQ(file_text(out), run({}).out);
+    EXPECT_TRUE(only(files(), {"out.csv", "link.csv"}));  // no file named "-"
+    const Outcome both = run({"--save-case", "-"});
+    EXPECT_EQ(both.status, 2);
+    EXPECT_EQ(both.out, "");
+}
+
+// A choice given twice is refused as a number given twice is.
+TEST_F(TableProgramTest, a_choice_given_twice_is_refused_as_a_number_is)
+{
+    const Outcome unit = run({"unit=kT", "unit=erg"});
+    EXPECT_EQ(unit.status, 2);
+    EXPECT_EQ(unit.err, "veltrane-table: unit=erg: unit is given twice\n");
+    const Outcome zeta = run({"zeta=30", "zeta=-30"});
+    EXPECT_EQ(zeta.status, 2);
+    EXPECT_EQ(zeta.err, "veltrane-table: zeta=-30: zeta is given twice\n");
+    // Over a case, a word overrides the case's choice once.
+    const fs::path saved = folder / "c.json";
+    ASSERT_EQ(run({"unit=kT", "--save-case", saved.string(), "-o", "/dev/null"}).status, 0);
+    EXPECT_EQ(run({"--case", saved.string(), "unit=erg"}).out, run({}).out);
+}
+
+// --at reads through the one bounded reader, and its refusals say what is wrong in a line of
+// readable length.
+TEST_F(TableProgramTest, at_files_are_read_bounded_and_refused_in_plain_words)
+{
+    const fs::path listed = folder / "at.txt";
+    // The byte-order mark that an exported CSV begins with is passed over.
+    write_text(listed, "\xef\xbb\xbf" "0.5\n1\n");
+    const Outcome bom = run({"--at", listed.string()});
+    EXPECT_EQ(bom.status, 0) << bom.err;
+    EXPECT_EQ(bom.out, run({"--at", "-"}, {.input = listed.string()}).out);
+    EXPECT_EQ(lines_of(bom.out).size(), 3U);
+
+    struct Refusal {
+        std::string text;
+        std::string message;
+    };
+    const std::string where = "veltrane-table: --at " + listed.string();
+    for (const Refusal& r : std::vector<Refusal>{
+             {std::string("0.5\0\n", 5),
+              where + ", line 1: cannot read \"0.5\\x00\" as a real number: it is not a "
+                      "decimal number"},
+             {"1\n1e-400\n", where + ", line 2: 1e-400 is below the smallest positive real number"},
+             {std::string(1 << 20, '7') + "x\n",
+              where + ", line 1: cannot read \"" + std::string(80, '7') +
+                  "\xe2\x80\xa6 (1048497 more bytes)\" as a real number: it is not a decimal "
+                  "number"}}) {
+        write_text(listed, r.text);
+        const Outcome refused = run({"--at", listed.string()});
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(refused.err, r.message + "\n");
+    }
+    const Outcome on_folder = run({"--at", folder.string()});
+    EXPECT_EQ(on_folder.err,
+              "veltrane-table: --at " + folder.string() + ": it is a folder, not a file\n");
+    const auto begun = std::chrono::steady_clock::now();
+    const Outcome endless = run({"--at", "/dev/zero"});
+    EXPECT_EQ(endless.status, 2);
+    EXPECT_EQ(endless.err,
+              "veltrane-table: --at /dev/zero: it holds more than 256 MiB, more than Veltrane "
+              "reads\n");
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(30));
 }
 
 // --save-case writes the case computed; --case reads it back, or the case a saved figure

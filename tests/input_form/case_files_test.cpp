@@ -2,7 +2,15 @@
 // written by any of the three opens in the others and computes the same table byte for byte;
 // a figure saved by the graph window opens as its case; a refused file names its key.
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +30,9 @@
 #include "input_form/start_window.h"
 #include "results/energy_plot.h"
 #include "results/figure_writer.h"
+#include "shown_text.h"
 #include "support/recording_doubles.h"
+#include "support/write_targets.h"
 #include "support/widget_driver.h"
 #include "value_text.h"
 
@@ -254,6 +264,66 @@ TEST_F(CaseFilesTest, a_refused_file_names_its_key_and_changes_nothing)
     click(window(), "open_button");
     EXPECT_EQ(box.calls.size(), 1u);
     EXPECT_EQ(dialogs->opened, 2);
+}
+
+// Open… on a FIFO is refused before it is opened: the window never waits in open() for a
+// writer. Should it wait all the same, a writer comes after ten seconds and the test fails
+// instead of hanging.
+TEST_F(CaseFilesTest, open_refuses_a_fifo_without_waiting_for_a_writer)
+{
+    const QByteArray fifo = QFile::encodeName(path("case.json"));
+    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
+    std::atomic<bool> done{false};
+    std::thread rescue([&] {
+        const auto begun = std::chrono::steady_clock::now();
+        while (!done && std::chrono::steady_clock::now() - begun < std::chrono::seconds(10)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (!done) {
+            const int fd = ::open(fifo.constData(), O_RDWR);
+            (void)::write(fd, "{}", 2);
+            ::close(fd);
+        }
+    });
+    const auto begun = std::chrono::steady_clock::now();
+    dialogs->open_answer = path("case.json");
+    click(window(), "open_button");
+    done = true;
+    rescue.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(10));
+    ASSERT_EQ(box.calls.size(), 1u);
+    EXPECT_EQ(box.calls[0].message, "Cannot Open");
+    EXPECT_EQ(box.calls[0].reasons,
+              std::vector<std::string>{fifo.toStdString() + ": it is a FIFO, not a regular file"});
+}
+
+// Save… writes through the one writer of every front end: the table of targets holds for it.
+TEST_F(CaseFilesTest, save_is_held_to_the_table_of_targets)
+{
+    click(window(), "ok_button");
+    type_into(window(), "radius1_in", "10");
+    type_into(window(), "radius2_in", "10");
+    click(window(), "ok_button2");
+    const std::filesystem::path root = QFile::encodeName(folder.path()).toStdString();
+    for (const WriteTarget& target : write_targets()) {
+        SCOPED_TRACE(target.name);
+        const std::filesystem::path own = root / target.name;
+        std::filesystem::create_directory(own);
+        const PreparedTarget prepared = target.prepare(own);
+        box.calls.clear();
+        dialogs->save_answer = QString::fromStdString(prepared.path);
+        click(window(), "save_button");
+        if (prepared.refusal.empty()) {
+            EXPECT_TRUE(box.calls.empty()) << box.calls.at(0).reasons.at(0);
+        } else {
+            ASSERT_EQ(box.calls.size(), 1u);
+            EXPECT_EQ(box.calls[0].message, "Cannot Save");
+            EXPECT_EQ(box.calls[0].reasons,
+                      std::vector<std::string>{"cannot write " + base::escaped(prepared.path) +
+                                               ": " + prepared.refusal});
+        }
+        prepared.verify(case_text(parameters));
+    }
 }
 
 TEST_F(CaseFilesTest, ctrl_o_and_ctrl_s_press_open_and_save)

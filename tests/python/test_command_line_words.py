@@ -35,7 +35,7 @@ word = st.one_of(parameter, sweep, st.sampled_from(OPTIONS), odd_bytes)
 def test_any_words_end_in_a_status_and_lines_of_plain_text(words):
     with tempfile.TemporaryDirectory() as folder:
         result = subprocess.run([TABLE, *words], cwd=folder, capture_output=True, timeout=120)
-        left = [name for name in os.listdir(folder) if name.startswith('.veltrane-table-')]
+        left = [name for name in os.listdir(folder) if name.startswith('.veltrane-')]
     assert result.returncode in (0, 1, 2), (words, result.returncode, result.stderr)
     assert not left, words
     if result.returncode == 0:

@@ -1,7 +1,7 @@
 // A file that cannot be written (missing folder, read-only folder, full disk, unknown image
-// extension, a device or FIFO in its place) gives a WriteError naming it, and leaves whatever
-// it held untouched, with no partial or temporary file behind. Links to regular files and
-// names as long as the folder takes are written.
+// extension, a folder or socket in its place) gives a WriteError naming it, and leaves whatever
+// it held untouched, with no partial or temporary file behind. Links to regular files, devices,
+// FIFOs and names as long as the folder takes are written.
 
 #include <algorithm>
 #include <cerrno>
@@ -27,6 +27,7 @@
 #include "results/figure_writer.h"
 #include "results/write_error.h"
 #include "results_support.h"
+#include "support/write_targets.h"
 
 namespace veltrane::testing {
 namespace {
@@ -198,98 +199,82 @@ TEST_P(WriteFailureTest, fails_naming_the_file_and_leaves_it_untouched)
 INSTANTIATE_TEST_SUITE_P(EveryWriter, WriteFailureTest, ::testing::ValuesIn(cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Targets that exist but are not regular files. The rename that completes a write would put a
-// regular file in their place (run as root, choosing /dev/null would delete the device), so
-// they are refused before anything is written, and stay what they were.
-enum class Node { fifo, null_device, socket, folder, link_to_null_device };
-
-struct SpecialCase {
-    const char* name;
-    Writer writer;
-    Node node;
-    const char* kind;  // as the message says it
-};
-
-const SpecialCase special_cases[] = {
-    {"data_fifo", Writer::data, Node::fifo, "a FIFO"},
-    {"figure_fifo", Writer::figure, Node::fifo, "a FIFO"},
-    {"data_device", Writer::data, Node::null_device, "a character device"},
-    {"figure_device", Writer::figure, Node::null_device, "a character device"},
-    {"data_socket", Writer::data, Node::socket, "a socket"},
-    {"data_folder", Writer::data, Node::folder, "a folder"},
-    {"data_link_to_device", Writer::data, Node::link_to_null_device, "a character device"},
-};
-
-class SpecialTargetTest : public ::testing::TestWithParam<SpecialCase> {
-protected:
-    QTemporaryDir folder;
-
-    QString target() const
-    {
-        return folder.filePath(GetParam().writer == Writer::data ? "target.csv" : "target.png");
-    }
-    fs::path native(const QString& path) const { return QFile::encodeName(path).toStdString(); }
-
-    // Makes the node; false where this system does not let it be made.
-    bool make(Node node)
-    {
-        const QByteArray path = QFile::encodeName(target());
-        switch (node) {
-        case Node::fifo:
-            return mkfifo(path.constData(), 0600) == 0;
-        case Node::null_device:
-            // The null device's own numbers, so that a stray write is discarded.
-            return mknod(path.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
-        case Node::socket: {
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            if (path.size() >= qsizetype(sizeof address.sun_path)) {
-                return false;
-            }
-            std::copy(path.begin(), path.end(), address.sun_path);
-            const int s = socket(AF_UNIX, SOCK_STREAM, 0);
-            const bool bound =
-                s >= 0 && bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-            if (s >= 0) {
-                close(s);
-            }
-            return bound;
-        }
-        case Node::folder:
-            return QDir().mkdir(target());
-        case Node::link_to_null_device: {
-            const QByteArray device = QFile::encodeName(folder.filePath("null"));
-            return mknod(device.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0 &&
-                   symlink("null", path.constData()) == 0;
-        }
-        }
-        return false;
-    }
-};
-
-TEST_P(SpecialTargetTest, is_refused_and_left_as_it_was)
+// The table of targets that every front end's writer is held to, for the exported table and
+// the figure alike: devices and FIFOs are written as they are, folders and write-protected
+// files refused, links followed. The figure is too large for a FIFO's buffer with no one
+// reading it meanwhile, so it leaves that row to the table.
+TEST(EveryTarget, is_written_or_refused_as_the_table_of_targets_says)
 {
-    const SpecialCase& c = GetParam();
-    if (!make(c.node)) {
-        GTEST_SKIP() << "cannot make the node here: " << std::strerror(errno);
-    }
-    const fs::file_type type = fs::symlink_status(native(target())).type();
-    const QStringList before = folder_listing(folder.path());
     PassOutput output;
-    try {
-        output.write(c.writer, target());
-        ADD_FAILURE() << "the write succeeded";
-    } catch (const results::WriteError& failure) {
-        EXPECT_EQ(failure.path(), target());
-        EXPECT_EQ(failure.reason().toStdString(),
-                  "it is " + std::string(c.kind) + ", not a regular file; choose another name");
+    QTemporaryDir scratch;
+    const fs::path root = QFile::encodeName(scratch.path()).toStdString();
+    for (const Writer writer : {Writer::data, Writer::figure}) {
+        // The bytes the writer writes, from a plain new file.
+        const fs::path reference = root / (writer == Writer::data ? "reference.csv" : "reference.png");
+        output.write(writer, QFile::decodeName(reference.c_str()));
+        const std::string bytes = write_targets_detail::bytes_of(reference);
+        for (const WriteTarget& target : write_targets()) {
+            if (writer == Writer::figure && std::string(target.name) == "fifo_with_a_reader") {
+                continue;
+            }
+            SCOPED_TRACE(std::string(target.name) + (writer == Writer::data ? " (data)" : " (figure)"));
+            const fs::path own = root / (std::string(target.name) + (writer == Writer::data ? "-data" : "-figure"));
+            fs::create_directory(own);
+            const PreparedTarget prepared = target.prepare(own);
+            // A name for the figure writer ends in the extension that picks the format.
+            const QString path = QString::fromStdString(prepared.path);
+            try {
+                output.write(writer, path);
+                EXPECT_EQ(prepared.refusal, "") << "written";
+            } catch (const results::WriteError& failure) {
+                EXPECT_EQ(failure.reason().toStdString(), prepared.refusal);
+                EXPECT_EQ(failure.path(), path);
+            }
+            prepared.verify(bytes);
+        }
     }
-    EXPECT_EQ(fs::symlink_status(native(target())).type(), type);
-    EXPECT_EQ(folder_listing(folder.path()), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, SpecialTargetTest, ::testing::ValuesIn(special_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+// A socket is neither a file nor written as a device is.
+TEST(EveryTarget, a_socket_is_refused_and_left_as_it_was)
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath("target.csv");
+    const QByteArray path = QFile::encodeName(target);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= qsizetype(sizeof address.sun_path)) {
+        GTEST_SKIP() << "the folder's name is too long for a socket";
+    }
+    std::copy(path.begin(), path.end(), address.sun_path);
+    const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    close(s);
+    PassOutput output;
+    try {
+        output.write(Writer::data, target);
+        ADD_FAILURE() << "the write succeeded";
+    } catch (const results::WriteError& failure) {
+        EXPECT_EQ(failure.reason().toStdString(), "it is a socket, not a file");
+    }
+    EXPECT_EQ(fs::symlink_status(path.toStdString()).type(), fs::file_type::socket);
+}
+
+// A FIFO that no one reads is refused at once: the window does not hang in open().
+TEST(EveryTarget, a_fifo_that_no_one_reads_is_refused_without_waiting)
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath("fifo.csv");
+    ASSERT_EQ(mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+    PassOutput output;
+    try {
+        output.write(Writer::data, target);
+        ADD_FAILURE() << "the write succeeded";
+    } catch (const results::WriteError& failure) {
+        EXPECT_EQ(failure.reason().toStdString(), "no program reads from the FIFO");
+    }
+    EXPECT_EQ(folder_listing(folder.path()), QStringList{"fifo.csv"});
+}
 
 // Replacing a file goes through a temporary file beside it; neither a long name nor a
 // symbolic link may change what is written where, nor leave anything else behind.

@@ -100,7 +100,7 @@ Exact tanh_sinh_50(const std::function<Exact(const Exact&)>& f, const Exact& a, 
 }
 
 // ln W from the exact total of two spheres, in units of kT: split at the barrier the program
-// found, at R and far beyond; x = c + R (e^y - 1) maps the infinite tail onto (0, 40). With
+// found, at R, between them and far beyond; x = c + R (e^y - 1) maps the infinite tail onto (0, 40). With
 // Honig's drag the integrand carries (6 u^2 + 13 u + 2) / (6 u^2 + 4 u), u = x / a, with a the
 // radii's harmonic mean 2 r1 r2 / (r1 + r2), all in 50 digits.
 double reference_log_W(const ParameterSet& p, double barrier_at)
@@ -122,9 +122,22 @@ double reference_log_W(const ParameterSet& p, double barrier_at)
         const Exact drag = honig ? (6 * v * v + 13 * v + 2) / (6 * v * v + 4 * v) : Exact(1);
         return drag * exp(u(x) - top) / (r * r);
     };
-    const Exact far = Exact(barrier_at) + 4 * R;
-    Exact integral = tanh_sinh_50(integrand, 0, barrier_at) +
-                     tanh_sinh_50(integrand, barrier_at, far);
+    // Pieces that each reach at most 16 times as far out as they begin, so that every scale
+    // between radii of 1e-150 nm and a barrier at 1.5 nm has nodes of its own.
+    std::vector<Exact> cuts{0};
+    const Exact first = std::min(Exact(barrier_at), R);
+    const Exact last = std::max(Exact(barrier_at), R);
+    for (Exact cut = first; cut < last; cut *= 16) {
+        cuts.push_back(cut);
+    }
+    cuts.push_back(last);
+    // Beyond the last cut by a width of its own scale, which 50 digits can tell from it.
+    const Exact far = 5 * last;
+    cuts.push_back(far);
+    Exact integral = 0;
+    for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+        integral += tanh_sinh_50(integrand, cuts[k], cuts[k + 1]);
+    }
     integral += tanh_sinh_50(
         [&](const Exact& y) {
             const Exact grow = exp(y);
@@ -178,6 +191,33 @@ TEST(StabilityRatio, agrees_with_a_50_digit_quadrature_for_barriers_up_to_1e5_kT
             }
             EXPECT_EQ(found.hydrodynamics, drag) << c.name;
         }
+    }
+}
+
+// Radii at the small end of what is accepted: the barrier (of some 1e-100 kT) is far wider than
+// the spheres, or stands a hundred decades beyond them, and W is still the quadrature's.
+TEST(StabilityRatio, agrees_with_a_50_digit_quadrature_for_the_tiniest_radii)
+{
+    const struct {
+        const char* name;
+        double radius1, radius2;
+    } cases[] = {
+        {"1e-100 beside 50", 1e-100, 50},
+        {"1e-30 beside 50", 1e-30, 50},
+        {"two of 1e-100", 1e-100, 1e-100},
+        {"two of 1e-150", 1e-150, 1e-150},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParameterSet p;
+        set_unit(p, Unit::kT);
+        store(p, fields::radius1, c.radius1);
+        store(p, fields::radius2, c.radius2);
+        const Characteristics found = characterise(p);
+        ASSERT_TRUE(found.barrier) << c.name;
+        ASSERT_TRUE(found.stability_ratio) << c.name;
+        const double log_W = reference_log_W(p, found.barrier->separation);
+        EXPECT_NEAR(std::log(*found.stability_ratio), log_W, 1e-10) << c.name;
     }
 }
 

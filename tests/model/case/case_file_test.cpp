@@ -10,6 +10,13 @@
 #include <string>
 #include <vector>
 
+#include <chrono>
+#include <filesystem>
+#include <future>
+
+#include <sys/stat.h>
+#include <zlib.h>
+
 #include <gtest/gtest.h>
 
 #include "support/expect_throw.h"
@@ -192,12 +199,62 @@ TEST(CaseFile, EveryRefusalNamesTheKeyAndTheReason)
         {with("format", "\"csv\""),
          "it is not a Veltrane case: it has no \"format\": \"veltrane-case\""},
         {"[1, 2]", "it is not a Veltrane case: a case is a JSON object, not a list"},
+        // A number beyond the largest double, which the JSON reader stops at, is refused as the
+        // same place would be with a number that reads.
+        {"1e999", "it is not a Veltrane case: a case is a JSON object, not the number 1e999"},
+        {"[1e999]", "it is not a Veltrane case: a case is a JSON object, not a list"},
+        {with("zeta", "[1e999]"), "zeta: expected a number, not a list"},
+        {with("anion_valence", "{\"a\": -1e999}"),
+         "anion_valence: expected a whole number, not an object"},
+        {with("shape", "1e999"), "shape: expected the name of a choice, not the number 1e999"},
+        {with("radius3", "1e999"), "no parameter is named \"radius3\"; the names are " +
+                                       parameter_names()},
+        // A NUL inside a key is shown, not taken for the end of the message.
+        {with("radius1\\u0000", "5"), "no parameter is named \"radius1\\x00\"; the names are " +
+                                          parameter_names()},
         {"{\"format\": \"veltrane-case\", \"version\": 1,}",
          "it is not JSON: parse error at line 1, column 42: syntax error while parsing object "
          "key - unexpected '}'; expected string literal"},
     };
     for (const Refusal& refusal : refusals) {
         EXPECT_THROW_MSG(read_case(refusal.text), CaseError, refusal.message);
+    }
+}
+
+// The JSON reader ends the text at a NUL; what stands before it is no case of its own.
+TEST(CaseFile, TextWithANulIsRefusedWhateverFollows)
+{
+    const std::string good = with("zeta", "30");
+    EXPECT_EQ(read_case(good).zeta, Number{Whole{30}});
+    const std::string cut = good.substr(0, good.size() - 2);  // without "}\n"
+    for (const std::string& text : {cut + "}" + std::string(1, '\0') + ",\"zeta\": -30}\n",
+                                    good + std::string(1, '\0') + "garbage{{{"}) {
+        const std::size_t nul = text.find('\0');
+        EXPECT_THROW_MSG(read_case(text), CaseError,
+                         "it is not a Veltrane case: it holds a NUL byte (byte " +
+                             std::to_string(nul + 1) + ")");
+    }
+    // Without the NUL the same trailing text is refused too, as it always was.
+    EXPECT_THROW(read_case(good + "garbage{{{"), CaseError);
+}
+
+// A case of thousands of problems is refused in a few lines that count the rest.
+TEST(CaseFile, RefusalsNameTheFirstFewAndCountTheRest)
+{
+    std::string text = R"({"format": "veltrane-case", "version": 1)";
+    for (int i = 0; i < 20000; ++i) {
+        text += ", \"unknown" + std::to_string(i) + "\": 1";
+    }
+    text += "}";
+    try {
+        read_case(text);
+        ADD_FAILURE() << "nothing thrown";
+    } catch (const CaseError& failure) {
+        ASSERT_EQ(failure.lines().size(), 5U);
+        EXPECT_TRUE(failure.lines()[0].starts_with("no parameter is named \"unknown0\";"))
+            << failure.lines()[0];
+        EXPECT_EQ(failure.lines()[4], "and 19996 more");
+        EXPECT_LT(std::string(failure.what()).size(), 4000U);
     }
 }
 
@@ -224,15 +281,23 @@ TEST(CaseFile, NewerVersionIsNamedBeforeKeysThisOneDoesNotKnow)
                      "files up to version 1");
 }
 
-// A PNG of the chunks given (the CRCs are not checked by the reader), and a little-endian or
-// big-endian TIFF whose one directory holds an image description.
-std::string chunk(const std::string& type, const std::string& data)
+// A PNG of the chunks given, each with its CRC, and a little-endian or big-endian TIFF whose
+// one directory holds an image description.
+std::string big_endian_4(std::uint32_t value)
 {
     std::string bytes;
     for (int shift = 24; shift >= 0; shift -= 8) {
-        bytes += char((data.size() >> shift) & 0xff);
+        bytes += char((value >> shift) & 0xff);
     }
-    return bytes + type + data + std::string(4, '\0');
+    return bytes;
+}
+
+std::string chunk(const std::string& type, const std::string& data)
+{
+    const std::string covered = type + data;
+    const auto crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(covered.data()),
+                           static_cast<uInt>(covered.size()));
+    return big_endian_4(std::uint32_t(data.size())) + covered + big_endian_4(std::uint32_t(crc));
 }
 
 std::string png_with(const std::string& text_chunks)
@@ -278,6 +343,49 @@ TEST(FigureCase, ReadFromPngTextChunkAndTiffDescription)
     EXPECT_FALSE(is_figure(text));
 }
 
+// The case text a figure carries is held to the rules of a case file, and a damaged chunk is
+// refused, as libpng refuses it.
+TEST(FigureCase, DamagedOrTrailedTextIsRefused)
+{
+    const std::string text = case_text(ParameterSet{});
+    const std::string keyed = std::string(figure_case_keyword) + '\0' + text;
+    std::string damaged = png_with(chunk("tEXt", keyed));
+    damaged[damaged.find("\"zeta\": 50") + 9] = '9';
+    EXPECT_THROW_MSG(read_case_bytes(damaged), CaseError,
+                     "the figure's case is damaged: its PNG text chunk fails its CRC");
+    const std::string trailed = text + std::string(1, '\0') + "garbage{{{";
+    const std::string nul = "it is not a Veltrane case: it holds a NUL byte (byte " +
+                            std::to_string(text.size() + 1) + ")";
+    EXPECT_THROW_MSG(read_case_bytes(png_with(chunk("tEXt", keyed + std::string(1, '\0') +
+                                                                "garbage{{{"))),
+                     CaseError, nul);
+    EXPECT_THROW_MSG(read_case_bytes(tiff_with(trailed, true)), CaseError, nul);
+    EXPECT_EQ(read_case_bytes(png_with(chunk("tEXt", keyed))).zeta, Number{Whole{50}});
+}
+
+// Files come through the one bounded reader: endless devices are refused at its limit, and
+// where only regular files are read (the window) a FIFO is refused without waiting for it.
+TEST(CaseFile, FilesAreReadBoundedAndAFifoNeedNotBeWaitedFor)
+{
+    EXPECT_THROW_MSG(read_case_file("/dev/zero"), CaseError,
+                     "/dev/zero: it holds more than 256 MiB, more than Veltrane reads");
+    const std::string fifo = testing::TempDir() + "case-file-fifo";
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    auto opened = std::async(std::launch::async, [&fifo] {
+        try {
+            read_case_file(fifo, /*regular_only=*/true);
+        } catch (const CaseError& failure) {
+            return std::string(failure.what());
+        }
+        return std::string("read");
+    });
+    ASSERT_EQ(opened.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+        << "the reader waits on the FIFO";
+    EXPECT_EQ(opened.get(), fifo + ": it is a FIFO, not a regular file");
+    std::filesystem::remove(fifo);
+}
+
 TEST(CaseFile, FileIsReadAsACaseOrAFigureAndNamedInEveryRefusal)
 {
     const std::string folder = testing::TempDir();
@@ -301,9 +409,11 @@ TEST(CaseFile, FileIsReadAsACaseOrAFigureAndNamedInEveryRefusal)
     const std::string bad = file("bad.json", with("Hamaker", "200"));
     EXPECT_THROW_MSG(read_case_file(bad), CaseError,
                      bad + ": Hamaker=200: Hamaker Const. must be from 0.1 to 100");
-    EXPECT_THROW_MSG(read_case_file(folder + "none.json"), CaseError,
-                     folder + "none.json: No such file or directory");
-    EXPECT_THROW_MSG(read_case_file(folder), CaseError, folder + ": Is a directory");
+    // In a folder that is not there, so that no file another program left in the temporary
+    // folder can answer.
+    const std::string missing = folder + "veltrane-no-such-folder/none.json";
+    EXPECT_THROW_MSG(read_case_file(missing), CaseError, missing + ": No such file or directory");
+    EXPECT_THROW_MSG(read_case_file(folder), CaseError, folder + ": it is a folder, not a file");
 }
 
 }  // namespace

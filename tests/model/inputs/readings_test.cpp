@@ -89,6 +89,21 @@ TEST(Readings, give_the_reason_with_the_text_as_its_subject)
     }
 }
 
+// A message quotes the text escaped and cut short: a NUL would end it where it stands, and a
+// line of megabytes would be echoed whole.
+TEST(Readings, quote_the_text_escaped_and_at_most_80_bytes_of_it)
+{
+    EXPECT_THROW_MSG(read_real(std::string("0.5\0", 4)), ReadError,
+                     "cannot read \"0.5\\x00\" as a real number: it is not a decimal number");
+    try {
+        read_real(std::string(100'000'000, '7') + "x");
+        ADD_FAILURE() << "read";
+    } catch (const ReadError& failure) {
+        EXPECT_EQ(failure.reason(), std::string(80, '7') +
+                                        "\u2026 (99999921 more bytes) is not a decimal number");
+    }
+}
+
 TEST(WholeReading, reads_signed_digit_strings)
 {
     const struct {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "parameter_names.h"
+#include "support/expect_throw.h"
 
 namespace veltrane::model {
 namespace {
@@ -37,6 +38,18 @@ TEST(Request, NumbersAndSelectionsMakeTheParameterSet)
     EXPECT_EQ(request.given()[1].field, &fields::zeta);
     EXPECT_EQ(request.output(), Output::characteristics);
     EXPECT_TRUE(request.refusals().empty());
+}
+
+// "unit=kT unit=erg" has no one meaning, as "zeta=30 zeta=-30" has none.
+TEST(Request, AChoiceGivenTwiceIsRefusedAsANumberIs)
+{
+    Request request(command_line_wording);
+    request.select("unit", "kT");
+    request.give(fields::zeta, Whole{30}, "30");
+    EXPECT_THROW_MSG(request.select("unit", "erg"), RequestError, "unit is given twice");
+    EXPECT_THROW_MSG(request.give(fields::zeta, Whole{-30}, "-30"), RequestError,
+                     "zeta is given twice");
+    EXPECT_EQ(unit_name(request.parameters().unit), "kT");
 }
 
 TEST(Request, APlatePairTakesRadius1ForBoth)
