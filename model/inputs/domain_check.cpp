@@ -4,6 +4,7 @@
 
 #include "choice_rules.h"
 #include "separation_grid.h"
+#include "value_text.h"
 
 namespace veltrane::model {
 
@@ -37,6 +38,10 @@ std::optional<DomainProblem> check_field(const ParameterSet& p, const FieldSpec&
     }
     if (!accepts(field.domain, value)) {
         return DomainProblem{&field, name + " " + requirement(field.domain)};
+    }
+    if ((&field == &fields::radius1 || &field == &fields::radius2) && value < min_radius) {
+        return DomainProblem{&field, name + " must be " + shortest_text(min_radius) +
+                                         " nm or above: the model loses its digits below it"};
     }
     return std::nullopt;
 }

@@ -15,6 +15,11 @@ namespace veltrane::model {
 // The largest grid the model computes: 1,000,001 rows, 32 MB of table.
 inline constexpr std::int64_t max_grid_rows = 1'000'001;
 
+// The smallest radius the model computes, nm. Below it the products of two radii in cm^2
+// (1e-214 here) come near the bottom of the doubles, lose their digits and reach 0 before an
+// energy that is itself representable is formed: two spheres of 1e-160 nm showed no attraction.
+inline constexpr double min_radius = 1e-100;
+
 // A stored value that keeps the chosen case from being computed, with the reason in words
 // for the user: "Step must be greater than 0".
 struct DomainProblem {

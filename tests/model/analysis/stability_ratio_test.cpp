@@ -205,7 +205,7 @@ TEST(StabilityRatio, agrees_with_a_50_digit_quadrature_for_the_tiniest_radii)
         {"1e-100 beside 50", 1e-100, 50},
         {"1e-30 beside 50", 1e-30, 50},
         {"two of 1e-100", 1e-100, 1e-100},
-        {"two of 1e-150", 1e-150, 1e-150},
+        {"two of the smallest radius", min_radius, min_radius},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

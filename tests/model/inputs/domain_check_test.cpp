@@ -219,6 +219,41 @@ TEST(DomainCheck, plate_radius_goes_by_its_own_caption)
     EXPECT_EQ(check_domain(p)[0].reason, "Radius-1 must be greater than 0");
 }
 
+// Below the smallest radius the products of sizes lose their digits; at it, the sphere's
+// close-approach energies are still exactly proportional to the effective radius.
+TEST(DomainCheck, radii_below_the_smallest_are_refused_and_the_smallest_keeps_its_digits)
+{
+    ParameterSet p;
+    store(p, fields::radius2, min_radius / 2);
+    std::vector<DomainProblem> problems = check_domain(p);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].field, &fields::radius2);
+    EXPECT_EQ(problems[0].reason,
+              "Radius-2 must be 1e-100 nm or above: the model loses its digits below it");
+
+    store(p, fields::radius1, min_radius);
+    store(p, fields::radius2, min_radius);
+    EXPECT_TRUE(check_domain(p).empty());
+    ParameterSet one_nm;
+    store(one_nm, fields::radius1, 1.0);
+    store(one_nm, fields::radius2, 1.0);
+    const EnergyTable tiny = compute_energy_table(p);
+    const EnergyTable unit = compute_energy_table(one_nm);
+    ASSERT_EQ(tiny.rows(), unit.rows());
+    for (std::size_t row = 0; row < tiny.rows(); ++row) {
+        double scale = 0;  // the total is a difference: its error goes with its terms
+        for (int c = van_der_waals; c < total_column(tiny); ++c) {
+            EXPECT_NEAR(tiny.at(row, c) / min_radius, unit.at(row, c),
+                        1e-14 * std::fabs(unit.at(row, c)))
+                << "row " << row << ", column " << c;
+            scale += std::fabs(unit.at(row, c));
+        }
+        EXPECT_NEAR(tiny.at(row, total_column(tiny)) / min_radius,
+                    unit.at(row, total_column(unit)), 1e-14 * scale)
+            << "row " << row << ", the total";
+    }
+}
+
 TEST(DomainCheck, largest_grid_has_1000001_rows)
 {
     ParameterSet p;
