@@ -212,24 +212,24 @@ TEST_F(ExploreTest, apply_makes_the_values_the_pass_own_for_export_and_the_next_
     QSlider* zeta = slider("zeta");
     QTest::keyClick(zeta, Qt::Key_Right);
     QTest::keyClick(zeta, Qt::Key_Right);  // 52 mV
-    // Before Apply the export is the pass's.
+    ParameterSet expected = parameters;
+    read_field(expected, fields::zeta, "52");
+    const EnergyTable table = compute_energy_table(expected);
+    std::string csv;
+    model::csv::write_table(table, Interaction::electrostatic, Unit::erg, model::csv::Digits::five,
+                            [&csv](std::string_view chunk) { csv.append(chunk); });
+    // Before Apply the export is already the table shown.
     prompts->answer = folder.filePath("before.csv");
     click("export_button");
-    EXPECT_EQ(file_bytes(prompts->answer).size(), 9159);
+    EXPECT_EQ(file_bytes(prompts->answer).toStdString(), csv);
 
     click("apply_button");
     ASSERT_EQ(applied.size(), 1u);
     EXPECT_EQ(applied[0].zeta, Number{Whole{52}});
     EXPECT_EQ(applied[0].zeta_last, Number{Whole{52}});  // the next input window's entry
-    ParameterSet expected = parameters;
-    read_field(expected, fields::zeta, "52");
-    const EnergyTable table = compute_energy_table(expected);
 
     prompts->answer = folder.filePath("after.csv");
     click("export_button");
-    std::string csv;
-    model::csv::write_table(table, Interaction::electrostatic, Unit::erg, model::csv::Digits::five,
-                            [&csv](std::string_view chunk) { csv.append(chunk); });
     EXPECT_EQ(file_bytes(prompts->answer).toStdString(), csv);
 
     // Closed after Apply, the window shows the applied pass.
