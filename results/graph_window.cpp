@@ -315,6 +315,7 @@ void GraphWindow::apply()
     if (actions_.apply) {
         actions_.apply(pass_);
     }
+    panel_->show_applied();
 }
 
 void GraphWindow::keep()
