@@ -131,7 +131,10 @@ void EnergyView::show_kept(const KeptCurves& kept, const model::ParameterSet& sh
         kept_legend_->setColumnSpacing(plot_.legend->iconTextPadding() * 2);
         kept_legend_->setSelectableParts(QCPLegend::spNone);
         kept_legend_->setFillOrder(QCPLayoutGrid::foColumnsFirst);
-        kept_legend_->setWrap(kept_legend_columns);
+    }
+    if (kept_legend_ != nullptr) {
+        // A family's short names side by side; longer names each on a line of its own.
+        kept_legend_->setWrap(family != nullptr ? kept_legend_columns : 1);
     }
     const double own = family != nullptr ? model::real_value(shown, *family) : 0.0;
     bool shown_named = family == nullptr;

@@ -261,14 +261,21 @@ TEST(PassLoop, closing_the_graph_window_starts_the_next_pass_as_retry_does)
     EXPECT_EQ(passes.opened, (Strings{"input", "graph", "input", "graph"}));
 }
 
-// The names in the legend of a graph window, in order.
+// The names in the legends of a graph window, in order: that of the pass's curves, then that
+// of the kept curves below the axes.
 Strings legend_of(const QWidget* graph)
 {
     const QCustomPlot* plot = newest<QCustomPlot>(graph, "fig");
     Strings names;
-    for (int i = 0; plot != nullptr && i < plot->legend->itemCount(); ++i) {
-        auto* item = qobject_cast<QCPPlottableLegendItem*>(plot->legend->item(i));
-        names.push_back(item->plottable()->name().toStdString());
+    std::vector<const QCPLegend*> legends{plot != nullptr ? plot->legend : nullptr};
+    if (plot != nullptr && plot->plotLayout()->rowCount() > 1) {
+        legends.push_back(qobject_cast<QCPLegend*>(plot->plotLayout()->element(1, 0)));
+    }
+    for (const QCPLegend* legend : legends) {
+        for (int i = 0; legend != nullptr && i < legend->itemCount(); ++i) {
+            auto* item = qobject_cast<QCPPlottableLegendItem*>(legend->item(i));
+            names.push_back(item->plottable()->name().toStdString());
+        }
     }
     return names;
 }
@@ -297,6 +304,7 @@ TEST(PassLoop, a_kept_total_is_drawn_in_the_passes_that_follow_until_clear)
         [&](QWidget* graph) {
             Strings expected = pass_curves;
             expected.push_back("Ion Conc. = 0.01 M");
+            expected.push_back("Ion Conc. = 0.05 M (shown)");
             EXPECT_EQ(legend_of(graph), expected);
             retry(graph);
         },
@@ -304,6 +312,7 @@ TEST(PassLoop, a_kept_total_is_drawn_in_the_passes_that_follow_until_clear)
         [&](QWidget* graph) {
             Strings expected = pass_curves;
             expected.push_back("Ion Conc. = 0.01 M");
+            expected.push_back("Ion Conc. = 0.02 M (shown)");
             EXPECT_EQ(legend_of(graph), expected);
             click(graph, "clear_button");
             EXPECT_EQ(legend_of(graph), pass_curves);
