@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* kept_layer = "kept";
 constexpr double kept_width_points = 1.5;
-constexpr int kept_legend_columns = 3;
+constexpr int kept_legend_columns = 2;
 // A zoomed view hands each curve at most four points per column of this many across the axes:
 // finer than the pixels of a saved figure.
 constexpr int zoomed_columns = 8192;

@@ -31,7 +31,7 @@ bool reads(const model::FieldSpec& field, const model::ParameterSet& p);
 // A unit that starts with a number is a factor: "Hamaker Const. = 3.0 × 1e-13 erg".
 QString value_with_unit(const model::ParameterSet& p, const model::FieldSpec& field)
 {
-    QString text = lower_name(model::summary_caption(field, p.particle)) + " = " +
+    QString text = lower_name(model::caption(field, p.particle)) + " = " +
                    QString::fromStdString(
                        model::value_text(p.*field.number, model::Place::summary_label));
     if (!field.unit.empty()) {
@@ -101,12 +101,12 @@ QString kept_label(const model::ParameterSet& kept, const model::ParameterSet& s
     if (kept.repulsion != shown.repulsion) {
         differences.append(lower_name(model::caption(kept.repulsion)).toLower());
     }
-    // A choice of formula by its name and choice, as scripts write it: "vdw=hamaker".
+    // A choice of formula by what it chooses and its caption: "van der Waals form: Hamaker".
     for (const model::SelectionSpec* selection : model::selections::model) {
         const int code = selection->get(kept);
         if (code != selection->get(shown)) {
-            differences.append(lower_name(selection->key) + "=" +
-                               lower_name(model::find_choice(*selection, code)->name));
+            differences.append(lower_name(selection->what) + ": " +
+                               lower_name(model::find_choice(*selection, code)->caption));
         }
     }
     for (const model::FieldSpec* field : model::fields::all) {

@@ -303,16 +303,16 @@ TEST(PassLoop, a_kept_total_is_drawn_in_the_passes_that_follow_until_clear)
         rerun_with("0.05"),
         [&](QWidget* graph) {
             Strings expected = pass_curves;
-            expected.push_back("Ion Conc. = 0.01 M");
-            expected.push_back("Ion Conc. = 0.05 M (shown)");
+            expected.push_back("Electrolyte Conc. = 0.01 M");
+            expected.push_back("Electrolyte Conc. = 0.05 M (shown)");
             EXPECT_EQ(legend_of(graph), expected);
             retry(graph);
         },
         rerun_with("0.02"),
         [&](QWidget* graph) {
             Strings expected = pass_curves;
-            expected.push_back("Ion Conc. = 0.01 M");
-            expected.push_back("Ion Conc. = 0.02 M (shown)");
+            expected.push_back("Electrolyte Conc. = 0.01 M");
+            expected.push_back("Electrolyte Conc. = 0.02 M (shown)");
             EXPECT_EQ(legend_of(graph), expected);
             click(graph, "clear_button");
             EXPECT_EQ(legend_of(graph), pass_curves);

@@ -22,7 +22,7 @@ TEST(KeptLabel, names_what_differs_from_the_pass_shown)
         {"nothing", [](ParameterSet&) {}, "same inputs"},
         {"whole and real alike", [](ParameterSet& p) { p.radius1 = Whole{10}; }, "same inputs"},
         {"concentration", [](ParameterSet& p) { read_field(p, fields::ion_conc, "0.05"); },
-         "Ion Conc. = 0.05 M"},
+         "Electrolyte Conc. = 0.05 M"},
         {"two numbers",
          [](ParameterSet& p) {
              read_field(p, fields::zeta, "30");
@@ -41,7 +41,7 @@ TEST(KeptLabel, names_what_differs_from_the_pass_shown)
              p.vdw = VanDerWaals::hamaker;
              p.double_layer = DoubleLayer::bell;
          },
-         "vdw=hamaker, double_layer=bell"},
+         "van der Waals form: Hamaker, double-layer form: Bell"},
         {"more than three",
          [](ParameterSet& p) {
              read_field(p, fields::radius1, "20");
@@ -140,7 +140,7 @@ TEST_F(KeepTest, keep_draws_the_total_under_the_curves_and_into_the_figure_until
     EXPECT_EQ(legend(), (std::vector<std::string>{"vdW", "Electrostatic", "Total"}));
     ASSERT_NE(kept_legend(), nullptr);
     EXPECT_EQ(names_in(kept_legend()),
-              (std::vector<std::string>{"Ion Conc. = 0.01 M (shown)", "Ion Conc. = 0.05 M"}));
+              (std::vector<std::string>{"Electrolyte Conc. = 0.01 M (shown)", "Electrolyte Conc. = 0.05 M"}));
     plot().replot();
     EXPECT_GE(kept_legend()->outerRect().top(), plot().axisRect()->outerRect().bottom());
     ASSERT_EQ(plot().graphCount(), 5);
