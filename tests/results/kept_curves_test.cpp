@@ -105,8 +105,10 @@ protected:
     {
         std::vector<std::string> names;
         for (int i = 0; legend != nullptr && i < legend->itemCount(); ++i) {
-            auto* item = qobject_cast<QCPPlottableLegendItem*>(legend->item(i));
-            names.push_back(item->plottable()->name().toStdString());
+            // A grid of entries in columns may end in an empty cell.
+            if (auto* item = qobject_cast<QCPPlottableLegendItem*>(legend->item(i))) {
+                names.push_back(item->plottable()->name().toStdString());
+            }
         }
         return names;
     }
