@@ -50,6 +50,7 @@ void StartWindow::build_geometry_stage()
     using look::FontRole;
     // The build this one replaces is hidden once this one stands; until then its fields can
     // still hand on what was typed into them.
+    scroll_to(0);  // the stage's spots are those of the form at its top
     std::optional<Build> replaced = std::move(geometry_);
     geometry_.emplace();
     Build& build = *geometry_;
@@ -133,9 +134,9 @@ void StartWindow::build_geometry_stage()
     }
 }
 
-bool StartWindow::get_basic_parameter()
+bool StartWindow::read_sizes()
 {
-    // Only the newest build is shown and enabled, so its button is the one pressed.
+    // Only the newest build is shown and enabled, so its fields are the ones read.
     const Build& build = *geometry_;
     // Each size is stored before it is tested: the radii together, then the length. A plate's
     // length is read before its one radius, which the plate rule then copies to radius2
@@ -148,13 +149,18 @@ bool StartWindow::get_basic_parameter()
         }
         read(build.entries, fields::radius1);
         model::apply_plate_rule(parameters_);
-        if (refused(test_fields(parameters_, {&fields::radius1}))) {
-            return false;
-        }
-    } else if (read_in_groups(build.entries,
-                              {{&fields::radius1, &fields::radius2}, {&fields::length}}, sizes)) {
+        return !refused(test_fields(parameters_, {&fields::radius1}));
+    }
+    return !read_in_groups(build.entries,
+                           {{&fields::radius1, &fields::radius2}, {&fields::length}}, sizes);
+}
+
+bool StartWindow::get_basic_parameter()
+{
+    if (!read_sizes()) {
         return false;
     }
+    const Build& build = *geometry_;
     model::set_interaction(parameters_, build.selectionI->checkedId());
     model::set_unit(parameters_, build.selectionU->checkedId());
     build_parameter_stage();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSize>
+
 #include "look/placed_widgets.h"
 
 // Every pixel position of the input window, in one place: top-left corners inside the window
@@ -118,6 +120,9 @@ inline constexpr Spot step_in{430, 640, 5};
 inline constexpr Spot step_unit_label{475, 640, 5};
 inline constexpr Spot run_button{40, 685, 5};
 inline constexpr Spot model_button{380, 685, 7};
+// Between RUN and "Model…": what a change of shape did to the choices of formula.
+inline constexpr Spot model_note_out{110, 680};
+inline constexpr QSize model_note_size{265, 52};
 
 // With both repulsions the electrostatic block stands where it always does, the steric block
 // below it, and the common block and RUN below that: all of them this much lower, in a window

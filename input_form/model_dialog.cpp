@@ -22,6 +22,8 @@ namespace veltrane::input_form {
 namespace {
 
 using model::ParameterSet;
+
+constexpr QColor disabled_text{150, 150, 150};
 using model::SelectionSpec;
 namespace fields = model::fields;
 namespace selections = model::selections;
@@ -66,7 +68,31 @@ QString hint(const SelectionSpec& selection, int code)
                : QStringLiteral("exact SI values of 2019");
 }
 
-QString heading(const SelectionSpec& selection)
+// "two cylinders", as a note names the pair.
+std::string pair_of(model::Particle shape)
+{
+    switch (shape) {
+    case model::Particle::sphere:
+        return "two spheres";
+    case model::Particle::cylinder:
+        return "two cylinders";
+    case model::Particle::plate:
+        return "two plates";
+    case model::Particle::sphere_plate:
+        return "a sphere and a plate";
+    }
+    return "this shape";
+}
+
+std::string caption_of(const SelectionSpec& selection, int code)
+{
+    const model::ChoiceName* choice = model::find_choice(selection, code);
+    return choice != nullptr ? std::string(choice->caption) : std::to_string(code);
+}
+
+}  // namespace
+
+QString choice_heading(const SelectionSpec& selection)
 {
     if (&selection == &selections::vdw) {
         return QStringLiteral("Van der Waals Attraction");
@@ -83,6 +109,8 @@ QString heading(const SelectionSpec& selection)
     return QStringLiteral("Physical Constants");
 }
 
+namespace {
+
 // Whether the shape stored has a form of the choice.
 bool offered(const ParameterSet& p, const SelectionSpec& selection, int code)
 {
@@ -93,6 +121,24 @@ bool offered(const ParameterSet& p, const SelectionSpec& selection, int code)
         return model::offers(p.particle, model::DoubleLayer{code});
     }
     return true;
+}
+
+// The choices of formula a shape may lack, with whether the case reads them.
+struct ShapedChoice {
+    const SelectionSpec* selection;
+    bool read;
+};
+
+std::vector<ShapedChoice> shaped_choices(const ParameterSet& p)
+{
+    return {{&selections::vdw, true},
+            {&selections::double_layer, model::has_electrostatic(p.repulsion)}};
+}
+
+std::string lacking_text(const ParameterSet& p, const SelectionSpec& selection)
+{
+    return choice_heading(selection).toStdString() + ": " +
+           caption_of(selection, selection.get(p)) + " has no form for " + pair_of(p.particle);
 }
 
 // An entry row of a field: caption, entry and unit.
@@ -114,6 +160,33 @@ QLineEdit* field_row(QGridLayout* grid, int row, const model::FieldSpec& field, 
 
 }  // namespace
 
+std::vector<std::string> lacking_choices(const ParameterSet& parameters)
+{
+    std::vector<std::string> lines;
+    for (const ShapedChoice& choice : shaped_choices(parameters)) {
+        if (choice.read &&
+            !offered(parameters, *choice.selection, choice.selection->get(parameters))) {
+            lines.push_back(lacking_text(parameters, *choice.selection));
+        }
+    }
+    return lines;
+}
+
+std::vector<std::string> return_lacking_choices(ParameterSet& parameters)
+{
+    std::vector<std::string> notes;
+    for (const ShapedChoice& choice : shaped_choices(parameters)) {
+        const SelectionSpec& selection = *choice.selection;
+        if (!offered(parameters, selection, selection.get(parameters))) {
+            const int start = selection.choices.front().code;
+            notes.push_back(lacking_text(parameters, selection) + "; back to " +
+                            caption_of(selection, start));
+            selection.set(parameters, start);
+        }
+    }
+    return notes;
+}
+
 ModelDialog::ModelDialog(ParameterSet& parameters, RangeErrorBox& box, QWidget* parent)
     : QDialog(parent), parameters_(parameters), box_(box)
 {
@@ -122,7 +195,7 @@ ModelDialog::ModelDialog(ParameterSet& parameters, RangeErrorBox& box, QWidget* 
     look::style_background(*this);
     auto* layout = new QVBoxLayout(this);
     for (const SelectionSpec* selection : selections::model) {
-        auto* box_of_choices = new QGroupBox(heading(*selection));
+        auto* box_of_choices = new QGroupBox(choice_heading(*selection));
         box_of_choices->setObjectName(QString::fromLatin1(selection->key.data(),
                                                           int(selection->key.size())) +
                                       "_box");
@@ -139,9 +212,26 @@ ModelDialog::ModelDialog(ParameterSet& parameters, RangeErrorBox& box, QWidget* 
             // As wide as its caption, so that a click beside the caption is not taken for one
             // on it.
             radio->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-            radio->setEnabled(offered(parameters_, *selection, choice.code));
-            auto* note = new QLabel(hint(*selection, choice.code));
+            // A choice the shape lacks, or one the case does not read, greys; the first says
+            // why beside its hint and on hover.
+            QPalette palette = radio->palette();
+            palette.setColor(QPalette::Disabled, QPalette::WindowText, disabled_text);
+            palette.setColor(QPalette::Disabled, QPalette::Text, disabled_text);
+            radio->setPalette(palette);
+            const bool shape_has = offered(parameters_, *selection, choice.code);
+            radio->setEnabled(shape_has);
+            QString text = hint(*selection, choice.code);
+            if (!shape_has) {
+                const QString why = QStringLiteral("No form for %1")
+                                        .arg(QString::fromStdString(pair_of(parameters_.particle)));
+                text += QStringLiteral(" — ") + why.toLower();
+                radio->setToolTip(why);
+            }
+            auto* note = new QLabel(text);
+            note->setObjectName(radio->objectName() + "_note");
             note->setFont(look::font(look::FontRole::raised_exponent));
+            note->setEnabled(shape_has);
+            note->setToolTip(radio->toolTip());
             group->addButton(radio, choice.code);
             grid->addWidget(radio, row, 0);
             grid->addWidget(note, row, 1, 1, 2);
@@ -238,6 +328,11 @@ bool ModelDialog::take()
             row.entry->selectAll();
             return false;
         }
+    }
+    // A choice the shape lacks cannot be clicked, but may have been opened from a case file.
+    if (const std::vector<std::string> lacking = lacking_choices(taken); !lacking.empty()) {
+        box_.show(this, not_for_this_shape, lacking);
+        return false;
     }
     parameters_ = taken;
     accept();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include <QDialog>
 
 #include "parameter_set.h"
@@ -11,11 +14,28 @@ namespace veltrane::input_form {
 
 class RangeErrorBox;
 
+// The message of the box when OK or RUN meets a choice of formula the shape has no form of.
+inline constexpr const char* not_for_this_shape = "Not for This Shape";
+
+// The heading of a choice of formula in the dialog: "Van der Waals Attraction".
+QString choice_heading(const model::SelectionSpec& selection);
+
+// The choices of formula that the case's shape has no form of, in the dialog's words, one line
+// each: "Van der Waals Attraction: Hamaker has no form for two cylinders". The double layer is
+// looked at only where the repulsion has one, as the computation does.
+std::vector<std::string> lacking_choices(const model::ParameterSet& parameters);
+
+// Sets every choice of formula that the stored shape has no form of back to the start
+// (whatever the repulsion, so that a later change of repulsion does not meet it), and gives a
+// note for each, in the dialog's words: "Van der Waals Attraction: Hamaker has no form for two
+// cylinders; back to Derjaguin". None where every choice stays.
+std::vector<std::string> return_lacking_choices(model::ParameterSet& parameters);
+
 // The "Model" dialog of the parameter stage: the model's choices of formula (van der Waals
 // form, double-layer form, electrolyte, constants) with the fields they take (the wavelength
 // of the retarded attraction, the second surface's ζ-potential), today's forms as the start
-// and "Reset" to them. A choice the stored shape has no form of is shown but cannot be
-// chosen. "OK" reads the fields by the rules of every entry (a refused value shows the range
+// and "Reset" to them. A choice the stored shape has no form of is shown greyed, says why
+// beside it and on hover, and cannot be chosen. "OK" reads the fields by the rules of every entry (a refused value shows the range
 // error box and keeps the dialog open) and stores everything at once; "Cancel" stores nothing.
 // The second potential keeps following ζ until a value other than ζ's is entered.
 class ModelDialog final : public QDialog {

@@ -3,10 +3,13 @@
 
 #include <string>
 
+#include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 #include "input_form/layout.h"
 #include "input_form/model_dialog.h"
+#include "input_form/range_error_box.h"
 #include "look/flat_button_style.h"
 #include "input_form/range_tests.h"
 #include "input_form/start_window.h"
@@ -61,17 +64,16 @@ void StartWindow::build_parameter_stage()
     using namespace layout::parameter_stage;
     using look::FontRole;
     using look::Spot;
+    scroll_to(0);  // the stage's spots are those of the form at its top
     std::optional<Build> replaced = std::move(parameter_);
     parameter_.emplace();
     Build& build = *parameter_;
     const auto first_child = int(children().size());
     const Interaction repulsion = model::interaction(parameters_);
-    // Both repulsions: the steric block, the common block and RUN stand lower, in a window
-    // made taller where it is not; every other case keeps the window as it is.
+    // Both repulsions: the steric block, the common block and RUN stand lower, in a taller
+    // form; every other case takes the window's own height again.
     const int shift = repulsion == Interaction::both ? both_shift : 0;
-    if (height() < layout::window_height + shift) {
-        resize(width(), layout::window_height + shift);
-    }
+    content_height_ = layout::window_height + shift;
     for (int y : cover_rows) {
         look::make_cover_label(this, cover_x, y);
         if (shift != 0) {
@@ -154,10 +156,22 @@ void StartWindow::build_parameter_stage()
     QPushButton* model_choices =
         look::make_button(this, "model_button", QString::fromUtf8("Model\u2026"),
                           shifted(model_button, shift));
-    connect(model_choices, &QPushButton::clicked, this, [this] {
+    // Beside it, what a change of shape did to those choices, until they are chosen anew.
+    QLabel* note = look::make_label(this, "model_note_out", model_note_,
+                                    shifted(model_note_out, shift), FontRole::raised_exponent);
+    note->setWordWrap(true);
+    note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    note->resize(model_note_size);
+    connect(model_choices, &QPushButton::clicked, this, [this, note = QPointer<QLabel>(note)] {
         auto* dialog = new ModelDialog(parameters_, box_, this);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setWindowModality(Qt::WindowModal);
+        connect(dialog, &QDialog::accepted, this, [this, note] {
+            model_note_.clear();
+            if (note) {
+                note->clear();
+            }
+        });
         dialog->show();
     });
 
@@ -165,10 +179,18 @@ void StartWindow::build_parameter_stage()
     if (replaced) {
         set_shown(replaced->widgets, false);
     }
+    // Where the form scrolls, RUN is brought into view.
+    fit_to_screen();
+    scroll_to(content_height_);
 }
 
 bool StartWindow::get_parameter()
 {
+    // The sizes shown above are read first, with their tests, so that the pass is the case the
+    // whole form shows, not the sizes of the last "OK ?" (the stage stays as it is).
+    if (geometry_shown_ && !read_sizes()) {
+        return false;
+    }
     const Entries& build = parameter_->entries;
     // Every field is stored before it is tested; a joint test comes after all its reads. The
     // electrostatic block is read and tested as one; the steric block in the groups of its
@@ -196,6 +218,11 @@ bool StartWindow::get_parameter()
     read(build, fields::max_d);
     read(build, fields::step);
     if (refused(test_data_range(parameters_))) {
+        return false;
+    }
+    // A choice of formula the shape lacks (from a case file) in the words of "Model…".
+    if (const std::vector<std::string> lacking = lacking_choices(parameters_); !lacking.empty()) {
+        box_.show(this, not_for_this_shape, lacking);
         return false;
     }
     // Last, the model's own check: a size stored by a failed "OK ?" above, while this stage

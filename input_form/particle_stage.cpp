@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "input_form/layout.h"
+#include "input_form/model_dialog.h"
 #include "look/flat_button_style.h"
 #include "input_form/pictures.h"
 #include "input_form/start_window.h"
@@ -13,7 +14,7 @@ namespace veltrane::input_form {
 StartWindow::StartWindow(ParameterSet& parameters, RangeErrorBox& box,
                          std::function<void()> withdraw, std::shared_ptr<CaseDialogs> dialogs)
     : parameters_(parameters), box_(box), withdraw_(std::move(withdraw)),
-      dialogs_(std::move(dialogs))
+      dialogs_(std::move(dialogs)), content_height_(layout::window_height)
 {
     setObjectName(QStringLiteral("start_window"));
     // Closing destroys the window (a window-manager close once closeEvent lets it through),
@@ -25,6 +26,8 @@ StartWindow::StartWindow(ParameterSet& parameters, RangeErrorBox& box,
     look::style_background(*this);
     build_particle_stage();
     build_case_buttons();
+    make_scroll_bar();
+    fit_to_screen();
 }
 
 void StartWindow::build_particle_stage()
@@ -68,7 +71,19 @@ void StartWindow::build_particle_stage()
 
 bool StartWindow::get_particle_type()
 {
+    const model::Particle before = parameters_.particle;
     model::set_particle(parameters_, selectionPT_->checkedId());
+    // A choice of formula the new shape has no form of goes back to the start, and the
+    // parameter stage says so beside "Model…".
+    const std::vector<std::string> notes = return_lacking_choices(parameters_);
+    if (!notes.empty()) {
+        model_note_.clear();
+        for (const std::string& note : notes) {
+            model_note_ += (model_note_.isEmpty() ? "" : "\n") + QString::fromStdString(note);
+        }
+    } else if (parameters_.particle != before) {
+        model_note_.clear();
+    }
     build_geometry_stage();
     unfolded_ = Stage::geometry;
     update_stages();

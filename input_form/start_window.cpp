@@ -178,6 +178,7 @@ void StartWindow::read(const Entries& build, const FieldSpec& field)
         box_.show(this, not_a_number, {where + ": " + failure.reason()});
         entry->setFocus(Qt::OtherFocusReason);
         entry->selectAll();
+        ensure_visible(entry);
         throw;
     }
 }
@@ -200,6 +201,7 @@ bool StartWindow::refused(const Problems& problems)
         if (entry != nullptr) {
             entry->setFocus(Qt::OtherFocusReason);
             entry->selectAll();
+            ensure_visible(entry);
             break;
         }
     }

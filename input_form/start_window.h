@@ -18,6 +18,10 @@ class QAbstractButton;
 class QButtonGroup;
 class QCloseEvent;
 class QLineEdit;
+class QResizeEvent;
+class QScrollBar;
+class QShowEvent;
+class QWheelEvent;
 
 namespace veltrane::input_form {
 
@@ -44,7 +48,9 @@ QWidget* build_start_window(ParameterSet& parameters, RangeErrorBox& box,
 // left there, which is hidden. The window holds no values of its own beyond the radio-button
 // choices and the text typed into the fields.
 //
-// What the window shows is what a pass computes: while a stage's radio buttons show a choice
+// What the window shows is what a pass computes: RUN (and a window-manager close, and "Save…")
+// reads the sizes the geometry stage shows with their tests before the parameter stage, so
+// that a size typed there and not confirmed with its "OK ?" is not lost; while a stage's radio buttons show a choice
 // other than the one stored, the stages below it are hidden until its button is pressed (or
 // the stored choice is clicked again); confirming a stage shows the stage right below it
 // afresh and hides those further below until that one is confirmed in turn.
@@ -63,6 +69,12 @@ protected:
     // shown are pressed from the top down as far as RUN, the stages they build included. A
     // value refused on the way is named in its box and the window stays open.
     void closeEvent(QCloseEvent* event) override;
+
+    // A form taller than the screen's free height scrolls: by the bar at the right edge, by
+    // the mouse wheel anywhere over the window, and to whatever field takes the focus.
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     // The entry fields made by one build of a stage, by the field they are read into.
@@ -93,6 +105,8 @@ private:
 
     void build_geometry_stage();
     bool get_basic_parameter();
+    // Reads and tests the sizes the geometry stage shows; false when one is refused.
+    bool read_sizes();
 
     void build_parameter_stage();
     bool get_parameter();
@@ -108,6 +122,15 @@ private:
     void build_case_buttons();
     void open_case();
     void save_case();
+
+    // The window as tall as the stages built need (content_height_), or as the screen's free
+    // height allows, the rest reached by scrolling; the stages' pixel positions are those of
+    // the form scrolled to its top, so every stage is built there.
+    void make_scroll_bar();
+    void fit_to_screen();
+    void scroll_to(int offset);
+    void ensure_visible(const QWidget* widget);
+    void update_scroll_bar();
 
     // Collects into `build` the widgets the window has made since it had `first_child`
     // children.
@@ -152,6 +175,11 @@ private:
     bool handed_on_ = false;  // RUN has passed: the window is closing for good
     bool closing_ = false;    // a window-manager close is finishing the form
     bool saving_ = false;     // "Save…" is reading the form: RUN's tests pass without leaving
+    // What a change of shape did to the choices of formula, shown beside "Model…".
+    QString model_note_;
+    int content_height_;        // what the stages built need
+    int scrolled_ = 0;          // how far the form is scrolled down
+    QScrollBar* scroll_bar_ = nullptr;
 };
 
 }  // namespace veltrane::input_form

@@ -1,5 +1,7 @@
 #include "results/energy_view.h"
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -13,6 +15,7 @@ namespace {
 
 constexpr const char* kept_layer = "kept";
 constexpr double kept_width_points = 1.5;
+constexpr int kept_legend_columns = 2;
 // A zoomed view hands each curve at most four points per column of this many across the axes:
 // finer than the pixels of a saved figure.
 constexpr int zoomed_columns = 8192;
@@ -78,16 +81,86 @@ void EnergyView::show(const model::EnergyTable& data, const model::Characteristi
 void EnergyView::show_kept(const KeptCurves& kept, const model::ParameterSet& shown)
 {
     const bool full = at_full_view();
+    if (kept_legend_ != nullptr) {
+        kept_legend_->clearItems();
+    }
     for (const Drawn& drawn : kept_) {
         plot_.removeGraph(drawn.graph);
     }
+    if (shown_entry_ != nullptr) {
+        plot_.removeGraph(shown_entry_);
+        shown_entry_ = nullptr;
+    }
     kept_.clear();
-    for (std::size_t i = 0; i < kept.curves().size(); ++i) {
-        const KeptCurve& curve = kept.curves()[i];
+    kept_colours_.clear();
+
+    // A family of one value is named by that value alone and sorted by it, the pass's own
+    // value among them; other curves by what differs, in the order kept.
+    const std::vector<KeptCurve>& curves = kept.curves();
+    const model::FieldSpec* family = family_field(curves, shown);
+    std::vector<std::size_t> order(curves.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    if (family != nullptr) {
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return model::real_value(curves[a].parameters, *family) <
+                   model::real_value(curves[b].parameters, *family);
+        });
+    }
+    if (curves.empty()) {
+        if (kept_legend_ != nullptr) {
+            plot_.plotLayout()->take(kept_legend_);
+            plot_.plotLayout()->simplify();
+            delete kept_legend_;  // out of its layer too, where it would still be drawn
+            kept_legend_ = nullptr;
+        }
+    } else if (kept_legend_ == nullptr) {
+        kept_legend_ = new QCPLegend;
+        plot_.plotLayout()->addElement(1, 0, kept_legend_);
+        plot_.plotLayout()->setRowStretchFactor(1, 0.001);  // as tall as its entries
+        kept_legend_->setLayer(plot_.legend->layer());
+        kept_legend_->setFont(plot_.legend->font());
+        kept_legend_->setTextColor(plot_.legend->textColor());
+        kept_legend_->setBorderPen(plot_.legend->borderPen());
+        kept_legend_->setBrush(plot_.legend->brush());
+        kept_legend_->setMargins(plot_.legend->margins());
+        kept_legend_->setIconSize(plot_.legend->iconSize());
+        kept_legend_->setIconTextPadding(plot_.legend->iconTextPadding());
+        kept_legend_->setRowSpacing(plot_.legend->rowSpacing());
+        kept_legend_->setColumnSpacing(plot_.legend->iconTextPadding() * 2);
+        kept_legend_->setSelectableParts(QCPLegend::spNone);
+        kept_legend_->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+    }
+    if (kept_legend_ != nullptr) {
+        // A family's short names side by side; longer names each on a line of its own.
+        kept_legend_->setWrap(family != nullptr ? kept_legend_columns : 1);
+    }
+    const double own = family != nullptr ? model::real_value(shown, *family) : 0.0;
+    bool shown_named = family == nullptr;
+    const auto name_shown = [&] {
+        // The pass's own curve, as the Total draws it, with its value.
+        const EnergyCurve& total = curves_.back();
+        shown_entry_ = plot_.addGraph();
+        shown_entry_->removeFromLegend();
+        shown_entry_->setName(value_with_unit(shown, *family) + " (shown)");
+        shown_entry_->setPen(pen(total.colour, total.width_points));
+        shown_entry_->addToLegend(kept_legend_);
+        shown_named = true;
+    };
+    for (std::size_t rank = 0; rank < order.size(); ++rank) {
+        const KeptCurve& curve = curves[order[rank]];
+        if (!shown_named && model::real_value(curve.parameters, *family) > own) {
+            name_shown();
+        }
         QCPGraph* graph = plot_.addGraph();
+        graph->removeFromLegend();
         graph->setLayer(kept_layer);
-        graph->setName(kept_label(curve.parameters, shown));
-        graph->setPen(pen(kept_colour(i), kept_width_points));
+        graph->setName(family != nullptr ? value_with_unit(curve.parameters, *family)
+                                         : kept_label(curve.parameters, shown));
+        kept_colours_.push_back(kept_colour(rank, order.size()));
+        graph->setPen(pen(kept_colours_.back(), kept_width_points));
+        graph->addToLegend(kept_legend_);
         graph->setLineStyle(QCPGraph::lsLine);
         graph->setScatterStyle(QCPScatterStyle::ssNone);
         graph->setAdaptiveSampling(true);
@@ -100,6 +173,9 @@ void EnergyView::show_kept(const KeptCurves& kept, const model::ParameterSet& sh
         };
         kept_.push_back({graph, curve.d, kept_total_in(curve, unit_), in_unit(curve.barrier),
                          in_unit(curve.secondary_minimum)});
+    }
+    if (!shown_named) {
+        name_shown();
     }
     full_energy_ = energy_range_shown();
     if (full) {
@@ -123,7 +199,7 @@ void EnergyView::set_draft(bool draft)
         plot_.graph(int(i))->setPen(pen(curves_[i].colour, curves_[i].width_points));
     }
     for (std::size_t i = 0; i < kept_.size(); ++i) {
-        kept_[i].graph->setPen(pen(kept_colour(i), kept_width_points));
+        kept_[i].graph->setPen(pen(kept_colours_[i], kept_width_points));
     }
     plot_.replot(QCustomPlot::rpQueuedReplot);
 }

@@ -90,6 +90,12 @@ private:
         std::optional<model::Extremum> secondary_minimum;
     };
     std::vector<Drawn> kept_;
+    std::vector<QColor> kept_colours_;  // of kept_, by their rank in the family
+    // The kept curves' own legend, below the axes, so that it never covers the curves; in the
+    // plot's layout only while curves are kept. Where they are a family of one value, the
+    // entry that names the pass's own value has a curve of no points of its own.
+    QCPLegend* kept_legend_ = nullptr;
+    QCPGraph* shown_entry_ = nullptr;
     QCPRange full_separation_;
     QCPRange full_energy_;
     QPointer<QLabel> readout_;

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
+#include "domain_check.h"
 #include "field_rules.h"
+#include "readings.h"
 #include "value_text.h"
 
 namespace veltrane::results {
@@ -75,7 +79,10 @@ std::vector<Slider> explore_sliders(const model::ParameterSet& parameters)
             continue;
         }
         std::vector<double> values;
+        const double sign =
+            scale.keeps_sign && model::real_value(parameters, field) < 0 ? -1.0 : 1.0;
         for (double value : spread_values(scale)) {
+            value = sign * value + 0.0;  // no -0 among the values
             if (field.reading == model::Reading::whole) {
                 value = std::round(value);
             }
@@ -103,6 +110,43 @@ std::vector<Slider> explore_sliders(const model::ParameterSet& parameters)
         sliders.push_back(std::move(slider));
     }
     return sliders;
+}
+
+model::ParameterSet with_typed_value(const model::ParameterSet& parameters,
+                                     const model::FieldSpec& field, std::string_view text)
+{
+    model::ParameterSet set = parameters;
+    try {
+        model::read_field(set, field, text);
+    } catch (const model::ReadError& failure) {
+        throw model::ReadError(std::string(model::caption(field, set.particle)) + ": " +
+                                   failure.reason(),
+                               failure.reason());
+    }
+    if (set.particle == model::Particle::plate) {
+        model::apply_plate_rule(set);
+    }
+    if (const std::optional<model::DomainProblem> problem = model::check_field(set, field)) {
+        throw std::invalid_argument(problem->reason);
+    }
+    if (!model::accepts(field.entry_bound, model::real_value(set, field))) {
+        throw std::invalid_argument(std::string(model::caption(field, set.particle)) + " " +
+                                    model::requirement(field.entry_bound));
+    }
+    return set;
+}
+
+int nearest_position(const Slider& slider, const model::ParameterSet& parameters)
+{
+    const double own = model::real_value(parameters, *slider.field);
+    int nearest = 0;
+    for (std::size_t i = 0; i < slider.values.size(); ++i) {
+        if (std::abs(model::as_real(slider.values[i]) - own) <
+            std::abs(model::as_real(slider.values[std::size_t(nearest)]) - own)) {
+            nearest = int(i);
+        }
+    }
+    return nearest;
 }
 
 model::ParameterSet with_slider_value(const model::ParameterSet& parameters, const Slider& slider,

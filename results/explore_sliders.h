@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "number.h"
@@ -21,10 +22,13 @@ struct SliderScale {
     double from;
     double to;
     double step;
+    // The values from `from` to `to` with the sign of the pass's own value: a ζ-potential of
+    // -37 mV slides from -150 to 0, so that a short drag does not cross to the other sign.
+    bool keeps_sign = false;
 };
 
 inline constexpr SliderScale slider_scales[] = {
-    {&model::fields::zeta, Spread::linear, -150, 150, 1},
+    {&model::fields::zeta, Spread::linear, 0, 150, 1, true},
     {&model::fields::ion_conc, Spread::logarithmic, 1e-5, 1, 40},
     {&model::fields::Hamaker, Spread::logarithmic, 0.1, 100, 60},
     {&model::fields::radius1, Spread::logarithmic, 1, 1000, 60},
@@ -51,5 +55,15 @@ std::vector<Slider> explore_sliders(const model::ParameterSet& parameters);
 // an entry would set it (with the plate rule for a plate pair's radius).
 model::ParameterSet with_slider_value(const model::ParameterSet& parameters, const Slider& slider,
                                       int position);
+
+// `parameters` with `field` set to the number `text` gives, as an entry of the input form reads
+// and tests it: the field's reading, the model's rule and the form's bound. Throws
+// model::ReadError for text that does not read, or std::invalid_argument with the reason
+// ("Electrolyte Conc. must be greater than 0") for a value refused; the set is then unchanged.
+model::ParameterSet with_typed_value(const model::ParameterSet& parameters,
+                                     const model::FieldSpec& field, std::string_view text);
+
+// The position of `slider` nearest to the value of its field in `parameters`.
+int nearest_position(const Slider& slider, const model::ParameterSet& parameters);
 
 }  // namespace veltrane::results

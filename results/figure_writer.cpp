@@ -2,6 +2,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
 #include <stdexcept>
 
 #include <QBuffer>
@@ -157,6 +161,100 @@ QRect framed_box(const QImage& canvas)
     return box.adjusted(-saved_margin_px, -saved_margin_px, saved_margin_px, saved_margin_px);
 }
 
+// The part of a line from p to q inside the rectangle [x0, x1] x [y0, y1], as the fractions
+// of the way from p at which it enters and leaves (Liang and Barsky); none where it misses it.
+std::optional<std::pair<double, double>> clipped(QPointF p, QPointF q, const QRectF& box)
+{
+    double enter = 0;
+    double leave = 1;
+    const double dx = q.x() - p.x();
+    const double dy = q.y() - p.y();
+    // Each edge as the step towards it and the room to it.
+    const std::pair<double, double> edges[] = {{-dx, p.x() - box.left()},
+                                               {dx, box.right() - p.x()},
+                                               {-dy, p.y() - box.top()},
+                                               {dy, box.bottom() - p.y()}};
+    for (const auto& [step, room] : edges) {
+        if (step == 0) {
+            if (room < 0) {
+                return std::nullopt;
+            }
+            continue;
+        }
+        const double t = room / step;
+        if (step < 0) {
+            enter = std::max(enter, t);
+        } else {
+            leave = std::min(leave, t);
+        }
+    }
+    if (enter > leave) {
+        return std::nullopt;
+    }
+    return std::pair{enter, leave};
+}
+
+// This Qt's SVG generator writes no clipping, so the curves, which the plot clips to its axes,
+// would run over the tick labels and the axis titles. While an SVG figure is drawn, each curve
+// holds only its parts inside the ranges of its axes, cut where it leaves them and broken (by a
+// value that is not a number) where it is outside; its own points come back afterwards.
+class CurvesClippedToAxes {
+public:
+    explicit CurvesClippedToAxes(QCustomPlot& plot)
+    {
+        for (int i = 0; i < plot.graphCount(); ++i) {
+            QCPGraph* graph = plot.graph(i);
+            const QCPRange keys = graph->keyAxis()->range();
+            const QCPRange values = graph->valueAxis()->range();
+            const QRectF box(keys.lower, values.lower, keys.size(), values.size());
+            own_.emplace_back(graph, graph->data());
+            graph->setData(clip(*graph->data(), box));
+        }
+    }
+    ~CurvesClippedToAxes()
+    {
+        for (auto& [graph, data] : own_) {
+            graph->setData(data);
+        }
+    }
+    CurvesClippedToAxes(const CurvesClippedToAxes&) = delete;
+    CurvesClippedToAxes& operator=(const CurvesClippedToAxes&) = delete;
+
+private:
+    static QSharedPointer<QCPGraphDataContainer> clip(const QCPGraphDataContainer& points,
+                                                      const QRectF& box)
+    {
+        auto inside = QSharedPointer<QCPGraphDataContainer>::create();
+        constexpr double gap = std::numeric_limits<double>::quiet_NaN();
+        bool drawing = false;  // the last point added continues into the next
+        std::optional<QPointF> last;
+        for (auto it = points.constBegin(); it != points.constEnd(); ++it) {
+            const QPointF q(it->key, it->value);
+            const std::optional<QPointF> p = std::exchange(last, q);
+            if (!p || std::isnan(p->y()) || std::isnan(q.y())) {
+                continue;
+            }
+            const auto part = clipped(*p, q, box);
+            if (!part) {
+                continue;
+            }
+            const QPointF a = *p + part->first * (q - *p);
+            const QPointF b = *p + part->second * (q - *p);
+            if (!drawing || part->first > 0) {
+                if (!inside->isEmpty()) {
+                    inside->add(QCPGraphData(a.x(), gap));  // broken since the last part
+                }
+                inside->add(QCPGraphData(a.x(), a.y()));
+            }
+            inside->add(QCPGraphData(b.x(), b.y()));
+            drawing = part->second >= 1;
+        }
+        return inside;
+    }
+
+    std::vector<std::pair<QCPGraph*, QSharedPointer<QCPGraphDataContainer>>> own_;
+};
+
 }  // namespace
 
 QImage render_figure(QCustomPlot& plot)
@@ -218,6 +316,7 @@ QByteArray render_vector_figure(QCustomPlot& plot, const QByteArray& format)
                                   QPageSize::ExactMatch));
         drawn = draw(pdf);
     } else {
+        const CurvesClippedToAxes clipping(plot);
         QSvgGenerator svg;
         svg.setOutputDevice(&encoded);
         svg.setResolution(device_dpi);

@@ -160,17 +160,27 @@ void GraphWindow::build()
         auto* shortcut = new QShortcut(keys, this);
         QObject::connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
     };
-    key(QKeySequence(Qt::Key_Escape), retry_button);
+    // While the Explore panel is open, Esc closes it first, so that the explored values are
+    // seen to go, as with its Close.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    QObject::connect(escape, &QShortcut::activated, this, [this, retry_button] {
+        if (panel_ != nullptr) {
+            look::run_handler("close", [&] { toggle_explore(); });
+        } else {
+            retry_button->click();
+        }
+    });
     key(QKeySequence(Qt::CTRL | Qt::Key_S), save_button);
     key(QKeySequence(Qt::CTRL | Qt::Key_E), export_button);
 
-    // Save Fig saves the view shown; Export Data the pass's table.
+    // Save Fig saves the view shown, Export Data the table shown: while exploring, both those
+    // of the values the sliders stand for.
     connect(save_button, &QPushButton::clicked, this, [this] {
         look::run_handler("save", [&] { save(*this, *plot_, shown_parameters(), *prompts_); });
     });
     connect(export_button, &QPushButton::clicked, this, [this] {
         look::run_handler("export",
-                          [&] { export_data(*this, *pass_data_, pass_, *prompts_); });
+                          [&] { export_data(*this, shown_data(), shown_parameters(), *prompts_); });
     });
     // The pass loop learns the choice through the actions; closing deletes the window.
     connect(retry_button, &QPushButton::clicked, this, [this] {
@@ -305,6 +315,7 @@ void GraphWindow::apply()
     if (actions_.apply) {
         actions_.apply(pass_);
     }
+    panel_->show_applied();
 }
 
 void GraphWindow::keep()

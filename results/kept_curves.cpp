@@ -1,6 +1,7 @@
 #include "results/kept_curves.h"
 
 #include <cctype>
+#include <cmath>
 #include <string>
 
 #include <QStringList>
@@ -13,23 +14,24 @@ namespace {
 
 constexpr int most_differences_named = 3;
 
-// Muted tones, lighter than the curves of the pass shown, which they lie under.
-constexpr QColor muted[] = {
-    {114, 147, 203}, {225, 151, 76},  {132, 186, 91},  {211, 94, 96},
-    {128, 133, 133}, {144, 103, 167}, {171, 104, 87},  {204, 194, 16},
-};
-static_assert(std::size(muted) >= KeptCurves::most);
+// The ends of the sequential map of the kept curves: ColorBrewer's Purples, from its fifth
+// step (light enough to lie under the pass's curves, dark enough on white) to its last.
+constexpr QColor lightest_kept{158, 154, 200};
+constexpr QColor darkest_kept{63, 0, 125};
 
 QString lower_name(std::string_view name)
 {
     return QString::fromUtf8(name.data(), qsizetype(name.size()));
 }
 
-// "Ion Conc. = 0.05 M"; a unit that starts with a number is a factor: "Hamaker Const. = 3.0
-// × 1e-13 erg".
+bool reads(const model::FieldSpec& field, const model::ParameterSet& p);
+
+}  // namespace
+
+// A unit that starts with a number is a factor: "Hamaker Const. = 3.0 × 1e-13 erg".
 QString value_with_unit(const model::ParameterSet& p, const model::FieldSpec& field)
 {
-    QString text = lower_name(model::summary_caption(field, p.particle)) + " = " +
+    QString text = lower_name(model::caption(field, p.particle)) + " = " +
                    QString::fromStdString(
                        model::value_text(p.*field.number, model::Place::summary_label));
     if (!field.unit.empty()) {
@@ -38,6 +40,8 @@ QString value_with_unit(const model::ParameterSet& p, const model::FieldSpec& fi
     }
     return text;
 }
+
+namespace {
 
 bool reads(const model::FieldSpec& field, const model::ParameterSet& p)
 {
@@ -97,12 +101,12 @@ QString kept_label(const model::ParameterSet& kept, const model::ParameterSet& s
     if (kept.repulsion != shown.repulsion) {
         differences.append(lower_name(model::caption(kept.repulsion)).toLower());
     }
-    // A choice of formula by its name and choice, as scripts write it: "vdw=hamaker".
+    // A choice of formula by what it chooses and its caption: "van der Waals form: Hamaker".
     for (const model::SelectionSpec* selection : model::selections::model) {
         const int code = selection->get(kept);
         if (code != selection->get(shown)) {
-            differences.append(lower_name(selection->key) + "=" +
-                               lower_name(model::find_choice(*selection, code)->name));
+            differences.append(lower_name(selection->what) + ": " +
+                               lower_name(model::find_choice(*selection, code)->caption));
         }
     }
     for (const model::FieldSpec* field : model::fields::all) {
@@ -148,9 +152,51 @@ std::vector<double> kept_total_in(const KeptCurve& curve, model::Unit unit)
     return total;
 }
 
-QColor kept_colour(std::size_t index)
+QColor kept_colour(std::size_t rank, std::size_t count)
 {
-    return muted[index % std::size(muted)];
+    const double t = count > 1 ? double(rank) / double(count - 1) : 0.5;
+    const auto between = [t](int light, int dark) {
+        return int(std::lround(light + t * (dark - light)));
+    };
+    return QColor(between(lightest_kept.red(), darkest_kept.red()),
+                  between(lightest_kept.green(), darkest_kept.green()),
+                  between(lightest_kept.blue(), darkest_kept.blue()));
+}
+
+const model::FieldSpec* family_field(std::span<const KeptCurve> kept,
+                                     const model::ParameterSet& shown)
+{
+    const model::FieldSpec* family = nullptr;
+    for (const KeptCurve& curve : kept) {
+        const model::ParameterSet& p = curve.parameters;
+        if (p.particle != shown.particle || p.repulsion != shown.repulsion ||
+            p.unit != shown.unit) {
+            return nullptr;
+        }
+        for (const model::SelectionSpec* selection : model::selections::model) {
+            if (selection->get(p) != selection->get(shown)) {
+                return nullptr;
+            }
+        }
+        if (model::as_real(model::second_zeta(p)) != model::as_real(model::second_zeta(shown)) &&
+            !(p.zeta2_follows && shown.zeta2_follows)) {
+            return nullptr;
+        }
+        const model::FieldSpec* differing = nullptr;
+        for (const model::FieldSpec* field : model::fields::all) {
+            if (reads(*field, p) && model::real_value(p, *field) != model::real_value(shown, *field)) {
+                if (differing != nullptr) {
+                    return nullptr;  // two values differ
+                }
+                differing = field;
+            }
+        }
+        if (differing == nullptr || (family != nullptr && differing != family)) {
+            return nullptr;
+        }
+        family = differing;
+    }
+    return family;
 }
 
 }  // namespace veltrane::results

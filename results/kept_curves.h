@@ -54,9 +54,10 @@ private:
 // number their case reads, whole or real alike ("10" and "10.0").
 bool same_inputs(const model::ParameterSet& a, const model::ParameterSet& b);
 
-// What sets a kept curve apart from the pass shown, for its legend entry: the choices that
-// differ ("cylinder", "steric"), then the numbers both cases read that differ, each by its
-// caption with its value and unit ("Ion Conc. = 0.05 M", "ζ-Potential = 30 mV"), at most three
+// What sets a kept curve apart from the pass shown, for its legend entry, in the words of the
+// input form: the choices that differ ("cylinder", "steric", "van der Waals form: Hamaker"),
+// then the numbers both cases read that differ, each by the form's caption with its value and
+// unit ("Electrolyte Conc. = 0.05 M", "ζ-Potential = 30 mV"), at most three
 // and a count of the rest; "same inputs" where nothing differs. A curve kept in the other unit
 // ends in "(from erg)" or "(from kT)".
 QString kept_label(const model::ParameterSet& kept, const model::ParameterSet& shown);
@@ -68,7 +69,19 @@ double kept_factor(const KeptCurve& curve, model::Unit unit);
 // The kept total in `unit`.
 std::vector<double> kept_total_in(const KeptCurve& curve, model::Unit unit);
 
-// The muted colour of the kept curve at `index`.
-QColor kept_colour(std::size_t index);
+// The one field in which every kept curve differs from the pass shown, all else alike
+// (selections, unit and every other number): the curves are then a family of that value.
+// Null where the curves differ otherwise, or in more than one value.
+const model::FieldSpec* family_field(std::span<const KeptCurve> kept,
+                                     const model::ParameterSet& shown);
+
+// A value by the input form's caption with its unit: "Electrolyte Conc. = 0.05 M",
+// "ζ-Potential = -32.4 mV".
+QString value_with_unit(const model::ParameterSet& p, const model::FieldSpec& field);
+
+// The colour of the kept curve of `rank` among `count`, from a sequential map of purples,
+// light to dark, that none of the pass's own curves uses (vdW green, Electrostatic red,
+// Steric dark orange, Total blue): a family sorted by its value reads from light to dark.
+QColor kept_colour(std::size_t rank, std::size_t count);
 
 }  // namespace veltrane::results

@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "compute_energy_table.h"
@@ -223,8 +224,63 @@ std::optional<Extremum> located(TotalCurve& f, const Bracket& bracket, std::opti
     return locate_extremum(f, bracket.a, bracket.b, bracket.look, kink, bracket.b);
 }
 
+// Half a unit in the third significant figure of the larger of two energies: the rounding of
+// the three figures in which the characteristics are given, below which two values cannot be
+// told apart.
+double rounding_of(double a, double b)
+{
+    const double larger = std::max(std::fabs(a), std::fabs(b));
+    if (!(larger > 0) || !std::isfinite(larger)) {
+        return 0;
+    }
+    return 0.5 * std::pow(10.0, std::floor(std::log10(larger)) - 2);
+}
+
+// The extrema that stand out from the curve around them: a maximum and the minimum next to it
+// on either side that differ by no more than the rounding are a wiggle of the curve, not a
+// barrier and a secondary minimum (0.0003 kT in a total of -1.84 kT), and both are dropped.
+// The ends of the range are no neighbours: an extremum near one keeps its own value there.
+void drop_wiggles(std::vector<Extremum>& maxima, std::vector<Extremum>& minima)
+{
+    std::vector<bool> wiggle_max(maxima.size(), false);
+    std::vector<bool> wiggle_min(minima.size(), false);
+    for (std::size_t i = 0; i < maxima.size(); ++i) {
+        const Extremum& top = maxima[i];
+        // The nearest minimum on each side.
+        std::optional<std::size_t> left;
+        std::optional<std::size_t> right;
+        for (std::size_t j = 0; j < minima.size(); ++j) {
+            const double x = minima[j].separation;
+            if (x < top.separation && (!left || x > minima[*left].separation)) {
+                left = j;
+            } else if (x > top.separation && (!right || x < minima[*right].separation)) {
+                right = j;
+            }
+        }
+        for (const std::optional<std::size_t>& side : {left, right}) {
+            if (side && top.energy - minima[*side].energy <=
+                            rounding_of(top.energy, minima[*side].energy)) {
+                wiggle_max[i] = true;
+                wiggle_min[*side] = true;
+            }
+        }
+    }
+    const auto keep = [](std::vector<Extremum>& extrema, const std::vector<bool>& dropped) {
+        std::vector<Extremum> kept;
+        for (std::size_t i = 0; i < extrema.size(); ++i) {
+            if (!dropped[i]) {
+                kept.push_back(extrema[i]);
+            }
+        }
+        extrema = std::move(kept);
+    };
+    keep(maxima, wiggle_max);
+    keep(minima, wiggle_min);
+}
+
 // The barrier and the secondary minimum beyond it, located from the brackets of the samples;
-// with no barrier in the range, what the total does at its ends.
+// with no barrier in the range, what the total does at its ends. Either counts only where it
+// stands out from the curve around it by more than the rounding of its figures (drop_wiggles).
 // `half_line` gives the scan of the total over all separations, which is made only where
 // needed.
 void find_extrema(const Samples& samples, const Turns& turns, TotalCurve& total,
@@ -233,16 +289,19 @@ void find_extrema(const Samples& samples, const Turns& turns, TotalCurve& total,
 {
     bool any_extremum = false;
     std::vector<Extremum> minima;
+    std::vector<Extremum> maxima;
     for (const Bracket& bracket : bracket_extrema(samples, turns, total, kink)) {
         const std::optional<Extremum> extremum = located(total, bracket, kink);
         if (!extremum) {
             continue;
         }
         any_extremum = true;
-        if (bracket.look == Look::for_minimum) {
-            minima.push_back(*extremum);
-        } else if (!result.barrier || extremum->energy > result.barrier->energy) {
-            result.barrier = *extremum;
+        (bracket.look == Look::for_minimum ? minima : maxima).push_back(*extremum);
+    }
+    drop_wiggles(maxima, minima);
+    for (const Extremum& maximum : maxima) {
+        if (!result.barrier || maximum.energy > result.barrier->energy) {
+            result.barrier = maximum;
         }
     }
     if (result.barrier) {

@@ -100,6 +100,16 @@ void store(ParameterSet& parameters, const FieldSpec& field, Number value)
 
 Number read_number(const FieldSpec& field, std::string_view text)
 {
+    if (field.reading == Reading::whole && field.real_in_scripts) {
+        // A measured value: any number that reads as a real, kept whole where its text is a
+        // whole number, so that "80" stays 80 and "78.4" is 78.4.
+        const double real = read_real(text);
+        try {
+            return read_whole(text);
+        } catch (const ReadError&) {
+            return real;
+        }
+    }
     if (field.reading == Reading::whole) {
         return read_whole(text);
     }

@@ -292,8 +292,9 @@ struct FieldSpec {
     // The bound of the command line and the Python module where it is wider than the form's
     // entry_bound (a range to 10,000 nm); open where they keep entry_bound.
     Range script_bound = {};
-    // Whether the command line and the Python module read the field as a real although the
-    // form takes whole numbers: a measured potential of -32.4 mV, a permittivity of 78.4.
+    // Whether the field takes a real although its starting value and a whole-number entry
+    // stay whole: a measured potential of -32.4 mV, a permittivity of 78.4. The command line
+    // and the Python module read it as a real; the form keeps a whole-number text whole.
     bool real_in_scripts = false;
 };
 
@@ -427,7 +428,9 @@ std::string summary_unit(const FieldSpec& field);
 void store(ParameterSet& parameters, const FieldSpec& field, Number value);
 
 // The number `text` gives by the field's reading (read_real or read_whole), which throws
-// ReadError naming the text and the reason, not the field.
+// ReadError naming the text and the reason, not the field. A whole field that is
+// real_in_scripts (a ζ-potential, a dielectric constant) takes any real as well, and keeps a
+// whole-number text whole: "80" gives 80, "78.4" gives 78.4.
 Number read_number(const FieldSpec& field, std::string_view text);
 
 // The reading of the command line and the Python module: real for a field that is

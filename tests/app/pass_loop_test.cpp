@@ -261,14 +261,23 @@ TEST(PassLoop, closing_the_graph_window_starts_the_next_pass_as_retry_does)
     EXPECT_EQ(passes.opened, (Strings{"input", "graph", "input", "graph"}));
 }
 
-// The names in the legend of a graph window, in order.
+// The names in the legends of a graph window, in order: that of the pass's curves, then that
+// of the kept curves below the axes.
 Strings legend_of(const QWidget* graph)
 {
     const QCustomPlot* plot = newest<QCustomPlot>(graph, "fig");
     Strings names;
-    for (int i = 0; plot != nullptr && i < plot->legend->itemCount(); ++i) {
-        auto* item = qobject_cast<QCPPlottableLegendItem*>(plot->legend->item(i));
-        names.push_back(item->plottable()->name().toStdString());
+    std::vector<const QCPLegend*> legends{plot != nullptr ? plot->legend : nullptr};
+    if (plot != nullptr && plot->plotLayout()->rowCount() > 1) {
+        legends.push_back(qobject_cast<QCPLegend*>(plot->plotLayout()->element(1, 0)));
+    }
+    for (const QCPLegend* legend : legends) {
+        for (int i = 0; legend != nullptr && i < legend->itemCount(); ++i) {
+            // A grid of entries in columns may end in an empty cell.
+            if (auto* item = qobject_cast<QCPPlottableLegendItem*>(legend->item(i))) {
+                names.push_back(item->plottable()->name().toStdString());
+            }
+        }
     }
     return names;
 }
@@ -296,14 +305,16 @@ TEST(PassLoop, a_kept_total_is_drawn_in_the_passes_that_follow_until_clear)
         rerun_with("0.05"),
         [&](QWidget* graph) {
             Strings expected = pass_curves;
-            expected.push_back("Ion Conc. = 0.01 M");
+            expected.push_back("Electrolyte Conc. = 0.01 M");
+            expected.push_back("Electrolyte Conc. = 0.05 M (shown)");
             EXPECT_EQ(legend_of(graph), expected);
             retry(graph);
         },
         rerun_with("0.02"),
         [&](QWidget* graph) {
             Strings expected = pass_curves;
-            expected.push_back("Ion Conc. = 0.01 M");
+            expected.push_back("Electrolyte Conc. = 0.01 M");
+            expected.push_back("Electrolyte Conc. = 0.02 M (shown)");
             EXPECT_EQ(legend_of(graph), expected);
             click(graph, "clear_button");
             EXPECT_EQ(legend_of(graph), pass_curves);

@@ -11,6 +11,7 @@
 #include <qcustomplot.h>
 
 #include "scripted_passes.h"
+#include "support/offscreen_screen.h"
 
 namespace veltrane::testing {
 namespace {
@@ -61,6 +62,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    configure_offscreen_screen();
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,7 +34,8 @@ public:
         app::PassWindows windows;
         windows.input = [this](model::ParameterSet& parameters, input_form::RangeErrorBox& box,
                                std::function<void()> withdraw) {
-            QWidget* window = input_form::build_start_window(parameters, box, std::move(withdraw));
+            QWidget* window = input_form::build_start_window(parameters, box, std::move(withdraw),
+                                                             case_dialogs);
             opened.emplace_back("input");
             schedule(window, false);
             return window;
@@ -58,6 +60,8 @@ public:
 
     RecordingRangeErrorBox box;
     RecordingPrompts prompts;
+    // The input windows' "Open…" and "Save…" dialogs.
+    std::shared_ptr<RecordingCaseDialogs> case_dialogs = std::make_shared<RecordingCaseDialogs>();
     std::vector<std::string> opened;   // "input" or "graph", in the order the windows opened
     std::vector<std::size_t> graph_rows;  // rows of `data` of each graph window
     int passes = 0;

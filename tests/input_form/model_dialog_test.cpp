@@ -1,12 +1,14 @@
 // The "Model…" dialog of the parameter stage, driven by clicks and typing.
 
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
 #include "form_fixture.h"
+#include "input_form/model_dialog.h"
 
 namespace veltrane::testing {
 namespace {
@@ -97,7 +99,7 @@ TEST_F(ModelDialogTest, a_refused_field_names_itself_and_keeps_the_dialog_and_th
     } cases[] = {
         {"wavelength_in", "0", input_form::out_of_range, "Wavelength must be greater than 0"},
         {"wavelength_in", "abc", input_form::not_a_number, "Wavelength: "},
-        {"zeta2_in", "12.5", input_form::not_a_number, "\u03B6-Potential 2: "},
+        {"zeta2_in", "12,5", input_form::not_a_number, "\u03B6-Potential 2: "},
     };
     for (const auto& c : cases) {
         box.calls.clear();
@@ -130,6 +132,81 @@ TEST_F(ModelDialogTest, choices_follow_the_case_and_reset_returns_to_the_start)
     EXPECT_TRUE(radio(dialog, "constants_classic")->isChecked());
     click(dialog, "model_ok_button");
     EXPECT_EQ(parameters.constant_set, ConstantSet::classic);
+}
+
+// A choice the shape lacks looks disabled and says why, beside it and on hover.
+TEST_F(ModelDialogTest, choices_a_shape_lacks_look_disabled_and_say_why)
+{
+    QDialog* dialog = open_dialog(2);
+    ASSERT_NE(dialog, nullptr);
+    QRadioButton* lacking = radio(dialog, "vdw_hamaker");
+    QRadioButton* offered = radio(dialog, "vdw_derjaguin");
+    ASSERT_FALSE(lacking->isEnabled());
+    EXPECT_NE(lacking->palette().color(QPalette::Disabled, QPalette::WindowText),
+              offered->palette().color(QPalette::Active, QPalette::WindowText));
+    EXPECT_EQ(lacking->toolTip(), "No form for two cylinders");
+    EXPECT_TRUE(offered->toolTip().isEmpty());
+    const auto* note = newest<QLabel>(dialog, "vdw_hamaker_note");
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->text().endsWith("no form for two cylinders")) << note->text().toStdString();
+    click(dialog, "vdw_hamaker");  // a click on it does nothing
+    EXPECT_TRUE(offered->isChecked());
+}
+
+// Hamaker's attraction chosen for spheres goes back to the start when the shape becomes
+// cylinders, and the parameter stage says so beside "Model…"; RUN then runs.
+TEST_F(ModelDialogTest, a_change_of_shape_returns_a_choice_it_lacks_to_the_start)
+{
+    QDialog* dialog = open_dialog(1);
+    ASSERT_NE(dialog, nullptr);
+    click(dialog, "vdw_hamaker");
+    click(dialog, "double_layer_bell");
+    click(dialog, "model_ok_button");
+    ASSERT_EQ(parameters.vdw, VanDerWaals::hamaker);
+
+    choose_particle(2);
+    EXPECT_EQ(parameters.vdw, VanDerWaals::derjaguin);
+    EXPECT_EQ(parameters.double_layer, DoubleLayer::superposition);
+    confirm_geometry();
+    const auto* note = newest<QLabel>(window(), "model_note_out");
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(),
+              "Van der Waals Attraction: Hamaker has no form for two cylinders; back to "
+              "Derjaguin\nElectrical Double Layer: Bell has no form for two cylinders; back to "
+              "Superposition");
+    // Choosing anew in the dialog takes the note away.
+    click(window(), "model_button");
+    click(window()->findChildren<QDialog*>(QStringLiteral("model_dialog")).last(),
+          "model_ok_button");
+    EXPECT_TRUE(newest<QLabel>(window(), "model_note_out")->text().isEmpty());
+    click(window(), "run_button");
+    EXPECT_TRUE(box.calls.empty());
+    EXPECT_TRUE(window_destroyed());
+}
+
+// A choice the shape lacks that reaches OK or RUN all the same (from a case file) is refused in
+// the dialog's words.
+TEST_F(ModelDialogTest, ok_and_run_refuse_a_choice_the_shape_lacks_in_the_dialogs_words)
+{
+    reach_parameter_stage(2, 1);
+    parameters.vdw = VanDerWaals::hamaker;
+    const std::vector<std::string> reasons{
+        "Van der Waals Attraction: Hamaker has no form for two cylinders"};
+    click(window(), "model_button");
+    QDialog* dialog = window()->findChildren<QDialog*>(QStringLiteral("model_dialog")).last();
+    click(dialog, "model_ok_button");
+    ASSERT_EQ(box.calls.size(), 1u);
+    EXPECT_EQ(box.calls[0].message, input_form::not_for_this_shape);
+    EXPECT_EQ(box.calls[0].reasons, reasons);
+    EXPECT_TRUE(dialog_open());
+    click(dialog, "model_cancel_button");
+
+    click(window(), "run_button");
+    ASSERT_EQ(box.calls.size(), 2u);
+    EXPECT_EQ(box.calls[1].message, input_form::not_for_this_shape);
+    EXPECT_EQ(box.calls[1].reasons, reasons);
+    EXPECT_FALSE(window_destroyed());
 }
 
 }  // namespace

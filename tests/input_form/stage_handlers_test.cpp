@@ -328,8 +328,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "Temperature: 1,5 is not a decimal number", "get_parameter"},
         UnreadableCase{"letters", 2, false, "Hamaker_in", "abc",
                        "Hamaker Const.: abc is not a number", "get_parameter"},
-        UnreadableCase{"decimal_in_a_whole_field", 2, false, "dielectric_in", "80.0",
-                       "Dielectric Const.: 80.0 is not a whole number", "get_parameter"}),
+        UnreadableCase{"decimal_in_a_whole_field", 2, false, "anion_valence_in", "1.5",
+                       "Anion Valence: 1.5 is not a whole number", "get_parameter"}),
     [](const ::testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
 
 struct NamedFieldCase {
@@ -460,8 +460,8 @@ TEST_F(ParameterStageTest, values_read_before_a_failed_test_stay_stored)
 TEST_F(ParameterStageTest, text_that_does_not_read_ends_the_handler_after_its_box)
 {
     reach_parameter_stage(1, 1);
-    type({{"ion_conc_in", "0"}, {"cation_valence_in", "2"}, {"dielectric_in", "80.0"},
-          {"zeta_in", "7"}});
+    type({{"ion_conc_in", "0"}, {"cation_valence_in", "2"}, {"anion_valence_in", "2.0"},
+          {"dielectric_in", "78.4"}, {"zeta_in", "7"}});
     CapturedStderr errors;
     click(window(), "run_button");
     // One box, for the text: the failed read hides the bad ion concentration.
@@ -469,13 +469,14 @@ TEST_F(ParameterStageTest, text_that_does_not_read_ends_the_handler_after_its_bo
     EXPECT_EQ(box.calls[0].message, "Not a Number");
     EXPECT_EQ(errors.lines(), 1);
     EXPECT_NE(errors.text().find("get_parameter"), std::string::npos) << errors.text();
-    EXPECT_NE(errors.text().find("80.0"), std::string::npos) << errors.text();
+    EXPECT_NE(errors.text().find("2.0"), std::string::npos) << errors.text();
     EXPECT_EQ(parameters.ion_conc, Number{0.0});
     EXPECT_EQ(parameters.cation_valence, Number{Whole{2}});
-    EXPECT_EQ(parameters.dielectric, Number{Whole{80}});
+    EXPECT_EQ(parameters.anion_valence, Number{Whole{1}});
+    EXPECT_EQ(parameters.dielectric, Number{Whole{80}});  // read after the failure
     EXPECT_EQ(parameters.zeta, Number{Whole{50}});
     EXPECT_FALSE(window_destroyed());
-    EXPECT_EQ(text_of(window(), "dielectric_in"), "80.0");  // the text stays as typed
+    EXPECT_EQ(text_of(window(), "anion_valence_in"), "2.0");  // the text stays as typed
 }
 
 TEST_F(ParameterStageTest, fields_of_the_block_not_shown_are_neither_read_nor_tested)

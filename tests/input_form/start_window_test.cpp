@@ -280,6 +280,18 @@ TEST_F(StartWindowTest, both_repulsions_show_both_blocks_and_read_them)
     EXPECT_EQ(parameters.adl_thickness, Number{3.5});
 }
 
+// The window is as tall as its stages need: taller for both repulsions, its own height again
+// once the stages of one repulsion replace them.
+TEST_F(StartWindowTest, the_window_takes_the_height_its_stages_need)
+{
+    reach_parameter_stage(1, 3);
+    EXPECT_EQ(window()->size(), QSize(600, 740 + 125));
+    click(window(), "interaction_button1");
+    click(window(), "ok_button2");
+    EXPECT_EQ(window()->size(), QSize(600, 740));
+    EXPECT_FALSE(newest<QWidget>(window(), "form_scroll_bar")->isVisible());
+}
+
 TEST_F(StartWindowTest, sphere_stage_has_no_length_field_and_no_sketch)
 {
     choose_particle(1);

@@ -3,9 +3,12 @@
 // closing the panel without it shows the pass as it was.
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSlider>
 
 #include "entry_rules.h"
+#include "support/widget_driver.h"
 #include "graph_window_fixture.h"
 #include "characteristics_text.h"
 #include "csv_format.h"
@@ -81,6 +84,24 @@ TEST(ExploreSliders, spread_the_concentration_by_decades_and_stay_within_the_ent
     EXPECT_EQ(as_real(hamaker.values.back()), 100.0);
     // Whole fields keep whole values: the ζ-potential's read back as whole numbers.
     EXPECT_TRUE(is_whole(sliders[0].values[7]));
+}
+
+// The ζ slider keeps the sign of the pass's potential: a short drag does not cross zero.
+TEST(ExploreSliders, the_zeta_slider_keeps_the_sign_of_the_pass)
+{
+    for (const int zeta : {50, -37}) {
+        SCOPED_TRACE(zeta);
+        ParameterSet p = confirmed_case(1, 1, 1);
+        store(p, fields::zeta, Whole{zeta});
+        const std::vector<results::Slider> sliders = results::explore_sliders(p);
+        const results::Slider& slider = sliders.at(0);
+        ASSERT_EQ(slider.field, &fields::zeta);
+        EXPECT_EQ(slider.values.size(), 151u);
+        EXPECT_EQ(as_real(slider.values[std::size_t(slider.start)]), zeta);
+        for (const Number& value : slider.values) {
+            EXPECT_GE(as_real(value) * zeta, 0.0);
+        }
+    }
 }
 
 class ExploreTest : public GraphWindowFixture {
@@ -212,30 +233,94 @@ TEST_F(ExploreTest, apply_makes_the_values_the_pass_own_for_export_and_the_next_
     QSlider* zeta = slider("zeta");
     QTest::keyClick(zeta, Qt::Key_Right);
     QTest::keyClick(zeta, Qt::Key_Right);  // 52 mV
-    // Before Apply the export is the pass's.
+    ParameterSet expected = parameters;
+    read_field(expected, fields::zeta, "52");
+    const EnergyTable table = compute_energy_table(expected);
+    std::string csv;
+    model::csv::write_table(table, Interaction::electrostatic, Unit::erg, model::csv::Digits::five,
+                            [&csv](std::string_view chunk) { csv.append(chunk); });
+    // Before Apply the export is already the table shown.
     prompts->answer = folder.filePath("before.csv");
     click("export_button");
-    EXPECT_EQ(file_bytes(prompts->answer).size(), 9159);
+    EXPECT_EQ(file_bytes(prompts->answer).toStdString(), csv);
 
     click("apply_button");
     ASSERT_EQ(applied.size(), 1u);
     EXPECT_EQ(applied[0].zeta, Number{Whole{52}});
     EXPECT_EQ(applied[0].zeta_last, Number{Whole{52}});  // the next input window's entry
-    ParameterSet expected = parameters;
-    read_field(expected, fields::zeta, "52");
-    const EnergyTable table = compute_energy_table(expected);
 
     prompts->answer = folder.filePath("after.csv");
     click("export_button");
-    std::string csv;
-    model::csv::write_table(table, Interaction::electrostatic, Unit::erg, model::csv::Digits::five,
-                            [&csv](std::string_view chunk) { csv.append(chunk); });
     EXPECT_EQ(file_bytes(prompts->answer).toStdString(), csv);
 
     // Closed after Apply, the window shows the applied pass.
     click("close_button");
     expect_curves_of(table);
     EXPECT_EQ(label("zeta_out"), QString::fromUtf8("\u03B6-Potential = 52 (mV)"));
+}
+
+// A value of one's own is typed into the box beside its slider and taken with Return, by the
+// rules of the input form: 0.05 M, which no position of the slider holds, is had exactly, and
+// Export Data writes its table. A value refused is said in the panel and changes nothing.
+TEST_F(ExploreTest, a_value_typed_beside_a_slider_is_taken_by_the_forms_rules)
+{
+    open();
+    click("explore_button");
+    auto* box = find<QLineEdit>("ion_conc_value_in");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), "0.01");
+
+    const struct {
+        const char* text;
+        const char* problem;
+    } refused[] = {{"-1", "Electrolyte Conc. must be greater than 0"},
+                   {"0.05 M", "Electrolyte Conc.: 0.05 M is not a decimal number"}};
+    for (const auto& c : refused) {
+        type_into(box, c.text);
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(label("explore_problem_out"), c.problem);
+        EXPECT_EQ(label_of_slider("ion_conc"), "Electrolyte Conc. = 0.01 M");
+        EXPECT_EQ(box->selectedText(), c.text);
+    }
+    const int position = slider("ion_conc")->value();
+    type_into(box, "0.05");
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_TRUE(label("explore_problem_out").isEmpty());
+    EXPECT_EQ(label_of_slider("ion_conc"), "Electrolyte Conc. = 0.05 M");
+    EXPECT_GT(slider("ion_conc")->value(), position);  // moved to the nearest position
+
+    ParameterSet expected = parameters;
+    read_field(expected, fields::ion_conc, "0.05");
+    std::string csv;
+    model::csv::write_table(compute_energy_table(expected), Interaction::electrostatic, Unit::erg,
+                            model::csv::Digits::five,
+                            [&csv](std::string_view chunk) { csv.append(chunk); });
+    prompts->answer = folder.filePath("typed.csv");
+    click("export_button");
+    EXPECT_EQ(file_bytes(prompts->answer).toStdString(), csv);
+
+    // The slider moved afterwards shows its value in the box too.
+    slider("zeta")->setValue(slider("zeta")->value() + 3);
+    EXPECT_EQ(find<QLineEdit>("zeta_value_in")->text(), "53");
+}
+
+// Apply says that it took the values and stays off until a value changes.
+TEST_F(ExploreTest, apply_shows_that_it_took_effect)
+{
+    open();
+    click("explore_button");
+    auto* apply = find<QPushButton>("apply_button");
+    EXPECT_FALSE(apply->isEnabled());  // nothing to apply yet
+    QTest::keyClick(slider("zeta"), Qt::Key_Right);
+    EXPECT_TRUE(apply->isEnabled());
+    click("apply_button");
+    ASSERT_EQ(applied.size(), 1u);
+    EXPECT_TRUE(label("explore_problem_out").startsWith("Applied"))
+        << label("explore_problem_out").toStdString();
+    EXPECT_FALSE(apply->isEnabled());
+    QTest::keyClick(slider("zeta"), Qt::Key_Right);
+    EXPECT_TRUE(apply->isEnabled());
+    EXPECT_TRUE(label("explore_problem_out").isEmpty());
 }
 
 }  // namespace

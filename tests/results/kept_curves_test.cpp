@@ -22,7 +22,7 @@ TEST(KeptLabel, names_what_differs_from_the_pass_shown)
         {"nothing", [](ParameterSet&) {}, "same inputs"},
         {"whole and real alike", [](ParameterSet& p) { p.radius1 = Whole{10}; }, "same inputs"},
         {"concentration", [](ParameterSet& p) { read_field(p, fields::ion_conc, "0.05"); },
-         "Ion Conc. = 0.05 M"},
+         "Electrolyte Conc. = 0.05 M"},
         {"two numbers",
          [](ParameterSet& p) {
              read_field(p, fields::zeta, "30");
@@ -41,7 +41,7 @@ TEST(KeptLabel, names_what_differs_from_the_pass_shown)
              p.vdw = VanDerWaals::hamaker;
              p.double_layer = DoubleLayer::bell;
          },
-         "vdw=hamaker, double_layer=bell"},
+         "van der Waals form: Hamaker, double-layer form: Bell"},
         {"more than three",
          [](ParameterSet& p) {
              read_field(p, fields::radius1, "20");
@@ -101,14 +101,25 @@ TEST(KeptCurves, convert_through_the_kT_of_their_own_pass_and_keep_at_most_eight
 
 class KeepTest : public GraphWindowFixture {
 protected:
-    std::vector<std::string> legend() const
+    static std::vector<std::string> names_in(const QCPLegend* legend)
     {
         std::vector<std::string> names;
-        for (int i = 0; i < plot().legend->itemCount(); ++i) {
-            auto* item = qobject_cast<QCPPlottableLegendItem*>(plot().legend->item(i));
-            names.push_back(item->plottable()->name().toStdString());
+        for (int i = 0; legend != nullptr && i < legend->itemCount(); ++i) {
+            // A grid of entries in columns may end in an empty cell.
+            if (auto* item = qobject_cast<QCPPlottableLegendItem*>(legend->item(i))) {
+                names.push_back(item->plottable()->name().toStdString());
+            }
         }
         return names;
+    }
+    // The legend of the pass's curves, in the axes.
+    std::vector<std::string> legend() const { return names_in(plot().legend); }
+    // The kept curves' own legend, below the axes.
+    QCPLegend* kept_legend() const
+    {
+        return plot().plotLayout()->rowCount() > 1
+                   ? qobject_cast<QCPLegend*>(plot().plotLayout()->element(1, 0))
+                   : nullptr;
     }
 };
 
@@ -126,13 +137,20 @@ TEST_F(KeepTest, keep_draws_the_total_under_the_curves_and_into_the_figure_until
     // The next pass, as ReTry and RUN would open it, with another concentration.
     read_field(parameters, fields::ion_conc, "0.01");
     open();
-    EXPECT_EQ(legend(), (std::vector<std::string>{"vdW", "Electrostatic", "Total",
-                                                  "Ion Conc. = 0.05 M"}));
-    ASSERT_EQ(plot().graphCount(), 4);
-    QCPGraph* kept_graph = plot().graph(3);
-    // Under the pass's curves, in a muted colour of its own.
+    // The pass's legend stays as it is; the kept curve has a legend of its own below the
+    // axes, named by the one value that differs, beside the pass's own value.
+    EXPECT_EQ(legend(), (std::vector<std::string>{"vdW", "Electrostatic", "Total"}));
+    ASSERT_NE(kept_legend(), nullptr);
+    EXPECT_EQ(names_in(kept_legend()),
+              (std::vector<std::string>{"Electrolyte Conc. = 0.01 M (shown)", "Electrolyte Conc. = 0.05 M"}));
+    plot().replot();
+    EXPECT_GE(kept_legend()->outerRect().top(), plot().axisRect()->outerRect().bottom());
+    ASSERT_EQ(plot().graphCount(), 5);
+    QCPGraph* kept_graph = plot().graph(4);
+    EXPECT_TRUE(plot().graph(3)->data()->isEmpty());  // the entry of the pass's own value
+    // Under the pass's curves, in a colour of its own.
     EXPECT_LT(kept_graph->layer()->index(), plot().graph(2)->layer()->index());
-    EXPECT_EQ(kept_graph->pen().color(), results::kept_colour(0));
+    EXPECT_EQ(kept_graph->pen().color(), results::kept_colour(0, 1));
     const auto& points = *kept_graph->data();
     ASSERT_EQ(std::size_t(points.size()), kept->curves()[0].total.size());
     EXPECT_EQ(points.at(10)->value, kept->curves()[0].total[10]);
@@ -148,6 +166,7 @@ TEST_F(KeepTest, keep_draws_the_total_under_the_curves_and_into_the_figure_until
     EXPECT_TRUE(kept->empty());
     EXPECT_EQ(plot().graphCount(), 3);
     EXPECT_EQ(legend(), (std::vector<std::string>{"vdW", "Electrostatic", "Total"}));
+    EXPECT_EQ(kept_legend(), nullptr);
     EXPECT_FALSE(find<QPushButton>("clear_button")->isEnabled());
 
     // Back to the plain pass's figure of that concentration.
@@ -171,8 +190,15 @@ TEST_F(KeepTest, at_most_eight_are_kept)
     }
     read_field(parameters, fields::zeta, "49");
     open();
-    EXPECT_EQ(plot().graphCount(), 3 + 8);
-    EXPECT_EQ(plot().legend->itemCount(), 3 + 8);
+    EXPECT_EQ(plot().graphCount(), 3 + 8 + 1);
+    EXPECT_EQ(plot().legend->itemCount(), 3);
+    // A family of ζ-potentials, sorted by it, in a sequential map from light to dark.
+    const std::vector<std::string> family = names_in(kept_legend());
+    ASSERT_EQ(family.size(), 9u);
+    EXPECT_EQ(family.front(), "\u03B6-Potential = 41 mV");
+    EXPECT_EQ(family.back(), "\u03B6-Potential = 49 mV (shown)");
+    EXPECT_EQ(plot().graph(3)->pen().color(), results::kept_colour(0, 8));
+    EXPECT_GT(results::kept_colour(0, 8).lightness(), results::kept_colour(7, 8).lightness());
     EXPECT_FALSE(find<QPushButton>("keep_button")->isEnabled());
     EXPECT_FALSE(find<QPushButton>("keep_button")->toolTip().isEmpty());
 }

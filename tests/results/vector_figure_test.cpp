@@ -127,5 +127,45 @@ TEST_F(VectorFigureTest, svg_opens_in_qt_as_the_raster_picture)
     EXPECT_NEAR(box.width() / box.height(), double(raster.width()) / raster.height(), 0.01);
 }
 
+// The pixels of a picture in a colour of the curves (not grey, black or white).
+int coloured_pixels(const QImage& picture)
+{
+    int coloured = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            coloured += QColor(row[x]).hsvSaturation() > 128;
+        }
+    }
+    return coloured;
+}
+
+// Zoomed in, the curves of an SVG figure stop at the axes, as those of the raster figure do,
+// rather than running over the tick labels and the axis titles.
+TEST_F(VectorFigureTest, svg_curves_stop_at_the_axes)
+{
+    plot.xAxis->setRange(1, 10);
+    plot.yAxis->setRange(-3, 3);
+    plot.replot();
+    const QImage zoomed = results::render_figure(plot).convertToFormat(QImage::Format_RGB32);
+    const QString svg = folder.filePath("zoomed.svg");
+    const QSharedPointer<QCPGraphDataContainer> own_points = plot.graph(0)->data();
+    results::save_figure(plot, svg);
+    QSvgRenderer renderer(svg);
+    ASSERT_TRUE(renderer.isValid());
+    QImage drawn(zoomed.size(), QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    {
+        QPainter painter(&drawn);
+        renderer.render(&painter);
+    }
+    const int expected = coloured_pixels(zoomed);
+    ASSERT_GT(expected, 1000);
+    EXPECT_NEAR(coloured_pixels(drawn), expected, 0.05 * expected);
+    EXPECT_LT(differing_share(drawn, zoomed), 0.025);
+    // The curves' own points are back for the window.
+    EXPECT_EQ(plot.graph(0)->data().data(), own_points.data());
+}
+
 }  // namespace
 }  // namespace veltrane::testing

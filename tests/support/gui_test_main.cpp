@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "offscreen_screen.h"
+
 int main(int argc, char** argv)
 {
+    veltrane::testing::configure_offscreen_screen();
     QApplication application(argc, argv);
     // Windows come and go pass after pass; none of them closing may end the application.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -401,6 +401,31 @@ TEST(Characteristics, extrema_in_the_first_or_last_interval_are_found_whatever_t
     expect_same_extremum(cut.secondary_minimum, whole.secondary_minimum, "secondary minimum");
 }
 
+// A maximum and the minimum beside it that differ by no more than the rounding of three figures
+// are a wiggle of the curve: at zeta -37 mV in 0.05 M the total turns at -1.8360 and -1.8363 kT,
+// 0.0003 kT apart. A little less salt makes them a barrier and a secondary minimum again.
+TEST(Characteristics, a_wiggle_within_the_rounding_is_no_barrier_and_no_minimum)
+{
+    const struct {
+        double ion_conc;
+        bool extrema;
+    } cases[] = {{0.05, false}, {0.03, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ion_conc);
+        ParameterSet p;
+        set_unit(p, Unit::kT);
+        store(p, fields::zeta, Whole{-37});
+        store(p, fields::ion_conc, c.ion_conc);
+        const Characteristics found = characterise(p);
+        EXPECT_EQ(found.barrier.has_value(), c.extrema);
+        EXPECT_EQ(found.secondary_minimum.has_value(), c.extrema);
+        EXPECT_FALSE(found.attracts_throughout);
+        if (c.extrema) {
+            EXPECT_GT(found.barrier->energy - found.secondary_minimum->energy, 0.5);
+        }
+    }
+}
+
 TEST(Characteristics, no_verdict_on_every_separation_while_the_total_still_turns_beyond_the_range)
 {
     // The barrier at 19.96 nm lies beyond a range that ends at 19 nm.

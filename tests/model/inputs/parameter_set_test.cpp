@@ -92,6 +92,16 @@ TEST(ParameterSet, reading_stores_number_and_twin_as_the_real_or_whole_kind)
     read_field(p, fields::dielectric, "80");
     EXPECT_EQ(entry_text(p, fields::dielectric), "80");
     EXPECT_TRUE(is_whole(p.dielectric));
+    // Measured values: a ζ-potential and a dielectric constant take any real, and a text with
+    // a point stays real.
+    read_field(p, fields::dielectric, "78.4");
+    EXPECT_EQ(p.dielectric, Number{78.4});
+    read_field(p, fields::dielectric, "80.0");
+    EXPECT_EQ(entry_text(p, fields::dielectric), "80.0");
+    read_field(p, fields::zeta, "-32.4");
+    EXPECT_EQ(value_text(p.zeta, Place::summary_label), "-32.4");
+    read_field(p, fields::zeta2, "-40");
+    EXPECT_EQ(p.zeta2, Number{Whole{-40}});
 
     // Stored before any range test: a negative radius is kept and shown again.
     read_field(p, fields::radius1, "-5");
@@ -102,9 +112,10 @@ TEST(ParameterSet, reading_stores_number_and_twin_as_the_real_or_whole_kind)
 TEST(ParameterSet, text_that_does_not_read_leaves_field_and_twin_and_names_the_field)
 {
     ParameterSet p;
-    EXPECT_THROW_MSG(read_field(p, fields::dielectric, "80.0"), ReadError,
-                     "Dielectric Const.: cannot read \"80.0\" as a whole number: it is not a "
+    EXPECT_THROW_MSG(read_field(p, fields::cation_valence, "1.5"), ReadError,
+                     "Cation Valence: cannot read \"1.5\" as a whole number: it is not a "
                      "whole number");
+    EXPECT_THROW(read_field(p, fields::dielectric, "80 F/m"), ReadError);
     try {
         read_field(p, fields::step, "1e999");
         ADD_FAILURE() << "1e999 read";

@@ -92,7 +92,7 @@ TEST(EntryRules, check_entries_gives_the_reasons_in_the_forms_order)
     }
 }
 
-// The form keeps its own bound of 100 nm, and its whole-number entries.
+// The form keeps its own bound of 100 nm; its measured values read as the scripts read them.
 TEST(EntryRules, the_forms_range_stops_at_100_nm)
 {
     ParameterSet p;
@@ -100,7 +100,8 @@ TEST(EntryRules, the_forms_range_stops_at_100_nm)
     EXPECT_EQ(reasons(check_data_range_entry(p)),
               std::vector<std::string>{"Data Range (to) must be 100 or below"});
     EXPECT_TRUE(check_entries(p).empty());
-    EXPECT_THROW(read_field(p, fields::zeta, "-32.4"), ReadError);
+    read_field(p, fields::zeta, "-32.4");
+    EXPECT_EQ(p.zeta, Number{-32.4});
     EXPECT_EQ(read_script_number(fields::zeta, "-32.4"), Number{-32.4});
     EXPECT_EQ(read_script_number(fields::dielectric, "78.4"), Number{78.4});
     EXPECT_EQ(read_script_number(fields::zeta2, "12.5"), Number{12.5});

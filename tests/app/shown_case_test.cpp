@@ -1,0 +1,238 @@
+// A pass is the case the window shows: whatever the fields, the stages and the sliders show is
+// what RUN computes and what Save…, Save Fig and Export Data write. Each case is driven through
+// the real windows of the pass loop with clicks and keys, and the exported table is compared
+// byte for byte with veltrane-table's for the case the window showed.
+
+#include <string>
+#include <vector>
+
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "case_file.h"
+#include "figure_case.h"
+#include "scripted_passes.h"
+
+namespace veltrane::testing {
+namespace {
+
+using namespace model;
+
+QByteArray file_bytes(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+// Runs veltrane-table with `arguments`, failing the test where it does not end with status 0.
+void table_program(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(VELTRANE_TABLE, arguments);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+}
+
+// The CSV file veltrane-table writes for the case of `arguments`.
+QByteArray table_of(const QTemporaryDir& folder, QStringList arguments)
+{
+    const QString path = folder.filePath("veltrane-table.csv");
+    QFile::remove(path);
+    arguments << "-o" << path;
+    table_program(arguments);
+    return file_bytes(path);
+}
+
+// Exports the table the graph window shows into `path`, with Ctrl+E.
+void export_with_keys(QWidget* graph, RecordingPrompts& prompts, const QString& path)
+{
+    prompts.answer = path;
+    graph->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(graph));
+    QTest::keyClick(graph, Qt::Key_E, Qt::ControlModifier);
+}
+
+class ShownCaseTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+    QString path(const char* name) const { return folder.filePath(name); }
+
+    QTemporaryDir folder;
+};
+
+// A case whose Radius-2 differs from its Radius-1, saved by veltrane-table, opened and run: the
+// window computes both radii, and Save… right after Open writes them back unchanged.
+TEST_F(ShownCaseTest, open_then_run_keeps_radius2)
+{
+    struct Case {
+        const char* name;
+        QStringList words;
+        const char* radius2_shown;
+    };
+    const Case cases[] = {
+        {"spheres", {"radius1=10", "radius2=50", "unit=kT"}, "50.0"},
+        {"cylinders",
+         {"shape=cylinder", "radius1=10", "radius2=20", "length=100", "unit=kT"},
+         "20.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        table_program(QStringList(c.words) << "--save-case" << path("r.json"));
+        const QByteArray expected = table_of(folder, QStringList{"--case", path("r.json")});
+        ScriptedPasses passes({
+            [&](QWidget* input) {
+                passes.case_dialogs->open_answer = path("r.json");
+                click(input, "open_button");
+                EXPECT_EQ(text_of(input, "radius2_in"), c.radius2_shown);
+                passes.case_dialogs->save_answer = path("saved.json");
+                click(input, "save_button");
+                click(input, "run_button");
+            },
+            [&](QWidget* graph) {
+                export_with_keys(graph, passes.prompts, path("window.csv"));
+                quit(graph);
+            },
+        });
+        passes.run();
+        ASSERT_TRUE(passes.box.calls.empty()) << passes.box.calls[0].reasons.at(0);
+        EXPECT_EQ(read_case_file(path("saved.json").toStdString()).radius2,
+                  read_case_file(path("r.json").toStdString()).radius2);
+        EXPECT_EQ(file_bytes(path("window.csv")), expected);
+    }
+}
+
+// A size typed at the geometry stage while every stage is open is read by RUN, with its test.
+TEST_F(ShownCaseTest, run_reads_the_sizes_the_geometry_stage_shows)
+{
+    ScriptedPasses passes({
+        [](QWidget* input) {
+            click(input, "ok_button");
+            fill(input, {{"radius1_in", "100"}, {"radius2_in", "30"}});
+            click(input, "ok_button2");
+            fill(input, {{"radius1_in", "10"}});  // typed, no "OK ?"
+            click(input, "run_button");
+        },
+        [&](QWidget* graph) {
+            export_with_keys(graph, passes.prompts, path("window.csv"));
+            retry(graph);
+        },
+        [](QWidget* input) {
+            click(input, "ok_button");
+            EXPECT_EQ(text_of(input, "radius1_in"), "10.0");
+            click(input, "ok_button2");
+            fill(input, {{"radius2_in", "-1"}});  // refused by RUN as by "OK ?"
+            click(input, "run_button");
+            close_by_window_manager(input);  // refused again: the window stays
+            fill(input, {{"radius2_in", "30"}});
+            click(input, "run_button");
+        },
+        quit,
+    });
+    passes.run();
+    EXPECT_EQ(file_bytes(path("window.csv")),
+              table_of(folder, {"radius1=10", "radius2=30"}));
+    ASSERT_EQ(passes.box.calls.size(), 2u);
+    for (const auto& call : passes.box.calls) {
+        EXPECT_EQ(call.reasons, std::vector<std::string>{"Radius-2 must be greater than 0"});
+    }
+    EXPECT_EQ(passes.opened, (std::vector<std::string>{"input", "graph", "input", "graph"}));
+}
+
+// While exploring, Save Fig and Export Data write the case the sliders show; Esc first closes
+// the panel, so that the explored values are seen to go, and only then is ReTry.
+TEST_F(ShownCaseTest, exploring_saves_and_exports_the_values_shown)
+{
+    ScriptedPasses passes({
+        [](QWidget* input) {
+            click(input, "ok_button");
+            fill(input, {{"radius1_in", "10"}, {"radius2_in", "10"}});
+            click(input, "interaction_button3");
+            click(input, "unit_button2");
+            click(input, "ok_button2");
+            click(input, "run_button");
+        },
+        [&](QWidget* graph) {
+            click(graph, "explore_button");
+            auto* slider = newest<QSlider>(graph, "adl_thickness_slider");
+            ASSERT_NE(slider, nullptr);
+            slider->setFocus();
+            for (int i = 0; i < 10; ++i) {  // 2.5 nm up in steps of 0.1 nm
+                QTest::keyClick(slider, Qt::Key_Right);
+            }
+            EXPECT_EQ(newest<QLabel>(graph, "adl_thickness_value_out")->text(),
+                      "Ad-Layer Thick. = 3.5 nm");
+            passes.prompts.answer = path("figure.png");
+            graph->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(graph));
+            QTest::keyClick(graph, Qt::Key_S, Qt::ControlModifier);
+            export_with_keys(graph, passes.prompts, path("window.csv"));
+
+            QTest::keyClick(graph, Qt::Key_Escape);  // closes the panel
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(count_named<QWidget>(graph, "explore_panel"), 0);
+            EXPECT_TRUE(graph->isVisible());
+            export_with_keys(graph, passes.prompts, path("pass.csv"));
+            QTest::keyClick(graph, Qt::Key_Escape);  // ReTry
+        },
+        [](QWidget* input) {
+            click(input, "ok_button");
+            click(input, "ok_button2");
+            EXPECT_EQ(text_of(input, "adl_thickness_in"), "2.5");
+            close_by_window_manager(input);
+        },
+        quit,
+    });
+    passes.run();
+    const QStringList both{"repulsion=both", "unit=kT"};
+    EXPECT_EQ(file_bytes(path("window.csv")),
+              table_of(folder, QStringList(both) << "adl_thickness=3.5"));
+    EXPECT_EQ(file_bytes(path("pass.csv")), table_of(folder, both));
+    const std::optional<std::string> carried =
+        case_in_figure(file_bytes(path("figure.png")).toStdString());
+    ASSERT_TRUE(carried.has_value());
+    EXPECT_EQ(read_case(*carried).adl_thickness, Number{3.5});
+    EXPECT_EQ(passes.opened, (std::vector<std::string>{"input", "graph", "input", "graph"}));
+}
+
+// A case of measured values, saved by veltrane-table, opens and runs in the window; values
+// typed with a point are taken as measured, whole ones stay whole.
+TEST_F(ShownCaseTest, measured_values_run_in_the_window)
+{
+    table_program({"zeta=-32.4", "dielectric=78.4", "unit=kT", "--save-case", path("m.json")});
+    ScriptedPasses passes({
+        [&](QWidget* input) {
+            passes.case_dialogs->open_answer = path("m.json");
+            click(input, "open_button");
+            EXPECT_EQ(text_of(input, "zeta_in"), "-32.4");
+            EXPECT_EQ(text_of(input, "dielectric_in"), "78.4");
+            click(input, "run_button");
+        },
+        [&](QWidget* graph) {
+            export_with_keys(graph, passes.prompts, path("measured.csv"));
+            EXPECT_EQ(newest<QLabel>(graph, "dielectric_out")->text(), "Dielectric Const. = 78.4");
+            retry(graph);
+        },
+        [](QWidget* input) {
+            click(input, "ok_button");
+            click(input, "ok_button2");
+            fill(input, {{"zeta_in", "-40"}, {"dielectric_in", "80"}});
+            click(input, "run_button");
+        },
+        [&](QWidget* graph) {
+            EXPECT_EQ(newest<QLabel>(graph, "dielectric_out")->text(), "Dielectric Const. = 80");
+            quit(graph);
+        },
+    });
+    passes.run();
+    ASSERT_TRUE(passes.box.calls.empty()) << passes.box.calls[0].reasons.at(0);
+    EXPECT_EQ(file_bytes(path("measured.csv")),
+              table_of(folder, {"zeta=-32.4", "dielectric=78.4", "unit=kT"}));
+}
+
+}  // namespace
+}  // namespace veltrane::testing
