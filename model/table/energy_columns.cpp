@@ -7,6 +7,7 @@
 #include <limits>
 #include <span>
 
+#include "acid_base.h"
 #include "bell_double_layer.h"
 #include "electrostatic.h"
 #include "exponentials.h"
@@ -316,6 +317,33 @@ void fill_electrostatic_term(const TermInput& in, std::span<double> out)
 void fill_steric_term(const TermInput& in, std::span<double> out)
 {
     fill_steric(in.p, in.q, in.S, in.d, *in.v_d, out, in.divisor);
+}
+
+void fill_acid_base_term(const TermInput& in, std::span<double> out)
+{
+    const double energy = as_real(in.p.acid_base_energy);
+    const double lambda = as_real(in.p.acid_base_length);
+    const double radius1 = as_real(in.p.radius1);
+    const double radius2 = as_real(in.p.radius2);
+    double strength = 0.0;
+    switch (particle(in.p)) {
+    case Particle::sphere:
+        strength = sphere_acid_base_strength(energy, lambda, radius1, radius2);
+        break;
+    case Particle::sphere_plate:
+        strength = sphere_plate_acid_base_strength(energy, lambda, radius1);
+        break;
+    case Particle::cylinder:
+        strength =
+            cylinder_acid_base_strength(energy, lambda, radius1, radius2, as_real(in.p.length));
+        break;
+    case Particle::plate:
+        strength = plate_acid_base_strength(energy, in.S);
+        break;
+    }
+    // The unit rule's division is folded into the strength, as for the attraction.
+    strength /= in.divisor;
+    fill_energy(in.d, out, [&](double di) { return strength * acid_base_decay(di, lambda); });
 }
 
 namespace {

@@ -44,6 +44,7 @@ struct EnergyTerm {
 void fill_van_der_waals_term(const TermInput& input, std::span<double> out);
 void fill_electrostatic_term(const TermInput& input, std::span<double> out);
 void fill_steric_term(const TermInput& input, std::span<double> out);
+void fill_acid_base_term(const TermInput& input, std::span<double> out);
 
 namespace terms {
 inline constexpr EnergyTerm van_der_waals{"vdw",   "vdW",   "van der Waals", every_case,
@@ -53,10 +54,15 @@ inline constexpr EnergyTerm electrostatic{
     nullptr,           false,                         &fill_electrostatic_term};
 inline constexpr EnergyTerm steric{"steric", repulsions.choices[1].caption, "steric",
                                    fields::steric, nullptr, true, &fill_steric_term};
+// "AcidBase": one word, as "Electrostatic" and "Steric" are, so that a column name stays one
+// token for the tools that read the CSV header.
+inline constexpr EnergyTerm acid_base{"acid_base", "AcidBase", "acid-base", every_case,
+                                      &selections::acid_base, false, &fill_acid_base_term};
 
-// Every term in the order of the table's columns: the attraction first, then the repulsions.
-// The total adds them in this order.
-inline constexpr std::array<const EnergyTerm*, 3> all{&van_der_waals, &electrostatic, &steric};
+// Every term in the order of the table's columns: the attraction first, then the repulsions,
+// then the terms a selection switches on. The total adds them in this order.
+inline constexpr std::array<const EnergyTerm*, 4> all{&van_der_waals, &electrostatic, &steric,
+                                                      &acid_base};
 }  // namespace terms
 
 // Whether the case of `p` has the term.
