@@ -25,7 +25,7 @@ double seconds_for_one_table(const ParameterSet& p)
     const EnergyComputation computed = compute_energy(p);
     const auto end = std::chrono::steady_clock::now();
     // Reading a cell keeps the computation from being optimised away.
-    if (computed.data.at(computed.data.rows() - 1, total_column(computed.data)) == 1.0) {
+    if (computed.data.at(computed.data.rows() - 1, table_layout(p).total()) == 1.0) {
         std::fputs("", stderr);
     }
     return std::chrono::duration<double>(end - start).count();

@@ -28,7 +28,7 @@ void compute(benchmark::State& state)
     for (auto _ : state) {
         EnergyTable data = compute_energy_table(p);
         rows = data.rows();
-        benchmark::DoNotOptimize(data.column(total_column(data)).data());
+        benchmark::DoNotOptimize(data.column(table_layout(p).total()).data());
     }
     state.counters["rows"] = static_cast<double>(rows);
 }

@@ -95,7 +95,7 @@ std::optional<std::string> case_target(const Request& request)
 
 void write_table(const Request& request, const model::EnergyTable& data, Destination& out)
 {
-    model::csv::write_table(data, request.asked.parameters().repulsion,
+    model::csv::write_table(data, model::table_layout(request.asked.parameters()),
                             request.asked.parameters().unit, request.digits,
                             [&](std::string_view chunk) { out.write(chunk); });
 }

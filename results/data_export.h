@@ -13,6 +13,9 @@ namespace veltrane::results {
 // folder, no permission, a full disk) throws WriteError and leaves whatever the target held
 // untouched, with nothing partial behind.
 void export_table(const QString& path, const model::EnergyTable& data,
+                  const model::TableLayout& layout, model::Unit unit);
+// The same for a table of the repulsion alone, with no further term.
+void export_table(const QString& path, const model::EnergyTable& data,
                   model::Interaction repulsion, model::Unit unit);
 
 }  // namespace veltrane::results

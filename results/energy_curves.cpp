@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "csv_format.h"
 
 namespace veltrane::results {
 
@@ -37,16 +36,22 @@ std::vector<EnergyCurve> energy_curves(const QStringList& column_names)
     return curves;
 }
 
-std::vector<EnergyCurve> energy_curves(model::Interaction repulsion, model::Unit unit)
+std::vector<EnergyCurve> energy_curves(const model::TableLayout& layout)
 {
-    // "d(nm),vdW(erg),Electrostatic(erg),Total(erg)": the names without their unit, after d.
-    const QStringList header =
-        QString::fromStdString(model::csv::header_text(repulsion, unit)).split(QLatin1Char(','));
     QStringList names;
-    for (qsizetype i = 1; i < header.size(); ++i) {
-        names.append(header[i].section(QLatin1Char('('), 0, 0));
+    for (const model::TableColumn& column : layout.columns()) {
+        if (column.unit == model::ColumnUnit::energy) {
+            names.append(QString::fromUtf8(column.caption.data(), qsizetype(column.caption.size())));
+        }
     }
     return energy_curves(names);
+}
+
+std::vector<EnergyCurve> energy_curves(model::Interaction repulsion, model::Unit)
+{
+    model::ParameterSet p;
+    p.repulsion = repulsion;
+    return energy_curves(model::table_layout(p));
 }
 
 }  // namespace veltrane::results

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "energy_terms.h"
 #include "parameter_set.h"
 
 namespace veltrane::results {
@@ -30,8 +31,10 @@ std::vector<EnergyCurve> energy_curves(const QStringList& column_names);
 // The column of the total: the last curve's, whatever the number of repulsions.
 inline int total_column(std::span<const EnergyCurve> curves) { return curves.back().column; }
 
-// The curves of a pass, named as the header of its data file names the columns: "vdW",
-// "Electrostatic", "Total".
+// The curves of a pass, one per energy column of its layout, named as the header of its data
+// file names the columns: "vdW", "Electrostatic", "Total".
+std::vector<EnergyCurve> energy_curves(const model::TableLayout& layout);
+// The same for a case of the repulsion alone, with no further term.
 std::vector<EnergyCurve> energy_curves(model::Interaction repulsion, model::Unit unit);
 
 }  // namespace veltrane::results

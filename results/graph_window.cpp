@@ -123,7 +123,7 @@ void GraphWindow::build()
     plot_ = new QCustomPlot(this);
     plot_->setObjectName("fig");
     plot_->setGeometry(layout::plot_area);
-    std::vector<EnergyCurve> curves = energy_curves(pass_.repulsion, pass_.unit);
+    std::vector<EnergyCurve> curves = energy_curves(model::table_layout(pass_));
     setup_energy_plot(*plot_, *pass_data_, curves, model::caption(pass_.unit),
                       model::as_real(pass_.max_d));
     view_ = new EnergyView(*plot_, std::move(curves), pass_.unit, model::as_real(pass_.max_d),

@@ -65,7 +65,7 @@ void export_data(QWidget& window, const model::EnergyTable& data, const model::P
         return;
     }
     try {
-        export_table(filepath, data, parameters.repulsion, parameters.unit);
+        export_table(filepath, data, model::table_layout(parameters), parameters.unit);
     } catch (const WriteError& failure) {
         report(window, prompts, "export", failure);
     }

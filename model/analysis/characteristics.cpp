@@ -21,7 +21,7 @@ namespace {
 // and no smooth method may step across it.
 std::optional<double> kink_of(const ParameterSet& p)
 {
-    if (has_steric(interaction(p))) {
+    if (table_layout(p).has(terms::steric)) {
         return 2 * as_real(p.adl_thickness);
     }
     return std::nullopt;
@@ -31,8 +31,8 @@ std::optional<double> kink_of(const ParameterSet& p)
 // short of it: the samples on which the extrema are bracketed.
 class Samples {
 public:
-    Samples(const EnergyTable& data, double max_d, TotalCurve& curve)
-        : d_(data.column(separation)), t_(data.column(total_column(data)))
+    Samples(const EnergyTable& data, int total, double max_d, TotalCurve& curve)
+        : d_(data.column(separation)), t_(data.column(total))
     {
         rows_ = static_cast<std::size_t>(std::upper_bound(d_.begin(), d_.end(), max_d) -
                                          d_.begin());
@@ -385,18 +385,14 @@ Characteristics characterise(const ParameterSet& p, const EnergyTable& data,
         }
         return *scan;
     };
-    find_extrema(Samples(data, as_real(p.max_d), total), turns, total, kink, half_line, result);
-    switch (interaction(p)) {
-    case Interaction::electrostatic:
+    const TableLayout layout = table_layout(p);
+    find_extrema(Samples(data, layout.total(), as_real(p.max_d), total), turns, total, kink,
+                 half_line, result);
+    if (layout.has(terms::electrostatic)) {
         result.debye_length = 1 / energies.kappa();
-        break;
-    case Interaction::steric:
+    }
+    if (layout.has(terms::steric)) {
         result.overlap_onset = *kink;
-        break;
-    case Interaction::both:
-        result.debye_length = 1 / energies.kappa();
-        result.overlap_onset = *kink;
-        break;
     }
     if (particle(p) == Particle::sphere) {
         find_stability_ratio(p, in_kT, kink, half_line, result);
@@ -426,14 +422,14 @@ Characteristics characterise(const ParameterSet& parameters, const EnergyComputa
 
 Characteristics characterise(const ParameterSet& parameters, const EnergyTable& data)
 {
+    const std::span<const double> t = data.column(table_layout(parameters).total());
     Turns turns;
     if (data.rows() >= 3) {
-        find_turns(data.column(total_column(data)), 1, data.rows() - 1, turns);
+        find_turns(t, 1, data.rows() - 1, turns);
     }
     if (!turns.complete) {
         // A total that turns at thousands of rows: every row is looked at.
         turns.complete = true;
-        const std::span<const double> t = data.column(total_column(data));
         for (std::size_t i = 1; i + 1 < data.rows(); ++i) {
             if (turns_at(t, i)) {
                 turns.rows.push_back(i);

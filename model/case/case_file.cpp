@@ -1,5 +1,6 @@
 #include "case_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -301,11 +302,21 @@ std::string case_text(const ParameterSet& parameters)
     };
     line(format_key, Json(std::string(case_format)).dump());
     line(version_key, std::to_string(case_format_version));
+    // A term that is off, and its fields, are left out: the file of a case without it is
+    // the same as before the term existed.
+    const auto off = [&](const SelectionSpec* selection) {
+        return selection != nullptr && selection->get(parameters) == selection->choices[0].code;
+    };
     for (const CaseSelection& selection : case_selections(parameters)) {
-        line(selection.key, Json(selection.choice).dump());
+        const SelectionSpec* spec = find_selection(selection.key);
+        const bool term = std::find(selections::terms.begin(), selections::terms.end(), spec) !=
+                          selections::terms.end();
+        if (!(term && off(spec))) {
+            line(selection.key, Json(selection.choice).dump());
+        }
     }
     for (const FieldSpec* field : fields::all) {
-        if (case_holds(parameters, *field)) {
+        if (case_holds(parameters, *field) && !off(field->switched_by)) {
             const Number& value = parameters.*field->number;
             const Whole* whole = std::get_if<Whole>(&value);
             line(field->name, whole != nullptr ? std::to_string(*whole)

@@ -98,6 +98,11 @@ std::vector<std::string> choice_problems(const ParameterSet& p)
     if (find_choice(selections::hydrodynamics, static_cast<int>(p.hydrodynamics)) == nullptr) {
         problems.push_back(no_code_text(drags.what, static_cast<int>(p.hydrodynamics)));
     }
+    for (const SelectionSpec* selection : selections::terms) {
+        if (find_choice(*selection, selection->get(p)) == nullptr) {
+            problems.push_back(no_code_text(selection->what, selection->get(p)));
+        }
+    }
     return problems;
 }
 

@@ -1,11 +1,11 @@
 #include "parameter_names.h"
 
-#include "shown_text.h"
-
+#include <algorithm>
 #include <cmath>
 #include <span>
 
 #include "readings.h"
+#include "shown_text.h"
 #include "value_text.h"
 
 namespace veltrane::model {
@@ -186,6 +186,13 @@ std::string readers(const FieldSpec& field)
     for (std::string_view name : names) {
         text += (text.empty() ? "" : ", ") + std::string(name);
     }
+    // A term's field by the choices that switch the term on: "acid_base=van_oss".
+    if (const SelectionSpec* selection = field.switched_by) {
+        text += (text.empty() ? "" : ", ") + std::string(selection->key) + "=";
+        for (std::size_t i = 1; i < selection->choices.size(); ++i) {
+            text += (i > 1 ? "|" : "") + std::string(selection->choices[i].name);
+        }
+    }
     return text;
 }
 
@@ -196,12 +203,18 @@ std::string parameter_table(std::string_view indent, Quoting quoting)
     const std::array<const SelectionSpec*, 3> case_selections{
         &selections::shape, &selections::repulsion, &selections::unit};
     std::string text = choices_line(indent, case_selections, quoting) +
-                       choices_line(indent, selections::model, quoting);
-    text += std::string(indent) + padded("name", 15) + padded("unit", 10) +
+                       choices_line(indent, selections::model, quoting) +
+                       choices_line(indent, selections::terms, quoting);
+    // The name column as wide as the longest name.
+    std::size_t name_width = 0;
+    for (const FieldSpec* field : fields::all) {
+        name_width = std::max(name_width, field->name.size());
+    }
+    text += std::string(indent) + padded("name", name_width) + padded("unit", 10) +
             padded("values", 22) + padded("start", 6) + "read by\n";
     const ParameterSet start;
     for (const FieldSpec* field : fields::all) {
-        std::string line = std::string(indent) + padded(std::string(field->name), 15) +
+        std::string line = std::string(indent) + padded(std::string(field->name), name_width) +
                            padded(std::string(field->unit), 10) + padded(accepted(*field), 22) +
                            padded(value_text(start.*field->number, Place::entry_field), 6) +
                            readers(*field);

@@ -25,6 +25,9 @@ enum class ConstantSet : int { classic = 1, codata2018 = 2 };
 // The stability ratio without the drag of the liquid between approaching spheres (Fuchs'), or
 // with Honig, Roebersen and Wiersema's correction for it.
 enum class HydrodynamicDrag : int { none = 1, honig = 2 };
+// The energy terms a selection switches on beside the attraction and the repulsion, each off
+// (`none`) at the start: the Lewis acid-base interaction of extended DLVO (van Oss).
+enum class AcidBase : int { none = 1, van_oss = 2 };
 
 // One choice of a selection: its code, its name on the command line, in the Python module and
 // in case files, and its caption in the window, the saved file's name and the CSV header.
@@ -71,6 +74,8 @@ inline constexpr Selection<ConstantSet, 2> constant_sets{
     "constants", "set of constants", {{{1, "classic", "Classic"}, {2, "codata2018", "CODATA 2018"}}}};
 inline constexpr Selection<HydrodynamicDrag, 2> drags{
     "hydrodynamics", "hydrodynamic drag", {{{1, "none", "None"}, {2, "honig", "Honig"}}}};
+inline constexpr Selection<AcidBase, 2> acid_base_forms{
+    "acid_base", "acid-base term", {{{1, "none", "None"}, {2, "van_oss", "van Oss"}}}};
 
 // The one record of everything the user chooses or enters. It lives for the whole run and is
 // never reset between passes. Each number has a twin (`_last`) that holds the value last
@@ -86,6 +91,7 @@ struct ParameterSet {
     Electrolyte electrolyte = Electrolyte::ions;
     ConstantSet constant_set = ConstantSet::classic;
     HydrodynamicDrag hydrodynamics = HydrodynamicDrag::none;
+    AcidBase acid_base = AcidBase::none;
 
     // Sizes; their twins start empty so that the size fields open empty.
     Number radius1 = Whole{10};  // nm; for plates the radius of each face, for a sphere
@@ -134,6 +140,13 @@ struct ParameterSet {
     Twin adl_conc_last = Whole{15};
     Number interaction = 0.4;  // chi, no unit
     Twin interaction_last = 0.4;
+
+    // Acid-base term (acid_base=van_oss): its free energy per unit area at contact (h0 =
+    // 0.158 nm), negative for the hydrophobic attraction, and its decay length.
+    Number acid_base_energy = Whole{-20};  // mJ/m^2 = erg/cm^2
+    Twin acid_base_energy_last = Whole{-20};
+    Number acid_base_length = 0.6;  // nm
+    Twin acid_base_length_last = 0.6;
 
     // Separation grid.
     Number min_d = 0.1;  // nm
@@ -195,13 +208,19 @@ inline constexpr SelectionSpec double_layer = untyped<&ParameterSet::double_laye
 inline constexpr SelectionSpec electrolyte = untyped<&ParameterSet::electrolyte>(electrolytes);
 inline constexpr SelectionSpec constants = untyped<&ParameterSet::constant_set>(constant_sets);
 inline constexpr SelectionSpec hydrodynamics = untyped<&ParameterSet::hydrodynamics>(drags);
+inline constexpr SelectionSpec acid_base = untyped<&ParameterSet::acid_base>(acid_base_forms);
 
-// Every selection, the three of the case first, then the model's choices of formula.
-inline constexpr std::array<const SelectionSpec*, 8> all{
-    &shape, &repulsion, &unit, &vdw, &double_layer, &electrolyte, &constants, &hydrodynamics};
+// Every selection, the three of the case first, then the model's choices of formula, then the
+// selections of further terms.
+inline constexpr std::array<const SelectionSpec*, 9> all{
+    &shape,       &repulsion, &unit,          &vdw,      &double_layer,
+    &electrolyte, &constants, &hydrodynamics, &acid_base};
 // The model's choices alone: those the "Model…" dialog offers.
 inline constexpr std::array<const SelectionSpec*, 5> model{&vdw, &double_layer, &electrolyte,
                                                            &constants, &hydrodynamics};
+// The selections that switch a further energy term on: each starts at its first choice,
+// "none", which leaves the term out of the table, and a case file names it only where it is on.
+inline constexpr std::array<const SelectionSpec*, 1> terms{&acid_base};
 }  // namespace selections
 
 // The choice of `selection` with `code`, or null.
@@ -296,6 +315,9 @@ struct FieldSpec {
     // stay whole: a measured potential of -32.4 mV, a permittivity of 78.4. The command line
     // and the Python module read it as a real; the form keeps a whole-number text whole.
     bool real_in_scripts = false;
+    // The selection of selections::terms that switches on the term the field belongs to: the
+    // field is read where it is not "none", and a case file leaves it out where it is.
+    const SelectionSpec* switched_by = nullptr;
 };
 
 // The bounds the model needs. Below -273 degrees Celsius kT is no longer positive; from 50 %
@@ -372,6 +394,14 @@ inline constexpr FieldSpec interaction{"interaction", "Interaction Coeff.", Read
                                        &ParameterSet::interaction,
                                        &ParameterSet::interaction_last, {}, "", Block::repulsion,
                                        steric};
+inline constexpr FieldSpec acid_base_energy{
+    "acid_base_energy", "Acid-Base Energy", Reading::real, &ParameterSet::acid_base_energy,
+    &ParameterSet::acid_base_energy_last, {}, "mJ/m\xC2\xB2", Block::model, every_case,
+    {}, {}, true, {}, {}, false, &selections::acid_base};
+inline constexpr FieldSpec acid_base_length{
+    "acid_base_length", "Acid-Base Length", Reading::real, &ParameterSet::acid_base_length,
+    &ParameterSet::acid_base_length_last, positive, "nm", Block::model, every_case,
+    {}, {}, true, {}, {}, false, &selections::acid_base};
 inline constexpr FieldSpec min_d{"min_d", "Data Range (from)", Reading::real,
                                  &ParameterSet::min_d, &ParameterSet::min_d_last, positive, "nm",
                                  Block::grid, every_case};
@@ -382,11 +412,11 @@ inline constexpr FieldSpec step{"step", "Step", Reading::real, &ParameterSet::st
                                 &ParameterSet::step_last, positive, "nm", Block::grid,
                                 every_case};
 
-inline constexpr std::array<const FieldSpec*, 20> all{
+inline constexpr std::array<const FieldSpec*, 22> all{
     &radius1,       &radius2,       &length,      &Hamaker, &temperature_c, &ion_conc,
     &cation_valence, &anion_valence, &dielectric,  &zeta,    &solvent_MW,    &dispersant_MW,
     &adl_thickness, &adl_conc,      &interaction, &min_d,   &max_d,         &step,
-    &zeta2,         &wavelength};
+    &zeta2,         &wavelength,    &acid_base_energy, &acid_base_length};
 }  // namespace fields
 
 // Whether the case of `shape` and `repulsion` reads the field.

@@ -9,9 +9,6 @@ namespace veltrane::model::csv {
 
 namespace {
 
-// Five numbers (with both repulsions), four commas and a line feed.
-constexpr std::size_t max_row_chars = 5 * max_number_chars + 4 + 1;
-
 constexpr std::size_t chunk_bytes = std::size_t{1} << 20;
 
 }  // namespace
@@ -21,33 +18,33 @@ char* write_number(char* out, double value, Digits digits)
     return digits == Digits::five ? write_five_figures(out, value) : write_shortest(out, value);
 }
 
-std::string header_text(Interaction kind, Unit unit)
+std::string header_text(const TableLayout& layout, Unit unit)
 {
-    std::string in_unit = "(";
-    in_unit += caption(unit);
-    in_unit += ')';
-    std::string header = "d(nm),vdW";
-    header += in_unit;
-    header += ',';
-    if (kind == Interaction::both) {
-        // Each repulsion under its own name, as the columns stand.
-        header += caption(Interaction::electrostatic);
-        header += in_unit;
-        header += ',';
-        header += caption(Interaction::steric);
-    } else {
-        header += caption(kind);
+    std::string header;
+    for (const TableColumn& column : layout.columns()) {
+        header += header.empty() ? "" : ",";
+        header += column.caption;
+        header += '(';
+        header += column.unit == ColumnUnit::nm ? std::string_view("nm") : caption(unit);
+        header += ')';
     }
-    header += in_unit;
-    header += ",Total";
-    header += in_unit;
     return header;
 }
 
-void write_table(const EnergyTable& data, Interaction kind, Unit unit, Digits digits,
+std::string header_text(Interaction kind, Unit unit)
+{
+    ParameterSet p;
+    p.repulsion = kind;
+    return header_text(table_layout(p), unit);
+}
+
+void write_table(const EnergyTable& data, const TableLayout& layout, Unit unit, Digits digits,
                  const std::function<void(std::string_view chunk)>& sink)
 {
-    const std::string header = header_text(kind, unit);
+    const std::string header = header_text(layout, unit);
+    // The numbers of a row, their commas and a line feed.
+    const std::size_t max_row_chars =
+        static_cast<std::size_t>(data.columns()) * (max_number_chars + 1);
     std::vector<char> buffer(chunk_bytes + max_row_chars + byte_order_mark.size() + header.size() +
                              1);
     char* const begin = buffer.data();
@@ -71,6 +68,14 @@ void write_table(const EnergyTable& data, Interaction kind, Unit unit, Digits di
         }
     }
     sink({begin, static_cast<std::size_t>(out - begin)});
+}
+
+void write_table(const EnergyTable& data, Interaction kind, Unit unit, Digits digits,
+                 const std::function<void(std::string_view chunk)>& sink)
+{
+    ParameterSet p;
+    p.repulsion = kind;
+    write_table(data, table_layout(p), unit, digits, sink);
 }
 
 }  // namespace veltrane::model::csv

@@ -6,12 +6,13 @@
 #include <string_view>
 
 #include "energy_table.h"
+#include "energy_terms.h"
 #include "parameter_set.h"
 #include "value_text.h"
 
 // The data file of an energy table: the UTF-8 byte-order mark, a header line, then one line
-// per row, four numbers (five with both repulsions) joined by "," with no spaces or quoting, every line ending in a line
-// feed. All text after the mark is ASCII.
+// per row, a number per column of the case's layout joined by "," with no spaces or quoting,
+// every line ending in a line feed. All text after the mark is ASCII.
 namespace veltrane::model::csv {
 
 inline constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
@@ -30,13 +31,19 @@ inline char* write_scientific(char* out, double value) { return write_five_figur
 // Writes `value` in the chosen form; needs max_number_chars of room; returns the end.
 char* write_number(char* out, double value, Digits digits);
 
-// The header line without its line feed, chosen by the repulsion and the unit:
-// "d(nm),vdW(erg),Electrostatic(erg),Total(erg)"; with both repulsions
-// "d(nm),vdW(erg),Electrostatic(erg),Steric(erg),Total(erg)".
-std::string header_text(Interaction kind, Unit unit);
+// The header line without its line feed: each column of the layout by its caption and unit,
+// "d(nm),vdW(erg),Electrostatic(erg),Total(erg)".
+std::string header_text(const TableLayout& layout, Unit unit);
 
-// Writes every column of `data` in its order. Hands the whole file to `sink` in chunks of about a megabyte, in order, so that a
-// million-row table costs a few dozen writes rather than one per row.
+// Writes every column of `data`, laid out as `layout` says, in its order. Hands the whole file
+// to `sink` in chunks of about a megabyte, in order, so that a million-row table costs a few
+// dozen writes rather than one per row.
+void write_table(const EnergyTable& data, const TableLayout& layout, Unit unit, Digits digits,
+                 const std::function<void(std::string_view chunk)>& sink);
+
+// The same for a case of the repulsion `kind` with no further term, as the window's export
+// calls it: "d(nm),vdW(erg),Electrostatic(erg),Steric(erg),Total(erg)" for both repulsions.
+std::string header_text(Interaction kind, Unit unit);
 void write_table(const EnergyTable& data, Interaction kind, Unit unit, Digits digits,
                  const std::function<void(std::string_view chunk)>& sink);
 

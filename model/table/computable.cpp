@@ -1,6 +1,8 @@
 #include "computable.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "energy_columns.h"
 #include "value_text.h"
@@ -9,18 +11,22 @@ namespace veltrane::model {
 
 namespace {
 
-// The repulsion's parameters as the advice names them.
-std::string repulsion_words(Interaction repulsion)
+// The parameters of the terms after the attraction, as the advice names them: "electrostatic",
+// "electrostatic and steric".
+std::string repulsion_words(const TableLayout& layout)
 {
-    switch (repulsion) {
-    case Interaction::electrostatic:
-        return "electrostatic";
-    case Interaction::steric:
-        return "steric";
-    case Interaction::both:
-        return "electrostatic and steric";
+    std::vector<std::string_view> words;
+    for (const TableColumn& column : layout.columns()) {
+        if (column.term != nullptr && column.term != &terms::van_der_waals) {
+            words.push_back(column.term->words);
+        }
     }
-    return "repulsion";
+    std::string text;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        text += i == 0 ? "" : (i + 1 == words.size() ? " and " : ", ");
+        text += words[i];
+    }
+    return text;
 }
 
 // Whether the energies at the two ends of the grid, where each term is largest in magnitude,
@@ -29,11 +35,12 @@ bool ends_in_range(const ParameterSet& p)
 {
     const double min_d = as_real(p.min_d);
     const double step = as_real(p.step);
-    EnergyTable ends(2, energy_columns_of(interaction(p)));
+    const TableLayout layout = table_layout(p);
+    EnergyTable ends(2, layout.count());
     ends.at(0, separation) = min_d;
     ends.at(1, separation) = min_d + step * static_cast<double>(rows_of(p) - 1);
     WorkTable v_d(2);
-    return fill_energy_columns(p, derive_quantities(p), ends, &v_d);
+    return fill_energy_columns(layout, p, derive_quantities(p), ends, &v_d);
 }
 
 // The fields whose value drives the energies beyond max_energy_magnitude: each one that, put
@@ -76,7 +83,7 @@ std::vector<DomainProblem> beyond_magnitude(const ParameterSet& p)
             {nullptr,
              "The energies of this case are " + beyond +
                  ": check the sizes, Hamaker Const., Temperature, Data Range (from) and the " +
-                 repulsion_words(interaction(p)) +
+                 repulsion_words(table_layout(p)) +
                  " parameters for extreme values"});
     }
     return problems;

@@ -19,14 +19,15 @@ EnergyComputation compute(const ParameterSet& parameters, bool with_turns)
         throw DomainError(std::move(problems));
     }
     const auto rows = static_cast<std::size_t>(rows_of(parameters));
+    const TableLayout layout = table_layout(parameters);
     EnergyComputation result;
-    if (has_steric(interaction(parameters))) {
+    if (layout.needs_work_table()) {
         result.v_d = WorkTable(rows);
     }
-    result.data = EnergyTable(rows, energy_columns_of(interaction(parameters)));
+    result.data = EnergyTable(rows, layout.count());
     fill_separation_grid(as_real(parameters.min_d), as_real(parameters.step),
                          result.data.column(separation));
-    if (!fill_energy_columns(parameters, derive_quantities(parameters), result.data,
+    if (!fill_energy_columns(layout, parameters, derive_quantities(parameters), result.data,
                              result.v_d.empty() ? nullptr : &result.v_d,
                              with_turns ? &result.turns : nullptr)) {
         throw DomainError(beyond_magnitude(parameters));
@@ -60,16 +61,17 @@ EnergyTable compute_energies_at(const ParameterSet& parameters,
                                              ": a separation must be a finite number above 0"}});
         }
     }
+    const TableLayout layout = table_layout(parameters);
     if (separations.empty()) {
-        return EnergyTable(0, energy_columns_of(interaction(parameters)));
+        return EnergyTable(0, layout.count());
     }
-    EnergyTable data(separations.size(), energy_columns_of(interaction(parameters)));
+    EnergyTable data(separations.size(), layout.count());
     WorkTable v_d;
-    if (has_steric(interaction(parameters))) {
+    if (layout.needs_work_table()) {
         v_d = WorkTable(separations.size());
     }
     std::copy(separations.begin(), separations.end(), data.column(separation).begin());
-    if (!fill_energy_columns(parameters, derive_quantities(parameters), data,
+    if (!fill_energy_columns(layout, parameters, derive_quantities(parameters), data,
                              v_d.empty() ? nullptr : &v_d)) {
         throw DomainError({{nullptr, "the energies at these separations lie beyond " +
                                          shortest_text(max_energy_magnitude) +

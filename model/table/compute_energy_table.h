@@ -5,14 +5,15 @@
 #include "energy_columns.h"
 #include "energy_function.h"
 #include "energy_table.h"
+#include "energy_terms.h"
 #include "parameter_set.h"
 #include "turns.h"
 
 namespace veltrane::model {
 
-// The energy table of a pass with the work table that a pass with a steric term fills, and the
-// turns of its total. An electrostatic pass leaves `v_d` empty (no rows): it would be all
-// zeros, so it is never allocated.
+// The energy table of a pass, laid out by table_layout, with the work table that a pass with a
+// steric term fills, and the turns of its total. A pass without one leaves `v_d` empty (no
+// rows): it would be all zeros, so it is never allocated.
 struct EnergyComputation {
     EnergyTable data;
     WorkTable v_d;

@@ -1,11 +1,13 @@
 #include "energy_columns.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
 #include <span>
 
+#include "acid_base.h"
 #include "bell_double_layer.h"
 #include "electrostatic.h"
 #include "exponentials.h"
@@ -302,29 +304,79 @@ void fill_steric(const ParameterSet& p, const DerivedQuantities& q, double S,
 
 }  // namespace
 
+void fill_van_der_waals_term(const TermInput& in, std::span<double> out)
+{
+    fill_attraction(in.p, in.q, in.S, in.d, out, in.divisor);
+}
+
+void fill_electrostatic_term(const TermInput& in, std::span<double> out)
+{
+    fill_electrostatic(in.p, in.q, in.S, in.d, out, in.divisor);
+}
+
+void fill_steric_term(const TermInput& in, std::span<double> out)
+{
+    fill_steric(in.p, in.q, in.S, in.d, *in.v_d, out, in.divisor);
+}
+
+void fill_acid_base_term(const TermInput& in, std::span<double> out)
+{
+    const double energy = as_real(in.p.acid_base_energy);
+    const double lambda = as_real(in.p.acid_base_length);
+    const double radius1 = as_real(in.p.radius1);
+    const double radius2 = as_real(in.p.radius2);
+    double strength = 0.0;
+    switch (particle(in.p)) {
+    case Particle::sphere:
+        strength = sphere_acid_base_strength(energy, lambda, radius1, radius2);
+        break;
+    case Particle::sphere_plate:
+        strength = sphere_plate_acid_base_strength(energy, lambda, radius1);
+        break;
+    case Particle::cylinder:
+        strength =
+            cylinder_acid_base_strength(energy, lambda, radius1, radius2, as_real(in.p.length));
+        break;
+    case Particle::plate:
+        strength = plate_acid_base_strength(energy, in.S);
+        break;
+    }
+    // The unit rule's division is folded into the strength, as for the attraction.
+    strength /= in.divisor;
+    fill_energy(in.d, out, [&](double di) { return strength * acid_base_decay(di, lambda); });
+}
+
 namespace {
 
-// The total of one block of rows, van der Waals + repulsion (+ the steric term with both), and
-// whether each term lies within max_energy_magnitude. A template, so that the one-repulsion
-// case keeps its own loop, which the compiler vectorises.
-template <bool both>
-long sum_block(std::span<const double> attraction, std::span<const double> repulsive,
-               std::span<const double> steric, std::span<double> sum, std::size_t begin,
-               std::size_t end)
+// Whether any of the energies lies beyond max_energy_magnitude; a NaN fails the comparison
+// too. The flags are combined with | rather than && so that the loops vectorise.
+inline long beyond(double energy)
 {
-    // Every energy must lie within max_energy_magnitude; a NaN fails the comparison too. The
-    // flags are combined with | rather than && so that the loop vectorises.
-    long beyond = 0;
+    return static_cast<long>(!(std::fabs(energy) <= max_energy_magnitude));
+}
+
+// The sum of the first two terms over one block of rows, and whether either lies beyond.
+long sum_first_two(std::span<const double> first, std::span<const double> second,
+                   std::span<double> sum, std::size_t begin, std::size_t end)
+{
+    long out = 0;
     for (std::size_t i = begin; i < end; ++i) {
-        sum[i] = attraction[i] + repulsive[i];
-        beyond |= static_cast<long>(!(std::fabs(attraction[i]) <= max_energy_magnitude)) |
-                  static_cast<long>(!(std::fabs(repulsive[i]) <= max_energy_magnitude));
-        if constexpr (both) {
-            sum[i] += steric[i];
-            beyond |= static_cast<long>(!(std::fabs(steric[i]) <= max_energy_magnitude));
-        }
+        sum[i] = first[i] + second[i];
+        out |= beyond(first[i]) | beyond(second[i]);
     }
-    return beyond;
+    return out;
+}
+
+// Adds a further term to the sum over one block of rows.
+long add_term(std::span<const double> term, std::span<double> sum, std::size_t begin,
+              std::size_t end)
+{
+    long out = 0;
+    for (std::size_t i = begin; i < end; ++i) {
+        sum[i] += term[i];
+        out |= beyond(term[i]);
+    }
+    return out;
 }
 
 }  // namespace
@@ -332,46 +384,54 @@ long sum_block(std::span<const double> attraction, std::span<const double> repul
 bool fill_energy_columns(const ParameterSet& p, const DerivedQuantities& q, EnergyTable& data,
                          WorkTable* v_d, Turns* turns)
 {
+    return fill_energy_columns(table_layout(p), p, q, data, v_d, turns);
+}
+
+bool fill_energy_columns(const TableLayout& layout, const ParameterSet& p,
+                         const DerivedQuantities& q, EnergyTable& data, WorkTable* v_d,
+                         Turns* turns)
+{
     const double divisor = unit(p) == Unit::kT ? q.kT : 1.0;
-    // The plate face area is computed once and shared by the attraction and both repulsions.
+    // The plate face area is computed once and shared by every term.
     const double S = particle(p) == Particle::plate ? plate_face_area(as_real(p.radius1)) : 0.0;
 
     const std::span<const double> d = data.column(separation);
-    fill_attraction(p, q, S, d, data.column(van_der_waals), divisor);
-    const bool both = interaction(p) == Interaction::both;
-    switch (interaction(p)) {
-    case Interaction::electrostatic:
-        fill_electrostatic(p, q, S, d, data.column(repulsion), divisor);
-        break;
-    case Interaction::steric:
-        fill_steric(p, q, S, d, *v_d, data.column(repulsion), divisor);
-        break;
-    case Interaction::both:
-        // Each term by the arithmetic of its own case, so that the columns are those of the
-        // electrostatic and the steric table to the last bit.
-        fill_electrostatic(p, q, S, d, data.column(repulsion), divisor);
-        fill_steric(p, q, S, d, *v_d, data.column(second_repulsion), divisor);
-        break;
+    const TermInput input{p, q, S, d, divisor, v_d};
+    // Each term by its own arithmetic, whatever the others: a column is the same to the last
+    // bit in every case that has its term.
+    std::array<std::span<const double>, TableLayout::max_columns> terms;
+    std::size_t count = 0;
+    for (int c = 0; c < layout.count(); ++c) {
+        if (const EnergyTerm* term = layout.columns()[c].term) {
+            term->fill(input, data.column(c));
+            terms[count++] = data.column(c);
+        }
     }
 
-    const std::span<const double> attraction = data.column(van_der_waals);
-    const std::span<const double> repulsive = data.column(repulsion);
-    const std::span<const double> steric =
-        both ? std::span<const double>(data.column(second_repulsion)) : std::span<const double>();
-    const std::span<double> sum = data.column(total_column(data));
-    // Block by block, so that the turns of the total are found while its rows are cached.
+    const std::span<double> sum = data.column(layout.total());
+    // Block by block, so that the turns of the total are found while its rows are cached. The
+    // terms are added in column order: (van der Waals + electrostatic) + steric, and so on.
     constexpr std::size_t block = 4096;
-    long beyond = 0;
+    long out = 0;
     for (std::size_t begin = 0; begin < d.size(); begin += block) {
         const std::size_t end = std::min(begin + block, d.size());
-        beyond |= both ? sum_block<true>(attraction, repulsive, steric, sum, begin, end)
-                       : sum_block<false>(attraction, repulsive, steric, sum, begin, end);
+        if (count == 1) {
+            std::copy(terms[0].begin() + begin, terms[0].begin() + end, sum.begin() + begin);
+            for (std::size_t i = begin; i < end; ++i) {
+                out |= beyond(terms[0][i]);
+            }
+        } else {
+            out |= sum_first_two(terms[0], terms[1], sum, begin, end);
+        }
+        for (std::size_t t = 2; t < count; ++t) {
+            out |= add_term(terms[t], sum, begin, end);
+        }
         // Each row needs the next, so a block's last row is looked at with the next block.
         if (turns != nullptr && end >= 2) {
             find_turns(sum, std::max<std::size_t>(begin, 2) - 1, end - 1, *turns);
         }
     }
-    return beyond == 0;
+    return out == 0;
 }
 
 std::int64_t rows_of(const ParameterSet& p)

@@ -8,7 +8,8 @@
 namespace veltrane::model {
 
 EnergyFunction::EnergyFunction(const ParameterSet& parameters)
-    : parameters_(parameters), derived_(derive_quantities(parameters))
+    : parameters_(parameters), derived_(derive_quantities(parameters)),
+      layout_(table_layout(parameters))
 {
     if (std::vector<DomainProblem> problems = check_domain(parameters); !problems.empty()) {
         throw DomainError(std::move(problems));
@@ -23,7 +24,8 @@ EnergyFunction::Rows& EnergyFunction::rows(std::size_t count)
         }
     }
     tables_.push_back(
-        {EnergyTable(count, energy_columns_of(interaction(parameters_))), WorkTable(count)});
+        {EnergyTable(count, layout_.count()),
+         layout_.needs_work_table() ? WorkTable(count) : WorkTable()});
     return tables_.back();
 }
 
@@ -31,19 +33,21 @@ EnergyFunction::Energies EnergyFunction::operator()(double d)
 {
     Rows& row = rows(1);
     row.data.at(0, separation) = d;
-    fill_energy_columns(parameters_, derived_, row.data, &row.v_d);
-    const double repulsive = interaction(parameters_) == Interaction::both
-                                 ? row.data.at(0, repulsion) + row.data.at(0, second_repulsion)
-                                 : row.data.at(0, repulsion);
-    return {row.data.at(0, van_der_waals), repulsive, row.data.at(0, total_column(row.data))};
+    fill_energy_columns(layout_, parameters_, derived_, row.data, &row.v_d);
+    // The terms after the attraction, added in column order as the total adds them.
+    double others = row.data.at(0, repulsion);
+    for (int c = repulsion + 1; c < layout_.total(); ++c) {
+        others += row.data.at(0, c);
+    }
+    return {row.data.at(0, van_der_waals), others, row.data.at(0, layout_.total())};
 }
 
 void EnergyFunction::totals(std::span<const double> separations, std::span<double> totals)
 {
     Rows& table = rows(separations.size());
     std::copy(separations.begin(), separations.end(), table.data.column(separation).begin());
-    fill_energy_columns(parameters_, derived_, table.data, &table.v_d);
-    const std::span<const double> computed = table.data.column(total_column(table.data));
+    fill_energy_columns(layout_, parameters_, derived_, table.data, &table.v_d);
+    const std::span<const double> computed = table.data.column(layout_.total());
     std::copy(computed.begin(), computed.end(), totals.begin());
 }
 

@@ -5,6 +5,7 @@
 
 #include "derived_quantities.h"
 #include "energy_table.h"
+#include "energy_terms.h"
 #include "parameter_set.h"
 
 namespace veltrane::model {
@@ -16,7 +17,7 @@ class EnergyFunction {
 public:
     struct Energies {
         double van_der_waals;  // erg or kT, as the pass's unit
-        double repulsion;  // with both repulsions, electrostatic + steric
+        double repulsion;      // every term after the attraction, added in column order
         double total;
     };
 
@@ -44,6 +45,7 @@ private:
 
     ParameterSet parameters_;
     DerivedQuantities derived_;
+    TableLayout layout_;
     std::vector<Rows> tables_;
 };
 

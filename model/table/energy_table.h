@@ -6,9 +6,9 @@
 
 namespace veltrane::model {
 
-// A table of `rows` rows by 4 columns of doubles (5 for an energy table of both repulsions),
-// held column by column in one block. A new table is not cleared: the computation writes every
-// cell exactly once, so clearing would only touch 32 MB twice for the largest grid.
+// A table of `rows` rows by a few columns of doubles (4 unless told), held column by column in
+// one block. A new table is not cleared: the computation writes every cell exactly once, so
+// clearing would only touch 32 MB twice for the largest grid.
 class Table {
 public:
     Table() = default;
@@ -35,23 +35,20 @@ private:
     std::unique_ptr<double[], Release> cells_;
 };
 
-// Columns of the energy table `data`: separation, van der Waals, the repulsion (or, with both
-// repulsions, the electrostatic then the steric) and last the total, their sum.
+// The first columns of the energy table `data`, which every case has: the separation, the van
+// der Waals attraction and the first repulsion. The further columns and the total, which
+// comes last, are the case's TableLayout (energy_terms.h).
 enum Column : int {
-    separation = 0,        // surface separation d, nm
-    van_der_waals = 1,     // erg or kT
-    repulsion = 2,         // electrostatic or steric; with both, the electrostatic; erg or kT
-    second_repulsion = 3,  // with both only: the steric, erg or kT
-    // The total of a table of one repulsion only; total_column(data) finds it in any table.
+    separation = 0,     // surface separation d, nm
+    van_der_waals = 1,  // erg or kT
+    repulsion = 2,      // electrostatic, or steric where the case has no electrostatic term
+    // The total of a table of the attraction and one repulsion alone, as the tests of such
+    // tables take it; TableLayout::total() gives it for any case.
     total = 3,
 };
 
-// The energy table of a pass: separation, van der Waals, repulsion and total; with both
-// repulsions separation, van der Waals, electrostatic, steric and total.
+// The energy table of a pass: the columns of its case's TableLayout.
 using EnergyTable = Table;
-
-// The column of the total: the last, 3 for one repulsion and 4 for both.
-inline int total_column(const Table& data) { return data.columns() - 1; }
 
 // Columns of the work table `v_d` that a steric pass fills.
 enum WorkColumn : int {

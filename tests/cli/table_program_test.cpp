@@ -266,8 +266,9 @@ struct Refusal {
 const char* const names = "radius1, radius2, length, Hamaker, temperature_c, ion_conc, "
                           "cation_valence, anion_valence, dielectric, zeta, solvent_MW, "
                           "dispersant_MW, adl_thickness, adl_conc, interaction, min_d, max_d, "
-                          "step, zeta2, wavelength, shape, repulsion, unit, vdw, double_layer, "
-                          "electrolyte, constants, hydrodynamics";
+                          "step, zeta2, wavelength, acid_base_energy, acid_base_length, shape, "
+                          "repulsion, unit, vdw, double_layer, electrolyte, constants, "
+                          "hydrodynamics, acid_base";
 
 const Refusal refusals[] = {
     {"unreadable", {"cation_valence=1.5"},
@@ -466,6 +467,46 @@ TEST_F(TableProgramTest, both_repulsions_and_measured_values_are_the_models_tabl
         // The grid reaches the range's end: 20 nm, or 10,000 nm in 999,991 rows.
         EXPECT_NEAR(number(cells_of(lines.back())[0]), as_real(p.max_d), as_real(p.step) / 2)
             << c.name;
+    }
+}
+
+// The acid-base term: its own column before the total, which adds it last; acid_base=none is
+// the table without it, byte for byte.
+TEST_F(TableProgramTest, acid_base_term_has_its_column_in_the_total_and_none_changes_nothing)
+{
+    const Outcome plain = run({"shape=plate", "repulsion=both", "unit=kT"});
+    const Outcome none = run({"shape=plate", "repulsion=both", "unit=kT", "acid_base=none",
+                              "acid_base_energy=35", "acid_base_length=1.5"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(none.out, plain.out);
+
+    const Outcome with = run({"shape=plate", "repulsion=both", "unit=kT", "acid_base=van_oss",
+                              "acid_base_energy=35", "acid_base_length=1.5", "--digits=full"});
+    ASSERT_EQ(with.status, 0) << with.err;
+    const std::vector<std::string> lines = lines_of(with.out.substr(3));
+    EXPECT_EQ(lines[0], "d(nm),vdW(kT),Electrostatic(kT),Steric(kT),AcidBase(kT),Total(kT)");
+    ParameterSet p;
+    set_particle(p, Particle::plate);
+    apply_plate_rule(p);
+    set_interaction(p, Interaction::both);
+    set_unit(p, Unit::kT);
+    p.acid_base = AcidBase::van_oss;
+    store(p, fields::acid_base_energy, Whole{35});
+    store(p, fields::acid_base_length, 1.5);
+    const EnergyTable data = compute_energy_table(p);
+    ASSERT_EQ(lines.size(), data.rows() + 1);
+    for (std::size_t i = 0; i < data.rows(); ++i) {
+        const std::vector<std::string> cells = cells_of(lines[i + 1]);
+        ASSERT_EQ(cells.size(), 6U) << lines[i + 1];
+        const double sum = ((number(cells[1]) + number(cells[2])) + number(cells[3])) +
+                           number(cells[4]);
+        ASSERT_EQ(number(cells[5]), sum) << lines[i + 1];
+        ASSERT_EQ(number(cells[4]), data.at(i, 4)) << lines[i + 1];
+        // 35 mJ/m^2 over the face pi 10^2 nm^2 at contact, e^((0.158 - d)/1.5) of it at d.
+        const double expected = std::numbers::pi * 100 * 35 * 1e-14 *
+                                std::exp((0.158 - data.at(i, separation)) / 1.5) /
+                                derive_quantities(p).kT;
+        ASSERT_NEAR(number(cells[4]) / expected, 1.0, 1e-13) << lines[i + 1];
     }
 }
 

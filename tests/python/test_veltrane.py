@@ -29,6 +29,9 @@ CASES = [
     {'repulsion': 'both', 'unit': 'kT', 'zeta': -32.4, 'zeta2': -12.5, 'dielectric': 78.4},
     {'radius1': 500, 'radius2': 500, 'zeta': -32.4, 'dielectric': 78.4, 'ion_conc': 0.0001,
      'max_d': 10000, 'step': 0.5},
+    # The acid-base term, hydrophobic on cylinders.
+    {'shape': 'cylinder', 'repulsion': 'both', 'unit': 'kT', 'acid_base': 'van_oss',
+     'acid_base_energy': -35.5, 'acid_base_length': 1.2},
 ]
 
 
@@ -38,7 +41,8 @@ def test_table_is_the_command_lines_full_digits_without_a_copy(case):
     expected = numpy.loadtxt(text.splitlines()[1:], delimiter=',')
 
     table = veltrane.energy_table(**case)
-    columns = 5 if case.get('repulsion') == 'both' else 4
+    columns = ((5 if case.get('repulsion') == 'both' else 4) +
+               (1 if case.get('acid_base') == 'van_oss' else 0))
     assert table.shape == expected.shape and table.shape[1] == columns
     assert numpy.array_equal(table, expected)
     # The model's own table, column by column, kept alive by the array.
@@ -131,7 +135,7 @@ def test_version_names_and_defaults_describe_the_module():
     assert f'VERSION {veltrane.__version__} ' in project
     assert isinstance(veltrane.parameter_names, tuple)
     defaults = veltrane.defaults()
-    assert tuple(defaults) == veltrane.parameter_names[-8:] + veltrane.parameter_names[:-8]
+    assert tuple(defaults) == veltrane.parameter_names[-9:] + veltrane.parameter_names[:-9]
     assert defaults['shape'] == 'sphere' and defaults['unit'] == 'erg'
     assert defaults['vdw'] == 'derjaguin' and defaults['constants'] == 'classic'
     assert defaults['hydrodynamics'] == 'none'
@@ -181,6 +185,28 @@ def test_both_is_the_electrostatic_and_the_steric_table_to_the_last_bit(shape):
     assert numpy.array_equal(both[:, :3], electrostatic[:, :3])
     assert numpy.array_equal(both[:, 3], steric[:, 2])
     assert numpy.array_equal(both[:, 4], electrostatic[:, 3] + steric[:, 2])
+
+
+@pytest.mark.parametrize('shape', ['sphere', 'cylinder', 'plate', 'sphere-plate'])
+@pytest.mark.parametrize('repulsion', ['electrostatic', 'steric', 'both'])
+def test_acid_base_term_is_a_column_of_its_own_added_last_to_the_total(shape, repulsion):
+    base = dict(shape=shape, repulsion=repulsion, unit='kT')
+    if shape in ('cylinder', 'plate'):
+        base['length'] = 100
+    plain = veltrane.energy_table(**base)
+    case = dict(base, acid_base_energy=12, acid_base_length=0.4)
+    # acid_base='none' is the table without the term, whatever its fields hold.
+    assert numpy.array_equal(veltrane.energy_table(acid_base='none', **case), plain)
+    with_term = veltrane.energy_table(acid_base='van_oss', **case)
+    assert with_term.shape == (plain.shape[0], plain.shape[1] + 1)
+    assert numpy.array_equal(with_term[:, :-2], plain[:, :-1])
+    assert numpy.array_equal(with_term[:, -1], plain[:, -1] + with_term[:, -2])
+    # A hydration repulsion decaying by e every 0.4 nm.
+    term = with_term[:, -2]
+    assert (term > 0).all()
+    assert term[5] / term[6] == pytest.approx(math.exp(0.1 / 0.4), rel=1e-13)
+    energies = veltrane.energy([0.5, 2.0], acid_base='van_oss', **case)
+    assert len(energies) == with_term.shape[1] - 1
 
 
 def test_measured_values_and_honigs_w():

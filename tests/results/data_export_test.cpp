@@ -8,6 +8,7 @@
 
 #include "compute_energy_table.h"
 #include "results/data_export.h"
+#include "results/energy_curves.h"
 #include "results_support.h"
 
 namespace veltrane::testing {
@@ -24,7 +25,7 @@ protected:
     {
         const EnergyTable data = compute_energy_table(p);
         const QString path = folder.filePath("data.csv");
-        export_table(path, data, p.repulsion, p.unit);
+        export_table(path, data, model::table_layout(p), p.unit);
         return file_bytes(path);
     }
 
@@ -34,6 +35,26 @@ protected:
         return lines;
     }
 };
+
+// A case with the acid-base term: its column in the file and a curve of its own in the plot,
+// between the repulsion and the total, both read from the case's layout.
+TEST_F(ExportTest, acid_base_term_has_its_column_and_its_curve)
+{
+    ParameterSet p;
+    p.acid_base = AcidBase::van_oss;
+    set_unit(p, Unit::kT);
+    const QList<QByteArray> lines = lines_of(exported(p).mid(3));
+    EXPECT_EQ(lines[0], "d(nm),vdW(kT),Electrostatic(kT),AcidBase(kT),Total(kT)");
+    EXPECT_EQ(lines[1].count(','), 4);
+    const std::vector<results::EnergyCurve> curves =
+        results::energy_curves(model::table_layout(p));
+    ASSERT_EQ(curves.size(), 4U);
+    EXPECT_EQ(curves[2].name, "AcidBase");
+    EXPECT_EQ(curves[2].column, 3);
+    EXPECT_EQ(curves[2].colour, QColor(255, 140, 0));
+    EXPECT_EQ(curves[3].name, "Total");
+    EXPECT_EQ(curves[3].column, 4);
+}
 
 // The golden file was written by an independent script that evaluates the same formulas in
 // Python and prints each number with "%.4e"; its worked lines are those users compare against.

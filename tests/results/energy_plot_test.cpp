@@ -128,7 +128,7 @@ TEST_F(EnergyPlotTest, both_repulsions_draw_four_curves_with_their_legend)
     };
     const Curve curves[] = {{"vdW", QColor(0, 128, 0), van_der_waals},
                             {"Electrostatic", QColor(255, 0, 0), repulsion},
-                            {"Steric", QColor(255, 140, 0), second_repulsion},
+                            {"Steric", QColor(255, 140, 0), 3},
                             {"Total", QColor(0, 0, 255), 4}};
     ASSERT_EQ(plot.graphCount(), 4);
     ASSERT_EQ(plot.legend->itemCount(), 4);

@@ -160,6 +160,26 @@ TEST(CaseFile, Zeta2FollowsZetaUnlessGiven)
     EXPECT_EQ(second_zeta(read), Number(Whole{20}));
 }
 
+// A term that is off is left out with its fields, so that such a case's file is the one
+// written before the term existed; one that is on reads back with them.
+TEST(CaseFile, TermIsWrittenWithItsFieldsOnlyWhereItIsOn)
+{
+    ParameterSet p;
+    store(p, fields::acid_base_energy, 12.5);
+    EXPECT_EQ(case_text(p).find("acid_base"), std::string::npos) << case_text(p);
+    p.acid_base = AcidBase::van_oss;
+    store(p, fields::acid_base_length, 0.35);
+    const std::string text = case_text(p);
+    EXPECT_NE(text.find("  \"acid_base\": \"van_oss\",\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("  \"acid_base_energy\": 12.5,\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("  \"acid_base_length\": 0.35\n"), std::string::npos) << text;
+    const ParameterSet read = read_case(text);
+    EXPECT_EQ(read.acid_base, AcidBase::van_oss);
+    EXPECT_EQ(read.acid_base_energy, Number(12.5));
+    EXPECT_EQ(read.acid_base_length, Number(0.35));
+    EXPECT_EQ(read_case(with("acid_base", "\"none\"")).acid_base, AcidBase::none);
+}
+
 TEST(CaseFile, EveryRefusalNamesTheKeyAndTheReason)
 {
     struct Refusal {

@@ -46,6 +46,7 @@ TEST(ParameterSet, starts_with_the_documented_values_and_kinds)
         {&fields::interaction, "0.4", "0.4"},  {&fields::min_d, "0.1", "0.1"},
         {&fields::max_d, "20", "20"},          {&fields::step, "0.1", "0.1"},
         {&fields::zeta2, "50", "50"},          {&fields::wavelength, "100", "100"},
+        {&fields::acid_base_energy, "-20", "-20"}, {&fields::acid_base_length, "0.6", "0.6"},
     };
     ASSERT_EQ(std::size(cases), fields::all.size());
     for (const auto& c : cases) {
@@ -160,8 +161,8 @@ TEST(CaseFields, lists_what_each_case_reads_in_the_order_of_the_stages)
     const std::string electrostatic = "ion_conc cation_valence anion_valence dielectric zeta ";
     const std::string steric = "solvent_MW dispersant_MW adl_thickness adl_conc interaction ";
     const std::string common = "Hamaker temperature_c min_d max_d step ";
-    const std::string with_zeta2 = common + "zeta2 wavelength";
-    const std::string without = common + "wavelength";
+    const std::string with_zeta2 = common + "zeta2 wavelength acid_base_energy acid_base_length";
+    const std::string without = common + "wavelength acid_base_energy acid_base_length";
     const struct {
         Particle shape;
         Interaction repulsion;
@@ -238,13 +239,14 @@ TEST(CaseFields, the_parameter_table_is_made_from_the_fields)
          start = end + 1) {
         lines.push_back(table.substr(start, end - start));
     }
-    ASSERT_EQ(lines.size(), 3 + fields::all.size());
+    ASSERT_EQ(lines.size(), 4 + fields::all.size());
     EXPECT_EQ(lines[0], "  shape=sphere|cylinder|plate|sphere-plate  "
                         "repulsion=electrostatic|steric|both  unit=erg|kT");
     EXPECT_EQ(lines[1], "  vdw=derjaguin|hamaker|retarded  "
                         "double_layer=superposition|bell|constant_potential|constant_charge  "
                         "electrolyte=ions|salt  constants=classic|codata2018  "
                         "hydrodynamics=none|honig");
+    EXPECT_EQ(lines[2], "  acid_base=none|van_oss");
     EXPECT_EQ(parameter_table("", Quoting::python).substr(0, 34),
               "shape='sphere'|'cylinder'|'plate'|");
     const struct {
@@ -267,10 +269,15 @@ TEST(CaseFields, the_parameter_table_is_made_from_the_fields)
         {&fields::interaction, {"interaction ", " any ", " 0.4 ", "steric, both"}},
         {&fields::wavelength, {"wavelength ", " nm ", "greater than 0", " 100 ",
                                "vdw=retarded"}},
+        // A term's fields by the choice that switches the term on.
+        {&fields::acid_base_energy, {"acid_base_energy ", "mJ/m\xC2\xB2 ", " any ", " -20 ",
+                                     "acid_base=van_oss"}},
+        {&fields::acid_base_length, {"acid_base_length ", "nm ", "greater than 0", " 0.6 ",
+                                     "acid_base=van_oss"}},
     };
     for (const auto& row : rows) {
         const auto at = std::find(fields::all.begin(), fields::all.end(), row.field);
-        const std::string& line = lines[3 + static_cast<std::size_t>(at - fields::all.begin())];
+        const std::string& line = lines[4 + static_cast<std::size_t>(at - fields::all.begin())];
         std::size_t from = 0;
         for (const std::string& fragment : row.fragments) {
             const std::size_t found = line.find(fragment, from);

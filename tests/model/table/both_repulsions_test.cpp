@@ -65,7 +65,10 @@ TEST(BothRepulsions, both_is_the_electrostatic_and_the_steric_table_to_the_last_
                 set_interaction(p, Interaction::both);
                 const EnergyComputation both = compute_energy(p);
 
+                const TableLayout layout = table_layout(p);
                 ASSERT_EQ(both.data.columns(), 5) << name;
+                ASSERT_EQ(layout.column_of(terms::steric), 3) << name;
+                ASSERT_EQ(layout.total(), 4) << name;
                 ASSERT_EQ(electrostatic.data.columns(), 4) << name;
                 ASSERT_EQ(both.data.rows(), steric.data.rows()) << name;
                 for (std::size_t i = 0; i < both.data.rows(); ++i) {
@@ -75,11 +78,11 @@ TEST(BothRepulsions, both_is_the_electrostatic_and_the_steric_table_to_the_last_
                         << name << " row " << i;
                     ASSERT_EQ(both.data.at(i, repulsion), electrostatic.data.at(i, repulsion))
                         << name << " row " << i;
-                    ASSERT_EQ(both.data.at(i, second_repulsion), steric.data.at(i, repulsion))
+                    ASSERT_EQ(both.data.at(i, layout.column_of(terms::steric)), steric.data.at(i, repulsion))
                         << name << " row " << i;
                     // (van der Waals + electrostatic) + steric: the electrostatic total plus
                     // the steric column.
-                    ASSERT_EQ(both.data.at(i, total_column(both.data)),
+                    ASSERT_EQ(both.data.at(i, layout.total()),
                               electrostatic.data.at(i, total) + steric.data.at(i, repulsion))
                         << name << " row " << i;
                     for (int c = 0; c < 4; ++c) {
