@@ -9,6 +9,7 @@
 
 #include "choice_rules.h"
 #include "compute_energy_table.h"
+#include "energy_terms.h"
 #include "support/expect_throw.h"
 #include "support/grids.h"
 
@@ -242,14 +243,14 @@ TEST(DomainCheck, radii_below_the_smallest_are_refused_and_the_smallest_keeps_it
     ASSERT_EQ(tiny.rows(), unit.rows());
     for (std::size_t row = 0; row < tiny.rows(); ++row) {
         double scale = 0;  // the total is a difference: its error goes with its terms
-        for (int c = van_der_waals; c < total_column(tiny); ++c) {
+        for (int c = van_der_waals; c < table_layout(p).total(); ++c) {
             EXPECT_NEAR(tiny.at(row, c) / min_radius, unit.at(row, c),
                         1e-14 * std::fabs(unit.at(row, c)))
                 << "row " << row << ", column " << c;
             scale += std::fabs(unit.at(row, c));
         }
-        EXPECT_NEAR(tiny.at(row, total_column(tiny)) / min_radius,
-                    unit.at(row, total_column(unit)), 1e-14 * scale)
+        EXPECT_NEAR(tiny.at(row, table_layout(p).total()) / min_radius,
+                    unit.at(row, table_layout(one_nm).total()), 1e-14 * scale)
             << "row " << row << ", the total";
     }
 }
