@@ -16,6 +16,7 @@ namespace {
 constexpr const char* kept_layer = "kept";
 constexpr double kept_width_points = 1.5;
 constexpr int kept_legend_columns = 2;
+constexpr int kept_legend_bottom_gap = 2;  // px
 // A zoomed view hands each curve at most four points per column of this many across the axes:
 // finer than the pixels of a saved figure.
 constexpr int zoomed_columns = 8192;
@@ -114,6 +115,7 @@ void EnergyView::show_kept(const KeptCurves& kept, const model::ParameterSet& sh
             plot_.plotLayout()->simplify();
             delete kept_legend_;  // out of its layer too, where it would still be drawn
             kept_legend_ = nullptr;
+            plot_.plotLayout()->setMargins(QMargins());
         }
     } else if (kept_legend_ == nullptr) {
         kept_legend_ = new QCPLegend;
@@ -131,6 +133,9 @@ void EnergyView::show_kept(const KeptCurves& kept, const model::ParameterSet& sh
         kept_legend_->setColumnSpacing(plot_.legend->iconTextPadding() * 2);
         kept_legend_->setSelectableParts(QCPLegend::spNone);
         kept_legend_->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+        // The frame is drawn on the legend's outer edge: lifted off the plot's bottom edge, its
+        // lowest line stays inside the picture.
+        plot_.plotLayout()->setMargins(QMargins(0, 0, 0, kept_legend_bottom_gap));
     }
     if (kept_legend_ != nullptr) {
         // A family's short names side by side; longer names each on a line of its own.
