@@ -308,10 +308,10 @@ std::string case_text(const ParameterSet& parameters)
         return selection != nullptr && selection->get(parameters) == selection->choices[0].code;
     };
     for (const CaseSelection& selection : case_selections(parameters)) {
-        const SelectionSpec* spec = find_selection(selection.key);
-        const bool term = std::find(selections::terms.begin(), selections::terms.end(), spec) !=
+        const SelectionSpec* table_row = find_selection(selection.key);
+        const bool term = std::find(selections::terms.begin(), selections::terms.end(), table_row) !=
                           selections::terms.end();
-        if (!(term && off(spec))) {
+        if (!(term && off(table_row))) {
             line(selection.key, Json(selection.choice).dump());
         }
     }
