@@ -12,6 +12,7 @@
 
 #include "choice_rules.h"
 #include "domain_check.h"
+#include "energy_terms.h"
 #include "input_form/range_error_box.h"
 #include "look/look.h"
 #include "readings.h"
@@ -28,9 +29,38 @@ using model::SelectionSpec;
 namespace fields = model::fields;
 namespace selections = model::selections;
 
+QString from_view(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// The energy term a selection of selections::terms switches on; null for a choice of formula.
+const model::EnergyTerm* term_of(const SelectionSpec& selection)
+{
+    for (const model::EnergyTerm* term : model::terms::all) {
+        if (term->switched_by == &selection) {
+            return term;
+        }
+    }
+    return nullptr;
+}
+
+// Whether the case of `p` has a form of the term.
+bool case_has(const model::EnergyTerm& term, const ParameterSet& p)
+{
+    return (term.cases.shapes & model::bit(p.particle)) != 0 &&
+           (term.cases.repulsions & model::bit(p.repulsion)) != 0;
+}
+
 // What each choice is, beside its caption.
 QString hint(const SelectionSpec& selection, int code)
 {
+    if (const model::EnergyTerm* term = term_of(selection)) {
+        return code == selection.choices.front().code
+                   ? QStringLiteral("left out of the table, as the window has always computed")
+                   : QStringLiteral("a column \u201C%1\u201D of its own, added to the total")
+                         .arg(from_view(term->caption));
+    }
     if (&selection == &selections::vdw) {
         switch (model::VanDerWaals{code}) {
         case model::VanDerWaals::derjaguin:
@@ -94,6 +124,16 @@ std::string caption_of(const SelectionSpec& selection, int code)
 
 QString choice_heading(const SelectionSpec& selection)
 {
+    // A term's by its words, each part capitalised: "Acid-Base Interaction".
+    if (const model::EnergyTerm* term = term_of(selection)) {
+        QString words = from_view(term->words);
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            if (i == 0 || words[i - 1] == u'-' || words[i - 1] == u' ') {
+                words[i] = words[i].toUpper();
+            }
+        }
+        return words + QStringLiteral(" Interaction");
+    }
     if (&selection == &selections::vdw) {
         return QStringLiteral("Van der Waals Attraction");
     }
@@ -194,7 +234,9 @@ ModelDialog::ModelDialog(ParameterSet& parameters, RangeErrorBox& box, QWidget* 
     setWindowTitle(QStringLiteral("Model"));
     look::style_background(*this);
     auto* layout = new QVBoxLayout(this);
-    for (const SelectionSpec* selection : selections::model) {
+    selections_.assign(selections::model.begin(), selections::model.end());
+    selections_.insert(selections_.end(), selections::terms.begin(), selections::terms.end());
+    for (const SelectionSpec* selection : selections_) {
         auto* box_of_choices = new QGroupBox(choice_heading(*selection));
         box_of_choices->setObjectName(QString::fromLatin1(selection->key.data(),
                                                           int(selection->key.size())) +
@@ -247,6 +289,15 @@ ModelDialog::ModelDialog(ParameterSet& parameters, RangeErrorBox& box, QWidget* 
         } else if (selection == &selections::hydrodynamics) {
             // W is a pair of spheres' only.
             box_of_choices->setEnabled(parameters_.particle == model::Particle::sphere);
+        } else if (const model::EnergyTerm* term = term_of(*selection)) {
+            for (const model::FieldSpec* field : model::fields::all) {
+                if (field->switched_by == selection) {
+                    const std::string name = std::string(field->name) + "_in";
+                    term_fields_.push_back({field, field_row(grid, row++, *field, name.c_str())});
+                }
+            }
+            box_of_choices->setEnabled(case_has(*term, parameters_));
+            connect(group, &QButtonGroup::idToggled, this, [this] { follow_terms(); });
         }
         groups_.push_back(group);
         layout->addWidget(box_of_choices);
@@ -276,7 +327,7 @@ ModelDialog::ModelDialog(ParameterSet& parameters, RangeErrorBox& box, QWidget* 
 void ModelDialog::show_choices(const ParameterSet& shown)
 {
     for (std::size_t i = 0; i < groups_.size(); ++i) {
-        if (QAbstractButton* chosen = groups_[i]->button(selections::model[i]->get(shown))) {
+        if (QAbstractButton* chosen = groups_[i]->button(selections_[i]->get(shown))) {
             chosen->setChecked(true);
         }
     }
@@ -284,6 +335,23 @@ void ModelDialog::show_choices(const ParameterSet& shown)
         QString::fromStdString(model::value_text(shown.wavelength, model::Place::entry_field)));
     zeta2_->setText(QString::fromStdString(
         model::value_text(model::second_zeta(shown), model::Place::entry_field)));
+    for (const TermField& row : term_fields_) {
+        row.entry->setText(QString::fromStdString(
+            model::value_text(shown.*row.field->number, model::Place::entry_field)));
+    }
+    follow_terms();
+}
+
+void ModelDialog::follow_terms()
+{
+    for (const TermField& row : term_fields_) {
+        const SelectionSpec& selection = *row.field->switched_by;
+        for (std::size_t i = 0; i < selections_.size(); ++i) {
+            if (selections_[i] == &selection) {
+                row.entry->setEnabled(groups_[i]->checkedId() != selection.choices.front().code);
+            }
+        }
+    }
 }
 
 void ModelDialog::reset()
@@ -299,16 +367,20 @@ bool ModelDialog::take()
     for (std::size_t i = 0; i < groups_.size(); ++i) {
         const int code = groups_[i]->checkedId();
         if (code > 0) {
-            selections::model[i]->set(taken, code);
+            selections_[i]->set(taken, code);
         }
     }
     const std::string zeta_text =
         model::value_text(parameters_.zeta, model::Place::entry_field);
-    const struct {
-        const model::FieldSpec* field;
-        QLineEdit* entry;
-    } rows[] = {{&fields::wavelength, wavelength_}, {&fields::zeta2, zeta2_}};
-    for (const auto& row : rows) {
+    std::vector<TermField> rows{{&fields::wavelength, wavelength_}, {&fields::zeta2, zeta2_}};
+    // A term's fields only while the term is on; off, they keep what they stored.
+    for (const TermField& row : term_fields_) {
+        const SelectionSpec& selection = *row.field->switched_by;
+        if (selection.get(taken) != selection.choices.front().code) {
+            rows.push_back(row);
+        }
+    }
+    for (const TermField& row : rows) {
         const std::string text = row.entry->text().toStdString();
         if (row.field == &fields::zeta2 && parameters_.zeta2_follows && text == zeta_text) {
             continue;  // left as shown: it keeps following ζ

@@ -33,8 +33,9 @@ std::vector<std::string> return_lacking_choices(model::ParameterSet& parameters)
 
 // The "Model" dialog of the parameter stage: the model's choices of formula (van der Waals
 // form, double-layer form, electrolyte, constants) with the fields they take (the wavelength
-// of the retarded attraction, the second surface's ζ-potential), today's forms as the start
-// and "Reset" to them. A choice the stored shape has no form of is shown greyed, says why
+// of the retarded attraction, the second surface's ζ-potential), then the selections that
+// switch a further energy term on (the acid-base term) with the term's fields, which are read
+// only while the term is on; today's forms as the start and "Reset" to them. A choice the stored shape has no form of is shown greyed, says why
 // beside it and on hover, and cannot be chosen. "OK" reads the fields by the rules of every entry (a refused value shows the range
 // error box and keeps the dialog open) and stores everything at once; "Cancel" stores nothing.
 // The second potential keeps following ζ until a value other than ζ's is entered.
@@ -52,11 +53,23 @@ public:
 private:
     void show_choices(const model::ParameterSet& shown);
 
+    // An entry of a field of a term's selection.
+    struct TermField {
+        const model::FieldSpec* field;
+        QLineEdit* entry;
+    };
+
+    // Greys the entries of the terms whose selection is at its first choice, "none".
+    void follow_terms();
+
     model::ParameterSet& parameters_;
     RangeErrorBox& box_;
-    std::vector<QButtonGroup*> groups_;  // in the order of selections::model
+    // In the order of selections::model, then selections::terms.
+    std::vector<const model::SelectionSpec*> selections_;
+    std::vector<QButtonGroup*> groups_;
     QLineEdit* wavelength_ = nullptr;
     QLineEdit* zeta2_ = nullptr;
+    std::vector<TermField> term_fields_;
 };
 
 }  // namespace veltrane::input_form

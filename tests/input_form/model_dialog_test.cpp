@@ -1,6 +1,7 @@
 // The "Model…" dialog of the parameter stage, driven by clicks and typing.
 
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -66,6 +67,73 @@ TEST_F(ModelDialogTest, ok_stores_the_choices_and_fields_and_run_computes_them)
     EXPECT_TRUE(window_destroyed());
 }
 
+// The acid-base term: its choice and fields under the model's captions, the fields read only
+// while the term is on; a refused one names itself; OK stores the term and RUN computes it.
+TEST_F(ModelDialogTest, the_acid_base_term_is_switched_on_with_its_fields)
+{
+    QDialog* dialog = open_dialog(1);
+    ASSERT_NE(dialog, nullptr);
+    const auto* box_of_term = newest<QGroupBox>(dialog, "acid_base_box");
+    ASSERT_NE(box_of_term, nullptr);
+    EXPECT_EQ(box_of_term->title(), "Acid-Base Interaction");
+    EXPECT_TRUE(box_of_term->isEnabled());
+    EXPECT_EQ(radio(dialog, "acid_base_none")->text(), "None");
+    EXPECT_EQ(radio(dialog, "acid_base_van_oss")->text(), "van Oss");
+    EXPECT_EQ(newest<QLabel>(dialog, "acid_base_van_oss_note")->text(),
+              QString::fromUtf8("a column \u201CAcidBase\u201D of its own, added to the total"));
+    QStringList captions;
+    for (const QLabel* label : box_of_term->findChildren<QLabel*>()) {
+        captions.append(label->text());
+    }
+    EXPECT_TRUE(captions.contains("Acid-Base Energy =")) << captions.join("|").toStdString();
+    EXPECT_TRUE(captions.contains("Acid-Base Length =")) << captions.join("|").toStdString();
+    EXPECT_TRUE(captions.contains(QString::fromUtf8("( mJ/m\u00B2 )")));
+    // Off at the start, its fields showing their starting values, greyed.
+    EXPECT_TRUE(radio(dialog, "acid_base_none")->isChecked());
+    EXPECT_EQ(text_of(dialog, "acid_base_energy_in"), "-20");
+    EXPECT_EQ(text_of(dialog, "acid_base_length_in"), "0.6");
+    EXPECT_FALSE(newest<QLineEdit>(dialog, "acid_base_energy_in")->isEnabled());
+
+    click(dialog, "acid_base_van_oss");
+    EXPECT_TRUE(newest<QLineEdit>(dialog, "acid_base_energy_in")->isEnabled());
+    EXPECT_TRUE(newest<QLineEdit>(dialog, "acid_base_length_in")->isEnabled());
+    type_into(dialog, "acid_base_energy_in", "-35");
+    type_into(dialog, "acid_base_length_in", "0");
+    click(dialog, "model_ok_button");
+    ASSERT_EQ(box.calls.size(), 1u);
+    EXPECT_EQ(box.calls[0].message, input_form::out_of_range);
+    EXPECT_EQ(box.calls[0].reasons.at(0), "Acid-Base Length must be greater than 0");
+    EXPECT_EQ(parameters.acid_base, AcidBase::none);  // nothing stored
+
+    type_into(dialog, "acid_base_length_in", "1");
+    click(dialog, "model_ok_button");
+    EXPECT_FALSE(dialog_open());
+    EXPECT_EQ(parameters.acid_base, AcidBase::van_oss);
+    EXPECT_EQ(as_real(parameters.acid_base_energy), -35.0);
+    EXPECT_EQ(as_real(parameters.acid_base_length), 1.0);
+
+    // Switched off again, a field's text is not read: the values stay as stored.
+    click(window(), "model_button");
+    dialog = window()->findChildren<QDialog*>(QStringLiteral("model_dialog")).last();
+    EXPECT_TRUE(radio(dialog, "acid_base_van_oss")->isChecked());
+    EXPECT_EQ(text_of(dialog, "acid_base_energy_in"), "-35.0");  // as stored
+    type_into(dialog, "acid_base_length_in", "abc");
+    click(dialog, "acid_base_none");
+    EXPECT_FALSE(newest<QLineEdit>(dialog, "acid_base_length_in")->isEnabled());
+    click(dialog, "model_ok_button");
+    EXPECT_EQ(box.calls.size(), 1u);
+    EXPECT_EQ(parameters.acid_base, AcidBase::none);
+    EXPECT_EQ(as_real(parameters.acid_base_length), 1.0);
+
+    click(window(), "model_button");
+    dialog = window()->findChildren<QDialog*>(QStringLiteral("model_dialog")).last();
+    click(dialog, "acid_base_van_oss");
+    click(dialog, "model_ok_button");
+    click(window(), "run_button");
+    EXPECT_EQ(box.calls.size(), 1u);
+    EXPECT_TRUE(window_destroyed());
+}
+
 TEST_F(ModelDialogTest, a_second_potential_entered_stops_following_zeta_and_cancel_stores_nothing)
 {
     QDialog* dialog = open_dialog(1);
@@ -126,12 +194,20 @@ TEST_F(ModelDialogTest, choices_follow_the_case_and_reset_returns_to_the_start)
     EXPECT_TRUE(radio(dialog, "vdw_derjaguin")->isEnabled());
     EXPECT_FALSE(newest<QLineEdit>(dialog, "zeta2_in")->isEnabled());
     EXPECT_FALSE(radio(dialog, "electrolyte_salt")->isEnabled());
+    // Every shape and repulsion has a form of the acid-base term.
+    EXPECT_TRUE(radio(dialog, "acid_base_van_oss")->isEnabled());
 
     click(dialog, "constants_codata2018");
+    click(dialog, "acid_base_van_oss");
+    type_into(dialog, "acid_base_energy_in", "10");
     click(dialog, "reset_button");
     EXPECT_TRUE(radio(dialog, "constants_classic")->isChecked());
+    EXPECT_TRUE(radio(dialog, "acid_base_none")->isChecked());
+    EXPECT_EQ(text_of(dialog, "acid_base_energy_in"), "-20");
+    EXPECT_FALSE(newest<QLineEdit>(dialog, "acid_base_energy_in")->isEnabled());
     click(dialog, "model_ok_button");
     EXPECT_EQ(parameters.constant_set, ConstantSet::classic);
+    EXPECT_EQ(parameters.acid_base, AcidBase::none);
 }
 
 // A choice the shape lacks looks disabled and says why, beside it and on hover.
