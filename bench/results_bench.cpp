@@ -49,13 +49,19 @@ public:
     std::string failed;
 };
 
+const model::ParameterSet& largest_case()
+{
+    static const model::ParameterSet p = [] {
+        model::ParameterSet largest;
+        testing::use_largest_grid(largest);
+        return largest;
+    }();
+    return p;
+}
+
 const EnergyTable& largest_table()
 {
-    static const EnergyTable data = [] {
-        model::ParameterSet p;
-        testing::use_largest_grid(p);
-        return model::compute_energy_table(p);
-    }();
+    static const EnergyTable data = model::compute_energy_table(largest_case());
     return data;
 }
 
@@ -158,7 +164,7 @@ void figure_png(benchmark::State& state)
     for (auto _ : state) {
         QCustomPlot plot;
         plot.resize(figure_size);
-        setup_energy_plot(plot, data, "Electrostatic", "erg", 100.0);
+        setup_energy_plot(plot, data, largest_case(), 100.0);
         save_figure(plot, path);
     }
     state.counters["bytes"] = static_cast<double>(QFileInfo(path).size());
@@ -172,7 +178,7 @@ void plot_setup(benchmark::State& state)
     for (auto _ : state) {
         QCustomPlot plot;
         plot.resize(figure_size);
-        setup_energy_plot(plot, data, "Electrostatic", "erg", 100.0);
+        setup_energy_plot(plot, data, largest_case(), 100.0);
     }
 }
 BENCHMARK(plot_setup)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -181,7 +187,7 @@ void figure_render(benchmark::State& state)
 {
     QCustomPlot plot;
     plot.resize(figure_size);
-    setup_energy_plot(plot, largest_table(), "Electrostatic", "erg", 100.0);
+    setup_energy_plot(plot, largest_table(), largest_case(), 100.0);
     for (auto _ : state) {
         QImage image = render_figure(plot);
         benchmark::DoNotOptimize(image.constBits());
@@ -194,7 +200,7 @@ void figure_encode(benchmark::State& state)
 {
     QCustomPlot plot;
     plot.resize(figure_size);
-    setup_energy_plot(plot, largest_table(), "Electrostatic", "erg", 100.0);
+    setup_energy_plot(plot, largest_table(), largest_case(), 100.0);
     const QImage image = render_figure(plot);
     for (auto _ : state) {
         QByteArray encoded = encode_image(image, "png");

@@ -32,7 +32,9 @@ std::vector<EnergyCurve> energy_curves(const QStringList& column_names);
 inline int total_column(std::span<const EnergyCurve> curves) { return curves.back().column; }
 
 // The curves of a pass, one per energy column of its layout, named as the header of its data
-// file names the columns: "vdW", "Electrostatic", "Total".
+// file names the columns: "vdW", "Electrostatic", "AcidBase", "Total"; coloured as above,
+// except that a term a selection switches on has a colour of its own (the acid-base term dark
+// cyan), whichever columns stand before it.
 std::vector<EnergyCurve> energy_curves(const model::TableLayout& layout);
 // The same for a case of the repulsion alone, with no further term.
 std::vector<EnergyCurve> energy_curves(model::Interaction repulsion, model::Unit unit);

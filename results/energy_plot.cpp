@@ -213,19 +213,10 @@ QCPRange energy_range(const model::EnergyTable& data, std::span<const EnergyCurv
 }
 
 void setup_energy_plot(QCustomPlot& plot, const model::EnergyTable& data,
-                       std::string_view interaction_type, std::string_view unit_type,
-                       double max_d, PlotPoints points)
+                       const model::ParameterSet& p, double max_d, PlotPoints points)
 {
-    const auto text = [](std::string_view name) {
-        return QString::fromUtf8(name.data(), qsizetype(name.size()));
-    };
-    // A table of both repulsions has a column for each, under its own name.
-    const std::vector<EnergyCurve> curves =
-        data.columns() == 5
-            ? energy_curves({"vdW", text(model::caption(model::Interaction::electrostatic)),
-                             text(model::caption(model::Interaction::steric)), "Total"})
-            : energy_curves({"vdW", text(interaction_type), "Total"});
-    setup_energy_plot(plot, data, curves, unit_type, max_d, points);
+    const std::vector<EnergyCurve> curves = energy_curves(model::table_layout(p));
+    setup_energy_plot(plot, data, curves, model::caption(p.unit), max_d, points);
 }
 
 void setup_energy_plot(QCustomPlot& plot, const model::EnergyTable& data,

@@ -42,12 +42,12 @@ void setup_energy_plot(QCustomPlot& plot, const model::EnergyTable& data,
                        std::span<const EnergyCurve> curves, std::string_view unit_type,
                        double max_d, PlotPoints points = PlotPoints::visible);
 
-// The same for the three curves of a table of four columns: "vdW", `interaction_type` and
-// "Total"; a table of both repulsions (five columns) draws "Electrostatic" and "Steric" in its
-// place.
+// The same for the table of the case of `p`, in its unit: a curve per energy column of the
+// case's TableLayout, named as the header of its data file names the columns ("vdW",
+// "Electrostatic", "AcidBase", "Total").
 void setup_energy_plot(QCustomPlot& plot, const model::EnergyTable& data,
-                       std::string_view interaction_type, std::string_view unit_type,
-                       double max_d, PlotPoints points = PlotPoints::visible);
+                       const model::ParameterSet& p, double max_d,
+                       PlotPoints points = PlotPoints::visible);
 
 // The energy axis's range for the curves of `data`: every finite value of them, and zero,
 // widened by 5 % of their span on both sides (by 1 where every value is zero).

@@ -26,6 +26,28 @@ QString lower_name(std::string_view name)
 
 bool reads(const model::FieldSpec& field, const model::ParameterSet& p);
 
+// The selections beside the case's that set curves apart: the model's choices of formula, then
+// those that switch a further term on.
+template <class Visit>
+void for_each_choice(Visit visit)
+{
+    for (const model::SelectionSpec* selection : model::selections::model) {
+        visit(*selection);
+    }
+    for (const model::SelectionSpec* selection : model::selections::terms) {
+        visit(*selection);
+    }
+}
+
+bool same_choices(const model::ParameterSet& a, const model::ParameterSet& b)
+{
+    bool same = true;
+    for_each_choice([&](const model::SelectionSpec& selection) {
+        same = same && selection.get(a) == selection.get(b);
+    });
+    return same;
+}
+
 }  // namespace
 
 // A unit that starts with a number is a factor: "Hamaker Const. = 3.0 × 1e-13 erg".
@@ -43,22 +65,21 @@ QString value_with_unit(const model::ParameterSet& p, const model::FieldSpec& fi
 
 namespace {
 
+// A term's field only while its term is on.
 bool reads(const model::FieldSpec& field, const model::ParameterSet& p)
 {
-    return model::used_by(field, p.particle, p.repulsion);
+    const model::SelectionSpec* term = field.switched_by;
+    return model::used_by(field, p.particle, p.repulsion) &&
+           (term == nullptr || term->get(p) != term->choices.front().code);
 }
 
 }  // namespace
 
 bool same_inputs(const model::ParameterSet& a, const model::ParameterSet& b)
 {
-    if (a.particle != b.particle || a.repulsion != b.repulsion || a.unit != b.unit) {
+    if (a.particle != b.particle || a.repulsion != b.repulsion || a.unit != b.unit ||
+        !same_choices(a, b)) {
         return false;
-    }
-    for (const model::SelectionSpec* selection : model::selections::model) {
-        if (selection->get(a) != selection->get(b)) {
-            return false;
-        }
     }
     if (model::as_real(model::second_zeta(a)) != model::as_real(model::second_zeta(b))) {
         return false;
@@ -101,14 +122,15 @@ QString kept_label(const model::ParameterSet& kept, const model::ParameterSet& s
     if (kept.repulsion != shown.repulsion) {
         differences.append(lower_name(model::caption(kept.repulsion)).toLower());
     }
-    // A choice of formula by what it chooses and its caption: "van der Waals form: Hamaker".
-    for (const model::SelectionSpec* selection : model::selections::model) {
-        const int code = selection->get(kept);
-        if (code != selection->get(shown)) {
-            differences.append(lower_name(selection->what) + ": " +
-                               lower_name(model::find_choice(*selection, code)->caption));
+    // A choice by what it chooses and its caption: "van der Waals form: Hamaker",
+    // "acid-base term: van Oss".
+    for_each_choice([&](const model::SelectionSpec& selection) {
+        const int code = selection.get(kept);
+        if (code != selection.get(shown)) {
+            differences.append(lower_name(selection.what) + ": " +
+                               lower_name(model::find_choice(selection, code)->caption));
         }
-    }
+    });
     for (const model::FieldSpec* field : model::fields::all) {
         if (reads(*field, kept) && reads(*field, shown) &&
             model::real_value(kept, *field) != model::real_value(shown, *field)) {
@@ -170,13 +192,8 @@ const model::FieldSpec* family_field(std::span<const KeptCurve> kept,
     for (const KeptCurve& curve : kept) {
         const model::ParameterSet& p = curve.parameters;
         if (p.particle != shown.particle || p.repulsion != shown.repulsion ||
-            p.unit != shown.unit) {
+            p.unit != shown.unit || !same_choices(p, shown)) {
             return nullptr;
-        }
-        for (const model::SelectionSpec* selection : model::selections::model) {
-            if (selection->get(p) != selection->get(shown)) {
-                return nullptr;
-            }
         }
         if (model::as_real(model::second_zeta(p)) != model::as_real(model::second_zeta(shown)) &&
             !(p.zeta2_follows && shown.zeta2_follows)) {

@@ -50,12 +50,14 @@ private:
     std::vector<KeptCurve> curves_;
 };
 
-// Whether two sets give the same curves: the same selections and the same value of every
-// number their case reads, whole or real alike ("10" and "10.0").
+// Whether two sets give the same curves: the same selections (the further terms' too) and the
+// same value of every number their case reads, whole or real alike ("10" and "10.0"); a term's
+// fields count only while the term is on.
 bool same_inputs(const model::ParameterSet& a, const model::ParameterSet& b);
 
 // What sets a kept curve apart from the pass shown, for its legend entry, in the words of the
-// input form: the choices that differ ("cylinder", "steric", "van der Waals form: Hamaker"),
+// input form: the choices that differ ("cylinder", "steric", "van der Waals form: Hamaker",
+// "acid-base term: van Oss"),
 // then the numbers both cases read that differ, each by the form's caption with its value and
 // unit ("Electrolyte Conc. = 0.05 M", "ζ-Potential = 30 mV"), at most three
 // and a count of the rest; "same inputs" where nothing differs. A curve kept in the other unit
@@ -81,7 +83,8 @@ QString value_with_unit(const model::ParameterSet& p, const model::FieldSpec& fi
 
 // The colour of the kept curve of `rank` among `count`, from a sequential map of purples,
 // light to dark, that none of the pass's own curves uses (vdW green, Electrostatic red,
-// Steric dark orange, Total blue): a family sorted by its value reads from light to dark.
+// Steric dark orange, AcidBase dark cyan, Total blue): a family sorted by its value reads from
+// light to dark.
 QColor kept_colour(std::size_t rank, std::size_t count);
 
 }  // namespace veltrane::results

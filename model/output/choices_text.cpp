@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "energy_terms.h"
 #include "value_text.h"
 
 namespace veltrane::model {
@@ -37,6 +38,24 @@ std::string double_layer_words(const ParameterSet& p)
     return {};
 }
 
+// A further term that is on, by its choice and words, with the values of its fields: "van Oss
+// acid-base (Acid-Base Energy = -20 mJ/m², Acid-Base Length = 0.6 nm)".
+std::string term_words(const EnergyTerm& term, const ParameterSet& p)
+{
+    const ChoiceName* choice = find_choice(*term.switched_by, term.switched_by->get(p));
+    std::string text = std::string(choice != nullptr ? choice->caption : term.switched_by->key) +
+                       " " + std::string(term.words);
+    std::string values;
+    for (const FieldSpec* field : fields::all) {
+        if (field->switched_by == term.switched_by) {
+            values += (values.empty() ? "" : ", ") + std::string(field->caption) + " = " +
+                      value_text(p.*field->number, Place::summary_label) +
+                      (field->unit.empty() ? "" : " " + std::string(field->unit));
+        }
+    }
+    return values.empty() ? text : text + " (" + values + ")";
+}
+
 }  // namespace
 
 std::string choices_text(const ParameterSet& p)
@@ -58,6 +77,11 @@ std::string choices_text(const ParameterSet& p)
     }
     if (p.hydrodynamics == HydrodynamicDrag::honig && p.particle == Particle::sphere) {
         words.push_back("W with Honig's drag");
+    }
+    for (const EnergyTerm* term : terms::all) {
+        if (term->switched_by != nullptr && has_term(*term, p)) {
+            words.push_back(term_words(*term, p));
+        }
     }
     std::string text;
     for (const std::string& word : words) {

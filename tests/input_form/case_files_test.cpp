@@ -226,7 +226,7 @@ TEST_F(CaseFilesTest, figure_saved_by_the_graph_window_opens_as_its_case)
     store(shown, fields::zeta2, Whole{-20});
     QCustomPlot plot;
     plot.resize(results::figure_size);
-    results::setup_energy_plot(plot, compute_energy_table(shown), "Electrostatic", "kT", 20.0);
+    results::setup_energy_plot(plot, compute_energy_table(shown), shown, 20.0);
     for (const char* name : {"figure.png", "figure.tif"}) {
         SCOPED_TRACE(name);
         results::save_figure(plot, path(name), case_text(shown));

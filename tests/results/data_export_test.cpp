@@ -51,7 +51,7 @@ TEST_F(ExportTest, acid_base_term_has_its_column_and_its_curve)
     ASSERT_EQ(curves.size(), 4U);
     EXPECT_EQ(curves[2].name, "AcidBase");
     EXPECT_EQ(curves[2].column, 3);
-    EXPECT_EQ(curves[2].colour, QColor(255, 140, 0));
+    EXPECT_EQ(curves[2].colour, QColor(0, 139, 139));  // its own: dark cyan
     EXPECT_EQ(curves[3].name, "Total");
     EXPECT_EQ(curves[3].column, 4);
 }

@@ -9,6 +9,7 @@
 
 #include "compute_energy_table.h"
 #include "results/energy_plot.h"
+#include "results/kept_curves.h"
 #include "results/figure_writer.h"
 #include "results/scaled_ticker.h"
 #include "results_support.h"
@@ -52,8 +53,7 @@ protected:
         data = compute_energy_table(parameters);
         plot.resize(results::figure_size);
         plot.show();
-        results::setup_energy_plot(plot, data, veltrane::model::caption(parameters.repulsion), veltrane::model::caption(parameters.unit),
-                                   as_real(parameters.max_d));
+        results::setup_energy_plot(plot, data, parameters, as_real(parameters.max_d));
         plot.replot();
     }
 
@@ -242,6 +242,47 @@ TEST(TickScale, picks_the_power_of_the_largest_tick_and_the_decimals_of_the_step
               QString::fromUtf8("\u22124"));
 }
 
+// A curve per column of the case's layout, named as its CSV header names the column; the
+// acid-base term's curve is dark cyan whichever repulsions stand before it.
+TEST_F(EnergyPlotTest, curves_follow_the_layout_with_a_term_switched_on)
+{
+    const QColor green(0, 128, 0), red(255, 0, 0), orange(255, 140, 0), cyan(0, 139, 139),
+        blue(0, 0, 255);
+    struct Case {
+        int interaction;
+        std::vector<const char*> names;
+        std::vector<QColor> colours;
+    };
+    const Case cases[] = {
+        {1, {"vdW", "Electrostatic", "AcidBase", "Total"}, {green, red, cyan, blue}},
+        {2, {"vdW", "Steric", "AcidBase", "Total"}, {green, red, cyan, blue}},
+        {3, {"vdW", "Electrostatic", "Steric", "AcidBase", "Total"}, {green, red, orange, cyan, blue}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.interaction);
+        ParameterSet p = confirmed_case(1, c.interaction, 2);
+        p.acid_base = AcidBase::van_oss;
+        const EnergyTable data = compute_energy_table(p);
+        QCustomPlot plot;
+        plot.resize(results::figure_size);
+        results::setup_energy_plot(plot, data, p, 20.0);
+        ASSERT_EQ(plot.graphCount(), int(c.names.size()));
+        ASSERT_EQ(plot.legend->itemCount(), int(c.names.size()));
+        for (int g = 0; g < plot.graphCount(); ++g) {
+            const QCPGraph& graph = *plot.graph(g);
+            EXPECT_EQ(graph.name(), c.names[std::size_t(g)]);
+            EXPECT_EQ(graph.pen().color(), c.colours[std::size_t(g)]) << c.names[std::size_t(g)];
+            // Each draws its own column of the table.
+            const std::size_t r = data.rows() / 3;
+            EXPECT_EQ(graph.data()->at(int(r))->value, data.at(r, g + 1)) << c.names[std::size_t(g)];
+        }
+        // No kept curve's purple is the term's colour.
+        for (std::size_t rank = 0; rank < results::KeptCurves::most; ++rank) {
+            EXPECT_NE(results::kept_colour(rank, results::KeptCurves::most), cyan);
+        }
+    }
+}
+
 TEST_F(EnergyPlotTest, power_of_ten_label_is_empty_for_ten_to_the_zero)
 {
     EnergyTable small(3);
@@ -252,7 +293,7 @@ TEST_F(EnergyPlotTest, power_of_ten_label_is_empty_for_ten_to_the_zero)
         }
     }
     plot.resize(results::figure_size);
-    results::setup_energy_plot(plot, small, "Steric", "kT", 3.0);
+    results::setup_energy_plot(plot, small, confirmed_case(1, 2, 2), 3.0);
     plot.replot();
     EXPECT_EQ(power_of_ten(), "^");
 }
@@ -327,8 +368,7 @@ TEST_P(ReducedPlotTest, draws_the_same_pixels_as_the_whole_table)
     for (auto [plot, points] : {std::pair{&whole, results::PlotPoints::every_row},
                                 std::pair{&reduced, results::PlotPoints::visible}}) {
         plot->resize(results::figure_size);
-        results::setup_energy_plot(*plot, data, veltrane::model::caption(p.repulsion), veltrane::model::caption(p.unit),
-                                   real_value(p, fields::max_d), points);
+        results::setup_energy_plot(*plot, data, p, real_value(p, fields::max_d), points);
         plot->replot();
     }
     for (int g = 0; g < 3; ++g) {

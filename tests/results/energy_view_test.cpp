@@ -184,7 +184,7 @@ TEST_F(EnergyViewTest, save_fig_saves_the_view_shown_and_a_plain_pass_as_before)
     open();
     QCustomPlot reference;
     reference.resize(results::figure_size);
-    results::setup_energy_plot(reference, data, "Electrostatic", "erg", 20.0);
+    results::setup_energy_plot(reference, data, parameters, 20.0);
     reference.replot();
     const QString plain_path = folder.filePath("reference.png");
     // The window's figure carries its case, as every saved figure does.

@@ -32,8 +32,7 @@ protected:
     {
         plot.resize(results::figure_size);
         plot.show();
-        results::setup_energy_plot(plot, data, veltrane::model::caption(parameters.repulsion), veltrane::model::caption(parameters.unit),
-                                   20.0);
+        results::setup_energy_plot(plot, data, parameters, 20.0);
         plot.replot();
     }
 };

@@ -299,6 +299,20 @@ TEST_F(GraphWindowTest, the_choices_of_formula_other_than_the_start_are_named_un
     EXPECT_LE(choices.y() + choices.fontMetrics().height(), size.y());
 }
 
+// A further term that is on is named there with its fields, in the model's captions.
+TEST_F(GraphWindowTest, a_term_switched_on_is_named_under_the_headline_with_its_fields)
+{
+    parameters = confirmed_case(1, 1, 2);
+    parameters.acid_base = AcidBase::van_oss;
+    store(parameters, fields::acid_base_energy, Number{-35.5});
+    open();
+    const QLabel& choices = *find<QLabel>("model_out");
+    EXPECT_EQ(choices.text(),
+              QString::fromUtf8("Model: van Oss acid-base (Acid-Base Energy = -35.5 mJ/m\u00B2, "
+                                "Acid-Base Length = 0.6 nm)"));
+    EXPECT_TRUE(choices.toolTip().isEmpty());  // whole within the window
+}
+
 // No value is cut without a way to read it: a label widens as far as its row has room, and a
 // label still cut has its whole line as its tooltip.
 TEST_F(GraphWindowTest, long_values_widen_their_labels_or_show_whole_in_a_tooltip)

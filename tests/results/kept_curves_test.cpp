@@ -42,6 +42,11 @@ TEST(KeptLabel, names_what_differs_from_the_pass_shown)
              p.double_layer = DoubleLayer::bell;
          },
          "van der Waals form: Hamaker, double-layer form: Bell"},
+        {"a term switched on", [](ParameterSet& p) { p.acid_base = AcidBase::van_oss; },
+         "acid-base term: van Oss"},
+        {"a field of a term that is off", [](ParameterSet& p) {
+             read_field(p, fields::acid_base_energy, "-35");
+         }, "same inputs"},
         {"more than three",
          [](ParameterSet& p) {
              read_field(p, fields::radius1, "20");
@@ -59,7 +64,8 @@ TEST(KeptLabel, names_what_differs_from_the_pass_shown)
         // Only a pass that differs in nothing is the same pass, whatever the label says.
         EXPECT_EQ(results::same_inputs(kept, shown),
                   std::string(c.what) == "nothing" || std::string(c.what) == "whole and real alike" ||
-                      std::string(c.what) == "a number of the other repulsion")
+                      std::string(c.what) == "a number of the other repulsion" ||
+                      std::string(c.what) == "a field of a term that is off")
             << c.what;
     }
 }
@@ -67,6 +73,42 @@ TEST(KeptLabel, names_what_differs_from_the_pass_shown)
 bool keep(results::KeptCurves& kept, const ParameterSet& p, const EnergyTable& data)
 {
     return kept.keep(p, characterise(p, data), data.column(separation), data.column(total));
+}
+
+// Two passes with the acid-base term on differ in its fields, and a set of them is a family
+// of the one field that differs; with the term on in one pass only, its selection differs.
+TEST(KeptLabel, a_terms_selection_and_fields_set_passes_apart)
+{
+    ParameterSet shown = confirmed_case(1, 1, 1);
+    shown.acid_base = AcidBase::van_oss;
+    ParameterSet kept = shown;
+    read_field(kept, fields::acid_base_energy, "-35");
+    EXPECT_FALSE(results::same_inputs(kept, shown));
+    EXPECT_EQ(results::kept_label(kept, shown).toStdString(), "Acid-Base Energy = -35.0 mJ/m\u00B2");
+    ParameterSet longer = shown;
+    read_field(longer, fields::acid_base_length, "1.5");
+    EXPECT_EQ(results::kept_label(longer, shown).toStdString(), "Acid-Base Length = 1.5 nm");
+
+    ParameterSet other = kept;
+    read_field(other, fields::acid_base_energy, "-50");
+    const std::vector<results::KeptCurve> family{
+        {kept, 1.0, {}, {}, std::nullopt, std::nullopt},
+        {other, 1.0, {}, {}, std::nullopt, std::nullopt}};
+    EXPECT_EQ(results::family_field(family, shown), &fields::acid_base_energy);
+
+    ParameterSet off = kept;
+    off.acid_base = AcidBase::none;
+    EXPECT_FALSE(results::same_inputs(off, shown));
+    EXPECT_EQ(results::kept_label(off, shown).toStdString(), "acid-base term: None");
+    EXPECT_EQ(results::kept_label(shown, off).toStdString(), "acid-base term: van Oss");
+    const std::vector<results::KeptCurve> mixed{{off, 1.0, {}, {}, std::nullopt, std::nullopt}};
+    EXPECT_EQ(results::family_field(mixed, shown), nullptr);
+
+    results::KeptCurves store;
+    EXPECT_TRUE(keep(store, shown, compute_energy_table(shown)));
+    EXPECT_TRUE(store.holds(shown));
+    EXPECT_FALSE(store.holds(kept));
+    EXPECT_FALSE(store.holds(off));
 }
 
 // Energies in kT are in units of kT at the kept pass's own temperature.
@@ -172,7 +214,7 @@ TEST_F(KeepTest, keep_draws_the_total_under_the_curves_and_into_the_figure_until
     // Back to the plain pass's figure of that concentration.
     QCustomPlot reference;
     reference.resize(results::figure_size);
-    results::setup_energy_plot(reference, data, "Electrostatic", "erg", 20.0);
+    results::setup_energy_plot(reference, data, parameters, 20.0);
     reference.replot();
     results::save_figure(reference, folder.filePath("reference.png"),
                          model::case_text(parameters));

@@ -61,7 +61,7 @@ protected:
     {
         plot.resize(results::figure_size);
         plot.show();
-        results::setup_energy_plot(plot, data, "Electrostatic", "kT", 20.0);
+        results::setup_energy_plot(plot, data, parameters, 20.0);
         plot.replot();
         raster = results::render_figure(plot).convertToFormat(QImage::Format_RGB32);
         // The figure of another pass, which a comparison must tell apart.
@@ -69,8 +69,7 @@ protected:
         other_plot.resize(results::figure_size);
         ParameterSet p = parameters;
         read_field(p, fields::zeta, "20");
-        results::setup_energy_plot(other_plot, compute_energy_table(p), "Electrostatic", "kT",
-                                   20.0);
+        results::setup_energy_plot(other_plot, compute_energy_table(p), p, 20.0);
         other_plot.replot();
         other = results::render_figure(other_plot).convertToFormat(QImage::Format_RGB32);
     }

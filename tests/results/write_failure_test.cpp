@@ -53,7 +53,7 @@ public:
             }
         }
         plot_.resize(results::figure_size);
-        results::setup_energy_plot(plot_, data_, veltrane::model::caption(p_.repulsion), veltrane::model::caption(p_.unit), 20.0);
+        results::setup_energy_plot(plot_, data_, p_, 20.0);
     }
 
     void write(Writer writer, const QString& path)
