@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -197,6 +198,38 @@ TEST_F(ShownCaseTest, exploring_saves_and_exports_the_values_shown)
     ASSERT_TRUE(carried.has_value());
     EXPECT_EQ(read_case(*carried).adl_thickness, Number{3.5});
     EXPECT_EQ(passes.opened, (std::vector<std::string>{"input", "graph", "input", "graph"}));
+}
+
+// The acid-base term switched on in the "Model…" dialog, with its fields typed there, runs:
+// the graph names it under the headline and draws its curve, and Export Data writes what
+// veltrane-table writes for the same case.
+TEST_F(ShownCaseTest, the_acid_base_term_chosen_in_the_model_dialog_is_exported_as_on_the_command_line)
+{
+    ScriptedPasses passes({
+        [](QWidget* input) {
+            click(input, "ok_button");
+            fill(input, {{"radius1_in", "10"}, {"radius2_in", "10"}});
+            click(input, "unit_button2");
+            click(input, "ok_button2");
+            click(input, "model_button");
+            QWidget* dialog = input->findChildren<QDialog*>(QStringLiteral("model_dialog")).last();
+            click(dialog, "acid_base_van_oss");
+            fill(dialog, {{"acid_base_energy_in", "-35"}, {"acid_base_length_in", "1"}});
+            click(dialog, "model_ok_button");
+            click(input, "run_button");
+        },
+        [&](QWidget* graph) {
+            EXPECT_TRUE(newest<QLabel>(graph, "model_out")->text().contains("van Oss acid-base"));
+            export_with_keys(graph, passes.prompts, path("window.csv"));
+            quit(graph);
+        },
+    });
+    passes.run();
+    ASSERT_TRUE(passes.box.calls.empty()) << passes.box.calls[0].reasons.at(0);
+    const QByteArray exported = file_bytes(path("window.csv"));
+    EXPECT_TRUE(exported.contains("d(nm),vdW(kT),Electrostatic(kT),AcidBase(kT),Total(kT)"));
+    EXPECT_EQ(exported, table_of(folder, {"acid_base=van_oss", "acid_base_energy=-35",
+                                          "acid_base_length=1", "unit=kT"}));
 }
 
 // A case of measured values, saved by veltrane-table, opens and runs in the window; values
