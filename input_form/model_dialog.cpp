@@ -234,6 +234,14 @@ ModelDialog::ModelDialog(ParameterSet& parameters, RangeErrorBox& box, QWidget* 
     setWindowTitle(QStringLiteral("Model"));
     look::style_background(*this);
     auto* layout = new QVBoxLayout(this);
+    // Two columns, so that the dialog stays lower than a laptop's screen: the attraction, the
+    // double layer and the electrolyte on the left, the rest on the right.
+    auto* columns = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(right);
+    layout->addLayout(columns);
     selections_.assign(selections::model.begin(), selections::model.end());
     selections_.insert(selections_.end(), selections::terms.begin(), selections::terms.end());
     for (const SelectionSpec* selection : selections_) {
@@ -300,8 +308,10 @@ ModelDialog::ModelDialog(ParameterSet& parameters, RangeErrorBox& box, QWidget* 
             connect(group, &QButtonGroup::idToggled, this, [this] { follow_terms(); });
         }
         groups_.push_back(group);
-        layout->addWidget(box_of_choices);
+        (groups_.size() <= 3 ? left : right)->addWidget(box_of_choices);
     }
+    left->addStretch();
+    right->addStretch();
 
     auto* buttons = new QHBoxLayout;
     const auto button = [&](const char* name, const char* text) {

@@ -38,8 +38,8 @@ std::string double_layer_words(const ParameterSet& p)
     return {};
 }
 
-// A further term that is on, by its choice and words, with the values of its fields: "van Oss
-// acid-base (Acid-Base Energy = -20 mJ/m², Acid-Base Length = 0.6 nm)".
+// A further term that is on, by its choice and words, with the values of its fields, each
+// known by its unit: "van Oss acid-base (-20.0 mJ/m², 0.6 nm)".
 std::string term_words(const EnergyTerm& term, const ParameterSet& p)
 {
     const ChoiceName* choice = find_choice(*term.switched_by, term.switched_by->get(p));
@@ -48,7 +48,7 @@ std::string term_words(const EnergyTerm& term, const ParameterSet& p)
     std::string values;
     for (const FieldSpec* field : fields::all) {
         if (field->switched_by == term.switched_by) {
-            values += (values.empty() ? "" : ", ") + std::string(field->caption) + " = " +
+            values += (values.empty() ? "" : ", ") +
                       value_text(p.*field->number, Place::summary_label) +
                       (field->unit.empty() ? "" : " " + std::string(field->unit));
         }

@@ -1,10 +1,12 @@
 // Takes the README's pictures of the graph window: a family of curves kept over four passes,
-// and the Explore panel. Drives the real windows as a user would, on the offscreen platform,
+// and the Explore panel; then the "Model…" dialog with other choices and the acid-base term,
+// and the graph window of that pass. Drives the real windows as a user would, on the offscreen platform,
 // and saves what each window shows. Not a test: run it by hand when the windows change,
 //
 //   QT_QPA_PLATFORM=offscreen build/tests/app/readme_pictures docs
 
 #include <QApplication>
+#include <QDialog>
 #include <QPixmap>
 #include <QSlider>
 #include <QTest>
@@ -91,5 +93,28 @@ int main(int argc, char** argv)
         },
     });
     passes.run();
+
+    ScriptedPasses choices({
+        [&folder](QWidget* input) {
+            click(input, "ok_button");
+            fill(input, {{"radius1_in", "10"}, {"radius2_in", "10"}});
+            click(input, "unit_button2");
+            click(input, "ok_button2");
+            fill(input, {{"ion_conc_in", "0.01"}});
+            click(input, "model_button");
+            QWidget* dialog = input->findChildren<QDialog*>(QStringLiteral("model_dialog")).last();
+            click(dialog, "vdw_hamaker");
+            click(dialog, "double_layer_bell");
+            click(dialog, "acid_base_van_oss");
+            save(dialog, folder + "/model-dialog.png");
+            click(dialog, "model_ok_button");
+            click(input, "run_button");
+        },
+        [&folder](QWidget* graph) {
+            save(graph, folder + "/graph-window-choices.png");
+            quit(graph);
+        },
+    });
+    choices.run();
     return ::testing::UnitTest::GetInstance()->Failed() ? 1 : 0;
 }

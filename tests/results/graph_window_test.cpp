@@ -299,7 +299,7 @@ TEST_F(GraphWindowTest, the_choices_of_formula_other_than_the_start_are_named_un
     EXPECT_LE(choices.y() + choices.fontMetrics().height(), size.y());
 }
 
-// A further term that is on is named there with its fields, in the model's captions.
+// A further term that is on is named there by its choice, with its fields' values and units.
 TEST_F(GraphWindowTest, a_term_switched_on_is_named_under_the_headline_with_its_fields)
 {
     parameters = confirmed_case(1, 1, 2);
@@ -308,8 +308,7 @@ TEST_F(GraphWindowTest, a_term_switched_on_is_named_under_the_headline_with_its_
     open();
     const QLabel& choices = *find<QLabel>("model_out");
     EXPECT_EQ(choices.text(),
-              QString::fromUtf8("Model: van Oss acid-base (Acid-Base Energy = -35.5 mJ/m\u00B2, "
-                                "Acid-Base Length = 0.6 nm)"));
+              QString::fromUtf8("Model: van Oss acid-base (-35.5 mJ/m\u00B2, 0.6 nm)"));
     EXPECT_TRUE(choices.toolTip().isEmpty());  // whole within the window
 }
 
