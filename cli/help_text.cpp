@@ -1,8 +1,23 @@
 #include "help_text.h"
 
+#include "energy_terms.h"
 #include "parameter_names.h"
 
 namespace veltrane::cli {
+
+namespace {
+
+// Every column a table may have, in their order: "d, vdW, Electrostatic, ..., Total".
+std::string every_column()
+{
+    std::string text = "d";
+    for (const model::EnergyTerm* term : model::terms::all) {
+        text += ", " + std::string(term->caption);
+    }
+    return text + ", Total";
+}
+
+}  // namespace
 
 std::string help_text()
 {
@@ -14,10 +29,16 @@ not given keep the starting values of the window, listed below. Every value is r
 range-tested as the window's input form does, except that values as measured are taken:
 zeta, zeta2 and dielectric are real numbers (zeta=-32.4 dielectric=78.4), and the range
 reaches max_d=10000 nm. A plate pair has one radius, radius1, and max_d is above min_d,
-with step at most their difference. repulsion=both adds the electrostatic and the steric
-repulsion, and its table has five columns: d, vdW, Electrostatic, Steric and Total.
-hydrodynamics=honig gives the stability ratio W with the hydrodynamic drag of Honig,
-Roebersen and Wiersema (1971) in place of Fuchs' W without it.
+with step at most their difference. hydrodynamics=honig gives the stability ratio W with
+the hydrodynamic drag of Honig, Roebersen and Wiersema (1971) in place of Fuchs' W.
+
+The table's columns follow from the terms the case switches on, in this order:
+  )" + every_column() + R"(
+each term where the case has it: vdW always; Electrostatic or Steric as repulsion= chooses,
+both for repulsion=both; AcidBase where acid_base=van_oss adds the acid-base term of
+extended DLVO (van Oss), with acid_base_energy (mJ/m²) and acid_base_length (nm). Total,
+their sum, comes last: the default case has four columns, repulsion=both five, and
+acid_base=van_oss one more.
 
 Parameters:
 )" + model::parameter_table("  ", model::Quoting::bare) +
@@ -75,6 +96,7 @@ Examples:
   veltrane-table zeta=-32.4 dielectric=78.4 radius1=500 radius2=500 ion_conc=0.0001 \
       max_d=2000 step=0.5 unit=kT -o measured.csv
   veltrane-table radius1=100 radius2=100 unit=kT hydrodynamics=honig --characteristics
+  veltrane-table acid_base=van_oss acid_base_energy=-35 acid_base_length=1 unit=kT
 
 Names: )" + model::parameter_names() +
            "\n";

@@ -576,7 +576,8 @@ py::tuple energy(const py::args& positional, const py::kwargs& numbers)
     } catch (const model::DomainError& failure) {
         throw py::value_error("separations: " + failure.problems().front().reason);
     }
-    // Every energy column in the table's order: three arrays, four with both repulsions.
+    // Every energy column in the table's order: one per term the case switches on, then the
+    // total.
     py::list arrays;
     for (int column = model::van_der_waals; column < table.columns(); ++column) {
         arrays.append(column_array(table, column));
@@ -914,6 +915,7 @@ The same model, parameters and range tests as the Veltrane window and veltrane-t
     >>> import veltrane
     >>> table = veltrane.energy_table(unit='kT', zeta=-32.4, dielectric=78.4)  # rows x 4
     >>> both = veltrane.energy_table(repulsion='both', unit='kT')  # rows x 5
+    >>> polar = veltrane.energy_table(acid_base='van_oss', unit='kT')  # rows x 5
     >>> veltrane.characteristics(unit='kT', radius1=100, radius2=100,
     ...                          hydrodynamics='honig')['stability_ratio']
     >>> veltrane.characteristics(unit='kT')['barrier']
@@ -923,13 +925,18 @@ The same model, parameters and range tests as the Veltrane window and veltrane-t
     // Every argument is taken as a Python object and read by the module itself, so that no
     // argument, whatever its type, leaves the wording of a refusal to pybind11.
     m.def("energy_table", &energy_table,
-          ("The energy table of one case as a numpy array of rows x 4 floats: separation (nm),\n"
-           "van der Waals energy, repulsion energy and total, energies in erg or kT; with\n"
-           "repulsion='both', rows x 5: separation, van der Waals, electrostatic, steric and\n"
-           "total. The same numbers as the window's table, in full precision. The array holds\n"
-           "the model's table itself (column by column, Fortran order): nothing is copied.\n"
+          ("The energy table of one case as a numpy array of floats, a row per separation. Its\n"
+           "columns follow from the terms the case switches on: separation (nm), then van der\n"
+           "Waals, then the repulsion (electrostatic or steric; both, in that order, with\n"
+           "repulsion='both'), then acid-base where acid_base='van_oss', and last the total,\n"
+           "energies in erg or kT: rows x 4 for the starting case, rows x 5 with\n"
+           "repulsion='both', and a column more with acid_base='van_oss'. The same numbers as\n"
+           "the window's table, in full precision. The array holds the model's table itself\n"
+           "(column by column, Fortran order): nothing is copied.\n"
            "\n    >>> d, vdw, electrostatic, steric, total = veltrane.energy_table(\n"
-           "    ...     repulsion='both', unit='kT', zeta=-32.4, dielectric=78.4).T\n" +
+           "    ...     repulsion='both', unit='kT', zeta=-32.4, dielectric=78.4).T\n"
+           "    >>> d, vdw, electrostatic, acid_base, total = veltrane.energy_table(\n"
+           "    ...     acid_base='van_oss', acid_base_energy=-35, unit='kT').T\n" +
            parameters_doc)
               .c_str());
     m.def("characteristics", &characteristics,
@@ -973,10 +980,11 @@ The same model, parameters and range tests as the Veltrane window and veltrane-t
               .c_str());
     m.def("energy", &energy,
           ("The energies of one case at the separations given (nm): a number, or a 1-D sequence\n"
-           "or numpy array of them in any order, each a finite number above 0. Returns three\n"
-           "numpy arrays as long as the separations: van der Waals energy, repulsion energy and\n"
-           "total, in erg or kT; with repulsion='both' four: van der Waals, electrostatic,\n"
-           "steric and total. By the same arithmetic as energy_table(), so that at the grid's\n"
+           "or numpy array of them in any order, each a finite number above 0. Returns a numpy\n"
+           "array, as long as the separations, per energy column of energy_table() for the\n"
+           "case: van der Waals, the repulsion (two with repulsion='both'), acid-base where\n"
+           "acid_base='van_oss', and the total, in erg or kT; three for the starting case.\n"
+           "By the same arithmetic as energy_table(), so that at the grid's\n"
            "separations they are its columns to the last bit. A separation that is not a\n"
            "finite number above 0 raises ValueError naming it.\n"
            "\n    >>> vdw, repulsion, total = veltrane.energy([0.5, 1.0, 2.0], unit='kT')\n"
