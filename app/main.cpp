@@ -4,8 +4,8 @@
 
 #include <QApplication>
 
-#include "app/pass_loop.h"
-#include "input_form/range_error_box.h"
+#include "pass_loop.h"
+#include "range_error_box.h"
 
 int main(int argc, char* argv[])
 {

@@ -1,4 +1,4 @@
-#include "app/pass_loop.h"
+#include "pass_loop.h"
 
 #include <exception>
 #include <iostream>
@@ -9,12 +9,12 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "input_form/case_dialogs.h"
-#include "input_form/range_error_box.h"
-#include "input_form/start_window.h"
+#include "case_dialogs.h"
+#include "range_error_box.h"
+#include "start_window.h"
 #include "compute_energy_table.h"
 #include "domain_check.h"
-#include "results/prompts.h"
+#include "prompts.h"
 
 namespace veltrane::app {
 

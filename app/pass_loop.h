@@ -7,9 +7,9 @@
 #include "compute_energy_table.h"
 #include "energy_table.h"
 #include "parameter_set.h"
-#include "input_form/range_error_box.h"
-#include "results/graph_window.h"
-#include "results/kept_curves.h"
+#include "range_error_box.h"
+#include "graph_window.h"
+#include "kept_curves.h"
 
 class QEventLoop;
 class QWidget;

@@ -20,13 +20,13 @@
 #include <QTimer>
 #include <qcustomplot.h>
 
-#include "app/pass_loop.h"
-#include "input_form/start_window.h"
+#include "pass_loop.h"
+#include "start_window.h"
 #include "compute_energy_table.h"
-#include "results/data_export.h"
-#include "results/energy_plot.h"
-#include "results/figure_writer.h"
-#include "results/graph_window.h"
+#include "data_export.h"
+#include "energy_plot.h"
+#include "figure_writer.h"
+#include "graph_window.h"
 #include "support/grids.h"
 
 namespace veltrane::results {

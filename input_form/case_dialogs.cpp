@@ -1,4 +1,4 @@
-#include "input_form/case_dialogs.h"
+#include "case_dialogs.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -11,11 +11,11 @@
 #include <QShortcut>
 
 #include "case_file.h"
-#include "input_form/case_dialogs.h"
-#include "input_form/layout.h"
-#include "input_form/range_error_box.h"
-#include "input_form/start_window.h"
-#include "look/handler_boundary.h"
+#include "case_dialogs.h"
+#include "form_layout.h"
+#include "range_error_box.h"
+#include "start_window.h"
+#include "handler_boundary.h"
 #include "whole_file.h"
 
 namespace veltrane::input_form {

@@ -10,8 +10,8 @@
 #include <QShowEvent>
 #include <QWheelEvent>
 
-#include "input_form/layout.h"
-#include "input_form/start_window.h"
+#include "form_layout.h"
+#include "start_window.h"
 
 namespace veltrane::input_form {
 

@@ -5,11 +5,11 @@
 #include <QButtonGroup>
 #include <QPushButton>
 
-#include "input_form/layout.h"
-#include "look/flat_button_style.h"
-#include "input_form/pictures.h"
-#include "input_form/range_tests.h"
-#include "input_form/start_window.h"
+#include "form_layout.h"
+#include "flat_button_style.h"
+#include "pictures.h"
+#include "range_tests.h"
+#include "start_window.h"
 
 namespace veltrane::input_form {
 

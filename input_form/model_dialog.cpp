@@ -1,4 +1,4 @@
-#include "input_form/model_dialog.h"
+#include "model_dialog.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -13,8 +13,8 @@
 #include "choice_rules.h"
 #include "domain_check.h"
 #include "energy_terms.h"
-#include "input_form/range_error_box.h"
-#include "look/look.h"
+#include "range_error_box.h"
+#include "look.h"
 #include "readings.h"
 #include "value_text.h"
 

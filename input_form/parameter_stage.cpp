@@ -7,12 +7,12 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "input_form/layout.h"
-#include "input_form/model_dialog.h"
-#include "input_form/range_error_box.h"
-#include "look/flat_button_style.h"
-#include "input_form/range_tests.h"
-#include "input_form/start_window.h"
+#include "form_layout.h"
+#include "model_dialog.h"
+#include "range_error_box.h"
+#include "flat_button_style.h"
+#include "range_tests.h"
+#include "start_window.h"
 
 namespace veltrane::input_form {
 

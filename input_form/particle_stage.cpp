@@ -3,11 +3,11 @@
 #include <QButtonGroup>
 #include <QPushButton>
 
-#include "input_form/layout.h"
-#include "input_form/model_dialog.h"
-#include "look/flat_button_style.h"
-#include "input_form/pictures.h"
-#include "input_form/start_window.h"
+#include "form_layout.h"
+#include "model_dialog.h"
+#include "flat_button_style.h"
+#include "pictures.h"
+#include "start_window.h"
 
 namespace veltrane::input_form {
 

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPolygonF>
 
-#include "look/look.h"
+#include "look.h"
 
 namespace veltrane::input_form {
 

@@ -9,9 +9,9 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 
-#include "input_form/range_error_box.h"
-#include "input_form/range_tests.h"
-#include "look/handler_boundary.h"
+#include "range_error_box.h"
+#include "range_tests.h"
+#include "handler_boundary.h"
 #include "readings.h"
 #include "value_text.h"
 

@@ -10,8 +10,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "input_form/range_tests.h"
-#include "look/placed_widgets.h"
+#include "range_tests.h"
+#include "placed_widgets.h"
 #include "parameter_set.h"
 
 class QAbstractButton;

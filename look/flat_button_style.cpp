@@ -1,4 +1,4 @@
-#include "look/flat_button_style.h"
+#include "flat_button_style.h"
 
 #include <QAbstractButton>
 #include <QPainter>

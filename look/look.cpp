@@ -1,4 +1,4 @@
-#include "look/look.h"
+#include "look.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -8,7 +8,7 @@
 #include <QRadioButton>
 #include <QWidget>
 
-#include "look/flat_button_style.h"
+#include "flat_button_style.h"
 
 namespace veltrane::look {
 

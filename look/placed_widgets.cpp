@@ -1,4 +1,4 @@
-#include "look/placed_widgets.h"
+#include "placed_widgets.h"
 
 #include <QButtonGroup>
 #include <QFocusEvent>

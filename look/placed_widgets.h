@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "look/look.h"
+#include "look.h"
 
 class QButtonGroup;
 class QLabel;

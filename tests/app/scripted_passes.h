@@ -13,11 +13,12 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "app/pass_loop.h"
-#include "input_form/start_window.h"
-#include "results/graph_window.h"
-#include "results/prompts.h"
+#include "pass_loop.h"
+#include "start_window.h"
+#include "graph_window.h"
+#include "prompts.h"
 #include "support/recording_doubles.h"
+#include "support/recording_prompts.h"
 #include "support/widget_driver.h"
 
 namespace veltrane::testing {

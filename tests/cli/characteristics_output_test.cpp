@@ -2,7 +2,7 @@
 // and JSON rows, and the critical concentration; an absent extremum or number, and one beyond
 // the range of doubles, as each form shows it.
 
-#include "cli/characteristics_output.h"
+#include "characteristics_output.h"
 
 #include <limits>
 #include <string>

@@ -8,7 +8,7 @@
 
 #include "support/recording_doubles.h"
 #include "support/widget_driver.h"
-#include "input_form/start_window.h"
+#include "start_window.h"
 #include "parameter_set.h"
 
 namespace veltrane::testing {

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "form_fixture.h"
-#include "input_form/model_dialog.h"
+#include "model_dialog.h"
 
 namespace veltrane::testing {
 namespace {

@@ -3,7 +3,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "input_form/range_error_box.h"
+#include "range_error_box.h"
 #include "support/widget_driver.h"
 
 namespace veltrane::testing {

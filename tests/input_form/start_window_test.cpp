@@ -9,8 +9,8 @@
 #include <QRadioButton>
 
 #include "form_fixture.h"
-#include "look/look.h"
-#include "look/placed_widgets.h"
+#include "look.h"
+#include "placed_widgets.h"
 
 namespace veltrane::testing {
 namespace {

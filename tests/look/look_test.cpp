@@ -9,9 +9,9 @@
 
 #include <QTest>
 
-#include "look/flat_button_style.h"
-#include "look/look.h"
-#include "look/placed_widgets.h"
+#include "flat_button_style.h"
+#include "look.h"
+#include "placed_widgets.h"
 
 namespace veltrane::testing {
 namespace {

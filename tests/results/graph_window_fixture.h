@@ -16,8 +16,8 @@
 
 #include "characteristics.h"
 #include "compute_energy_table.h"
-#include "results/graph_window.h"
-#include "results/kept_curves.h"
+#include "graph_window.h"
+#include "kept_curves.h"
 #include "results_support.h"
 
 namespace veltrane::testing {

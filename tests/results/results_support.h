@@ -17,7 +17,7 @@
 
 #include "parameter_set.h"
 #include "support/captured_stderr.h"
-#include "support/recording_doubles.h"
+#include "support/recording_prompts.h"
 
 namespace veltrane::testing {
 

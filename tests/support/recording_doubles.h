@@ -1,14 +1,12 @@
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <QString>
 
-#include "input_form/case_dialogs.h"
-#include "input_form/range_error_box.h"
-#include "results/prompts.h"
+#include "case_dialogs.h"
+#include "range_error_box.h"
 
 namespace veltrane::testing {
 
@@ -28,25 +26,6 @@ public:
     }
 
     std::vector<Call> calls;
-};
-
-// Answers the graph window's save dialogs with a scripted path and records what was asked and
-// shown.
-class RecordingPrompts final : public results::Prompts {
-public:
-    QString answer;  // empty: the user cancels
-    std::vector<results::SaveRequest> requests;
-    std::vector<std::pair<QString, QString>> errors;  // title, message
-
-    QString ask_save_path(QWidget*, const results::SaveRequest& request) override
-    {
-        requests.push_back(request);
-        return answer;
-    }
-    void show_error(QWidget*, const QString& title, const QString& message) override
-    {
-        errors.emplace_back(title, message);
-    }
 };
 
 // Answers the input window's "Open…" and "Save…" dialogs with scripted paths and counts them.

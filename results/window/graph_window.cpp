@@ -1,0 +1,369 @@
+#include "graph_window.h"
+
+#include <exception>
+#include <optional>
+#include <vector>
+
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QSlider>
+#include <QShortcut>
+#include <qcustomplot.h>
+
+#include "handler_boundary.h"
+#include "placed_widgets.h"
+#include "compute_energy_table.h"
+#include "domain_check.h"
+#include "energy_curves.h"
+#include "energy_plot.h"
+#include "energy_view.h"
+#include "explore_panel.h"
+#include "kept_curves.h"
+#include "window_layout.h"
+#include "prompts.h"
+#include "save_actions.h"
+#include "summary_labels.h"
+
+namespace veltrane::results {
+
+namespace {
+
+constexpr QColor disabled_text{150, 150, 150};
+
+// A table with the set it was computed from and what its curves say.
+struct Computed {
+    model::ParameterSet parameters;
+    model::EnergyComputation computation;
+    model::Characteristics found;
+};
+
+// The graph window. The summary stays at the top, the buttons at the bottom (Save Fig to QUIT
+// at the right, Fit to Explore at the left), and the plot fills what lies between them,
+// whatever the window's size; the Explore panel, while open, takes a strip at the right.
+//
+// It shows the pass: its own inputs and table, or, once "Apply" has been pressed, the values
+// explored, with the table computed from them. While the panel is open it shows the values the
+// sliders stand for; closing the panel without Apply shows the pass again.
+class GraphWindow final : public QWidget {
+public:
+    GraphWindow(const model::ParameterSet& parameters, const model::EnergyTable& data,
+                const model::Characteristics& found, PassActions actions,
+                std::shared_ptr<Prompts> prompts)
+        : pass_(parameters), pass_data_(&data), pass_found_(found),
+          actions_(std::move(actions)), prompts_(std::move(prompts))
+    {
+        if (!actions_.kept) {
+            actions_.kept = std::make_shared<KeptCurves>();
+        }
+    }
+
+    void build();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        lay_out();
+    }
+
+private:
+    const model::ParameterSet& shown_parameters() const
+    {
+        return explored_ ? explored_->parameters : pass_;
+    }
+    const model::EnergyTable& shown_data() const
+    {
+        return explored_ ? explored_->computation.data : *pass_data_;
+    }
+    const model::Characteristics& shown_found() const
+    {
+        return explored_ ? explored_->found : pass_found_;
+    }
+
+    void lay_out();
+    void show_pass(const model::ParameterSet& parameters, const model::EnergyTable& data,
+                   const model::Characteristics& found);
+    void toggle_explore();
+    void explore(const model::ParameterSet& explored);
+    void apply();
+    void keep();
+    void clear();
+    void update_buttons();
+
+    model::ParameterSet pass_;
+    const model::EnergyTable* pass_data_;
+    model::Characteristics pass_found_;
+    std::optional<Computed> applied_;   // the table of the values applied
+    std::optional<Computed> explored_;  // the table of the values the sliders stand for
+    PassActions actions_;
+    std::shared_ptr<Prompts> prompts_;
+
+    QCustomPlot* plot_ = nullptr;
+    EnergyView* view_ = nullptr;
+    ExplorePanel* panel_ = nullptr;
+    std::vector<QWidget*> right_buttons_;  // keep their distances to the bottom right corner
+    std::vector<QWidget*> left_buttons_;   // keep their x and their distance to the bottom
+    QPushButton* keep_button_ = nullptr;
+    QPushButton* clear_button_ = nullptr;
+};
+
+void GraphWindow::build()
+{
+    setObjectName("output_window");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(layout::window_title);
+    setMinimumSize(layout::minimum_window_size);
+    resize(layout::window_size);
+    move(layout::window_position);
+    look::style_background(*this);
+
+    // Created in stacking order: a later widget lies above an earlier one.
+    make_summary_labels(this, summary_labels(pass_, pass_found_));
+
+    plot_ = new QCustomPlot(this);
+    plot_->setObjectName("fig");
+    plot_->setGeometry(layout::plot_area);
+    std::vector<EnergyCurve> curves = energy_curves(model::table_layout(pass_));
+    setup_energy_plot(*plot_, *pass_data_, curves, model::caption(pass_.unit),
+                      model::as_real(pass_.max_d));
+    view_ = new EnergyView(*plot_, std::move(curves), pass_.unit, model::as_real(pass_.max_d),
+                           *pass_data_, pass_found_);
+    if (!actions_.kept->empty()) {
+        view_->show_kept(*actions_.kept, pass_);
+    }
+    plot_->replot();
+
+    QPushButton* save_button =
+        look::make_button(this, "save_button", "Save Fig", layout::save_button);
+    QPushButton* export_button =
+        look::make_button(this, "export_button", "Export Data", layout::export_button);
+    QPushButton* retry_button =
+        look::make_button(this, "retry_button", "ReTry", layout::retry_button);
+    QPushButton* quit_button = look::make_button(this, "quit_button", "QUIT", layout::quit_button);
+    right_buttons_ = {save_button, export_button, retry_button, quit_button};
+    QPushButton* fit_button = look::make_button(this, "fit_button", "Fit", layout::fit_button);
+    keep_button_ = look::make_button(this, "keep_button", "Keep", layout::keep_button);
+    clear_button_ = look::make_button(this, "clear_button", "Clear", layout::clear_button);
+    QPushButton* explore_button =
+        look::make_button(this, "explore_button", "Explore", layout::explore_button);
+    left_buttons_ = {fit_button, keep_button_, clear_button_, explore_button};
+    // Keep and Clear have nothing to do at times; their text then greys.
+    for (QPushButton* button : {keep_button_, clear_button_}) {
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::Disabled, QPalette::ButtonText, disabled_text);
+        button->setPalette(palette);
+    }
+    update_buttons();
+
+    // Keys of the window as a whole: Esc is ReTry, Ctrl+S Save Fig, Ctrl+E Export Data.
+    const auto key = [this](QKeySequence keys, QPushButton* button) {
+        auto* shortcut = new QShortcut(keys, this);
+        QObject::connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+    };
+    // While the Explore panel is open, Esc closes it first, so that the explored values are
+    // seen to go, as with its Close.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    QObject::connect(escape, &QShortcut::activated, this, [this, retry_button] {
+        if (panel_ != nullptr) {
+            look::run_handler("close", [&] { toggle_explore(); });
+        } else {
+            retry_button->click();
+        }
+    });
+    key(QKeySequence(Qt::CTRL | Qt::Key_S), save_button);
+    key(QKeySequence(Qt::CTRL | Qt::Key_E), export_button);
+
+    // Save Fig saves the view shown, Export Data the table shown: while exploring, both those
+    // of the values the sliders stand for.
+    connect(save_button, &QPushButton::clicked, this, [this] {
+        look::run_handler("save", [&] { save(*this, *plot_, shown_parameters(), *prompts_); });
+    });
+    connect(export_button, &QPushButton::clicked, this, [this] {
+        look::run_handler("export",
+                          [&] { export_data(*this, shown_data(), shown_parameters(), *prompts_); });
+    });
+    // The pass loop learns the choice through the actions; closing deletes the window.
+    connect(retry_button, &QPushButton::clicked, this, [this] {
+        look::run_handler("retry", [&] {
+            actions_.retry();
+            close();
+        });
+    });
+    connect(quit_button, &QPushButton::clicked, this, [this] {
+        look::run_handler("end", [&] {
+            actions_.end();
+            close();
+        });
+    });
+    connect(fit_button, &QPushButton::clicked, this,
+            [this] { look::run_handler("fit", [&] { view_->fit(); }); });
+    connect(keep_button_, &QPushButton::clicked, this,
+            [this] { look::run_handler("keep", [&] { keep(); }); });
+    connect(clear_button_, &QPushButton::clicked, this,
+            [this] { look::run_handler("clear", [&] { clear(); }); });
+    connect(explore_button, &QPushButton::clicked, this,
+            [this] { look::run_handler("explore", [&] { toggle_explore(); }); });
+}
+
+void GraphWindow::lay_out()
+{
+    if (plot_ == nullptr) {
+        return;
+    }
+    const int panel_width = panel_ != nullptr ? layout::explore::panel_width : 0;
+    const QSize content(width() - panel_width, height());
+    const QSize grown = content - layout::window_size;
+    plot_->setGeometry(layout::plot_area.adjusted(0, 0, grown.width(), grown.height()));
+    const std::vector<look::Spot> right = {layout::save_button, layout::export_button,
+                                           layout::retry_button, layout::quit_button};
+    for (std::size_t i = 0; i < right_buttons_.size(); ++i) {
+        right_buttons_[i]->move(right[i].x + grown.width(), right[i].y + grown.height());
+    }
+    for (QWidget* button : left_buttons_) {
+        button->move(button->x(), layout::fit_button.y + grown.height());
+    }
+    if (panel_ != nullptr) {
+        panel_->place(content.width(), height());
+    }
+}
+
+void GraphWindow::show_pass(const model::ParameterSet& parameters,
+                            const model::EnergyTable& data, const model::Characteristics& found)
+{
+    view_->show(data, found);
+    if (!actions_.kept->empty()) {
+        view_->show_kept(*actions_.kept, parameters);
+    }
+    update_summary_labels(this, summary_labels(parameters, found));
+    update_buttons();
+}
+
+void GraphWindow::toggle_explore()
+{
+    const int panel_width = layout::explore::panel_width;
+    if (panel_ == nullptr) {
+        panel_ = new ExplorePanel(
+            this, pass_, [this](const model::ParameterSet& explored) { explore(explored); },
+            [this] { look::run_handler("apply", [&] { apply(); }); },
+            [this] { look::run_handler("close", [&] { toggle_explore(); }); });
+        // The minimum first would widen the window by itself.
+        const QSize grown(width() + panel_width, height());
+        setMinimumSize(layout::minimum_window_size + QSize(panel_width, 0));
+        resize(grown);
+        lay_out();
+        panel_->show();
+        // While a slider is dragged the curves are drawn as a draft, so that each step is
+        // drawn within a frame; released, they have their own widths again.
+        for (QSlider* slider : panel_->findChildren<QSlider*>()) {
+            connect(slider, &QSlider::sliderPressed, this, [this] { view_->set_draft(true); });
+            connect(slider, &QSlider::sliderReleased, this, [this] { view_->set_draft(false); });
+        }
+        return;
+    }
+    // Closed without Apply: the pass as it was.
+    view_->set_draft(false);
+    const QSize narrowed(width() - panel_width, height());
+    panel_->deleteLater();
+    panel_ = nullptr;
+    if (explored_) {
+        show_pass(pass_, *pass_data_, pass_found_);
+        explored_.reset();
+    }
+    setMinimumSize(layout::minimum_window_size);
+    resize(narrowed);
+    lay_out();
+}
+
+void GraphWindow::explore(const model::ParameterSet& explored)
+{
+    Computed computed{explored, {}, {}};
+    try {
+        computed.computation = model::compute_energy(explored);
+        computed.found = model::characterise(explored, computed.computation);
+    } catch (const model::DomainError& error) {
+        // The sliders offer only values the form accepts; the energies may still run beyond
+        // what the model hands on. The curves stay as they were.
+        QStringList reasons;
+        for (const std::string& reason : model::reasons(error.problems())) {
+            reasons.append(QString::fromStdString(reason));
+        }
+        panel_->show_problem(reasons.join('\n'));
+        return;
+    } catch (const std::exception& failure) {
+        panel_->show_problem(QString::fromStdString(failure.what()));
+        return;
+    }
+    panel_->show_problem(QString());
+    explored_ = std::move(computed);
+    show_pass(explored, explored_->computation.data, explored_->found);
+}
+
+void GraphWindow::apply()
+{
+    if (panel_ == nullptr) {
+        return;
+    }
+    if (!explored_) {
+        return;  // nothing moved, or nothing that could be computed
+    }
+    applied_ = std::move(explored_);
+    explored_.reset();
+    pass_ = applied_->parameters;
+    pass_data_ = &applied_->computation.data;
+    pass_found_ = applied_->found;
+    view_->show(*pass_data_, pass_found_);
+    if (actions_.apply) {
+        actions_.apply(pass_);
+    }
+    panel_->show_applied();
+}
+
+void GraphWindow::keep()
+{
+    actions_.kept->keep(shown_parameters(), shown_found(),
+                        shown_data().column(model::separation),
+                        shown_data().column(total_column(view_->curves())));
+    view_->show_kept(*actions_.kept, shown_parameters());
+    update_buttons();
+}
+
+void GraphWindow::clear()
+{
+    actions_.kept->clear();
+    view_->show_kept(*actions_.kept, shown_parameters());
+    update_buttons();
+}
+
+void GraphWindow::update_buttons()
+{
+    keep_button_->setEnabled(!actions_.kept->full() &&
+                             !actions_.kept->holds(shown_parameters()));
+    keep_button_->setToolTip(actions_.kept->full()
+                                 ? QStringLiteral("At most %1 curves are kept; Clear drops them")
+                                       .arg(KeptCurves::most)
+                                 : QString());
+    clear_button_->setEnabled(!actions_.kept->empty());
+}
+
+}  // namespace
+
+QWidget* build_output_window(const model::ParameterSet& parameters,
+                             const model::EnergyTable& data,
+                             const model::Characteristics& characteristics, PassActions actions)
+{
+    return build_output_window(parameters, data, characteristics, std::move(actions),
+                               std::make_shared<DialogPrompts>());
+}
+
+QWidget* build_output_window(const model::ParameterSet& parameters,
+                             const model::EnergyTable& data,
+                             const model::Characteristics& characteristics, PassActions actions,
+                             std::shared_ptr<Prompts> prompts)
+{
+    auto* window = new GraphWindow(parameters, data, characteristics, std::move(actions),
+                                   std::move(prompts));
+    window->build();
+    return window;
+}
+
+}  // namespace veltrane::results

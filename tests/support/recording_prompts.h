@@ -1,0 +1,31 @@
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include <QString>
+
+#include "prompts.h"
+
+namespace veltrane::testing {
+
+// Answers the graph window's save dialogs with a scripted path and records what was asked and
+// shown.
+class RecordingPrompts final : public results::Prompts {
+public:
+    QString answer;  // empty: the user cancels
+    std::vector<results::SaveRequest> requests;
+    std::vector<std::pair<QString, QString>> errors;  // title, message
+
+    QString ask_save_path(QWidget*, const results::SaveRequest& request) override
+    {
+        requests.push_back(request);
+        return answer;
+    }
+    void show_error(QWidget*, const QString& title, const QString& message) override
+    {
+        errors.emplace_back(title, message);
+    }
+};
+
+}  // namespace veltrane::testing
