@@ -39,8 +39,7 @@ std::string too_large(std::size_t limit)
 }  // namespace
 
 ReadError::ReadError(std::string path, std::string reason, int error)
-    : std::runtime_error(escaped_at_most(path, 4096) + ": " + escaped(reason)),
-      path_(std::move(path)), reason_(std::move(reason)), error_(error)
+    : FileError(escaped_at_most(path, 4096) + ": " + escaped(reason), path, reason, error)
 {
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstddef>
-#include <stdexcept>
 #include <string>
+
+#include "file_error.h"
 
 // The one reader of every file that Veltrane reads from outside (a case file, a saved figure,
 // the separations of --at), in every front end: read whole, up to one limit, so that /dev/zero
@@ -17,17 +18,9 @@ inline constexpr std::size_t max_read_bytes = std::size_t{256} << 20;
 // The file could not be read. what() is "NAME: REASON" in one line, the name shown escaped;
 // error() is the errno of a failure of the system (EISDIR for a folder), or 0 where the file
 // itself was refused (too large, no regular file).
-class ReadError : public std::runtime_error {
+class ReadError : public FileError {
 public:
     ReadError(std::string path, std::string reason, int error = 0);
-    const std::string& path() const { return path_; }
-    const std::string& reason() const { return reason_; }
-    int error() const { return error_; }
-
-private:
-    std::string path_;
-    std::string reason_;
-    int error_;
 };
 
 struct ReadOptions {

@@ -161,9 +161,9 @@ int create_temporary(const std::string& folder, mode_t mode, std::string& name)
 }  // namespace
 
 WriteError::WriteError(std::string path, std::string reason, int error, std::string_view doing)
-    : std::runtime_error("cannot " + std::string(doing) + " " + escaped_at_most(path, 4096) +
-                         ": " + escaped(reason)),
-      path_(std::move(path)), reason_(std::move(reason)), error_(error)
+    : FileError("cannot " + std::string(doing) + " " + escaped_at_most(path, 4096) + ": " +
+                    escaped(reason),
+                path, reason, error)
 {
 }
 

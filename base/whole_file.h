@@ -1,8 +1,9 @@
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "file_error.h"
 
 // The one writer of every file that Veltrane writes (a table, a case, a figure), from every front
 // end. A file is written whole or not at all: the bytes go into a temporary file with a short
@@ -26,19 +27,12 @@ namespace veltrane::base {
 // The file could not be written. what() names it and says why, in one line ("cannot write
 // out.csv: No space left on device", the name shown escaped); path() and reason() are the two
 // parts, for a front end that words the sentence its own way; error() the errno that goes with
-// the reason (EACCES for a write-protected file, EISDIR for a folder), or 0 for a name that
-// names no file at all (empty, or holding a NUL byte).
-class WriteError : public std::runtime_error {
+// the reason (EACCES for a write-protected file, EISDIR for a folder), or 0 where none does: a
+// name that names no file at all (empty, or holding a NUL byte), or a front end's own reason (a
+// figure's extension that names no image format).
+class WriteError : public FileError {
 public:
     WriteError(std::string path, std::string reason, int error, std::string_view doing = "write");
-    const std::string& path() const { return path_; }
-    const std::string& reason() const { return reason_; }
-    int error() const { return error_; }
-
-private:
-    std::string path_;
-    std::string reason_;
-    int error_;
 };
 
 struct WriteOptions {

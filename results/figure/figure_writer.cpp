@@ -21,7 +21,6 @@
 #include "png_encoder.h"
 #include "saved_file.h"
 #include "tiff_description.h"
-#include "write_error.h"
 
 namespace veltrane::results {
 
@@ -360,9 +359,12 @@ void save_figure(QCustomPlot& plot, const QString& path, const std::string& case
 {
     const QByteArray format = image_format_for(path);
     if (format.isEmpty()) {
-        throw WriteError(path, QStringLiteral("\"%1\" names no image format; use .png, .jpg, "
-                                              ".tif, .pdf or .svg")
-                                   .arg("." + QFileInfo(path).suffix()));
+        throw WriteError(file_name(path),
+                         QStringLiteral("\"%1\" names no image format; use .png, .jpg, .tif, "
+                                        ".pdf or .svg")
+                             .arg("." + QFileInfo(path).suffix())
+                             .toStdString(),
+                         0);
     }
     // The file is opened first, so that a folder that cannot take it fails before the
     // drawing; the image is encoded in memory and reaches the file in one checked write.
@@ -372,7 +374,7 @@ void save_figure(QCustomPlot& plot, const QString& path, const std::string& case
         encoded = is_vector_format(format) ? render_vector_figure(plot, format)
                                            : encode_image(render_figure(plot), format, case_text);
     } catch (const std::runtime_error& failure) {
-        throw WriteError(path, QString::fromStdString(failure.what()));
+        throw WriteError(file_name(path), failure.what(), 0);
     }
     file.write(encoded.constData(), std::size_t(encoded.size()));
     file.commit();

@@ -2,10 +2,6 @@
 
 #include <QFile>
 
-#include "write_error.h"
-#include "shown_text.h"
-#include "whole_file.h"
-
 namespace veltrane::results {
 
 namespace {
@@ -14,48 +10,47 @@ namespace {
 constexpr base::WriteOptions window_options{.clean_up_on_signals = false,
                                             .wait_for_reader = false};
 
-[[noreturn]] void rethrow(const QString& path, const base::WriteError& failure)
-{
-    throw WriteError(path, QString::fromStdString(base::escaped(failure.reason())));
-}
-
 }  // namespace
 
-SavedFile::SavedFile(const QString& path) : path_(path)
+SavedFile::SavedFile(const QString& path)
+    : file_(std::make_unique<base::WholeFile>(file_name(path), window_options))
 {
-    try {
-        file_ = std::make_unique<base::WholeFile>(QFile::encodeName(path).toStdString(),
-                                                  window_options);
-    } catch (const base::WriteError& failure) {
-        rethrow(path_, failure);
-    }
 }
 
 SavedFile::~SavedFile() = default;
 
 void SavedFile::write(const char* data, std::size_t size)
 {
-    try {
-        file_->write(std::string_view(data, size));
-    } catch (const base::WriteError& failure) {
-        rethrow(path_, failure);
-    }
+    file_->write(std::string_view(data, size));
 }
 
-void SavedFile::commit()
-{
-    try {
-        file_->commit();
-    } catch (const base::WriteError& failure) {
-        rethrow(path_, failure);
-    }
-}
+void SavedFile::commit() { file_->commit(); }
 
 void save_whole_file(const QString& path, const char* data, std::size_t size)
 {
     SavedFile file(path);
     file.write(data, size);
     file.commit();
+}
+
+std::string file_name(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QString chosen_name(const std::string& name)
+{
+    return QFile::decodeName(QByteArray::fromStdString(name));
+}
+
+QString failure_sentence(const WriteError& failure)
+{
+    return QStringLiteral("could not write \"%1\": %2")
+        .arg(chosen_name(failure.path()), QString::fromStdString(failure.reason()));
+}
+
+QString failure_message(const WriteError& failure)
+{
+    QString text = failure_sentence(failure);
+    text[0] = text[0].toUpper();
+    return text;
 }
 
 }  // namespace veltrane::results

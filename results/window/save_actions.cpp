@@ -5,7 +5,7 @@
 #include "case_file.h"
 #include "data_export.h"
 #include "figure_writer.h"
-#include "write_error.h"
+#include "saved_file.h"
 
 namespace veltrane::results {
 
@@ -17,8 +17,9 @@ constexpr const char* error_title = "Error";
 // tells the user, who does not read that stream.
 void report(QWidget& window, Prompts& prompts, const char* handler, const WriteError& failure)
 {
-    std::cerr << "veltrane: " << handler << ": " << failure.what() << std::endl;
-    prompts.show_error(&window, error_title, failure.message());
+    std::cerr << "veltrane: " << handler << ": " << failure_sentence(failure).toStdString()
+              << std::endl;
+    prompts.show_error(&window, error_title, failure_message(failure));
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include "compute_energy_table.h"
 #include "energy_plot.h"
 #include "figure_writer.h"
-#include "write_error.h"
 #include "results_support.h"
 
 namespace veltrane::testing {

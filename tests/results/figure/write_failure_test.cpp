@@ -25,7 +25,7 @@
 #include "data_export.h"
 #include "energy_plot.h"
 #include "figure_writer.h"
-#include "write_error.h"
+#include "saved_file.h"
 #include "results_support.h"
 #include "support/write_targets.h"
 
@@ -182,9 +182,9 @@ TEST_P(WriteFailureTest, fails_naming_the_file_and_leaves_it_untouched)
     try {
         write();
         ADD_FAILURE() << "the write succeeded";
-    } catch (const results::WriteError& failure) {
-        EXPECT_EQ(failure.path(), target());
-        EXPECT_TRUE(failure.reason().contains(c.reason)) << failure.what();
+    } catch (const base::WriteError& failure) {
+        EXPECT_EQ(results::chosen_name(failure.path()), target());
+        EXPECT_NE(failure.reason().find(c.reason), std::string::npos) << failure.what();
         EXPECT_NE(std::string(failure.what()).find(target().toStdString()), std::string::npos)
             << failure.what();
     }
@@ -226,9 +226,9 @@ TEST(EveryTarget, is_written_or_refused_as_the_table_of_targets_says)
             try {
                 output.write(writer, path);
                 EXPECT_EQ(prepared.refusal, "") << "written";
-            } catch (const results::WriteError& failure) {
-                EXPECT_EQ(failure.reason().toStdString(), prepared.refusal);
-                EXPECT_EQ(failure.path(), path);
+            } catch (const base::WriteError& failure) {
+                EXPECT_EQ(failure.reason(), prepared.refusal);
+                EXPECT_EQ(results::chosen_name(failure.path()), path);
             }
             prepared.verify(bytes);
         }
@@ -254,8 +254,8 @@ TEST(EveryTarget, a_socket_is_refused_and_left_as_it_was)
     try {
         output.write(Writer::data, target);
         ADD_FAILURE() << "the write succeeded";
-    } catch (const results::WriteError& failure) {
-        EXPECT_EQ(failure.reason().toStdString(), "it is a socket, not a file");
+    } catch (const base::WriteError& failure) {
+        EXPECT_EQ(failure.reason(), "it is a socket, not a file");
     }
     EXPECT_EQ(fs::symlink_status(path.toStdString()).type(), fs::file_type::socket);
 }
@@ -270,8 +270,8 @@ TEST(EveryTarget, a_fifo_that_no_one_reads_is_refused_without_waiting)
     try {
         output.write(Writer::data, target);
         ADD_FAILURE() << "the write succeeded";
-    } catch (const results::WriteError& failure) {
-        EXPECT_EQ(failure.reason().toStdString(), "no program reads from the FIFO");
+    } catch (const base::WriteError& failure) {
+        EXPECT_EQ(failure.reason(), "no program reads from the FIFO");
     }
     EXPECT_EQ(folder_listing(folder.path()), QStringList{"fifo.csv"});
 }
@@ -341,8 +341,8 @@ TEST(Replacement, a_name_beyond_the_longest_fails_saying_so)
     try {
         output.write(Writer::data, path);
         ADD_FAILURE() << "the write succeeded";
-    } catch (const results::WriteError& failure) {
-        EXPECT_EQ(failure.reason().toStdString(), "File name too long");
+    } catch (const base::WriteError& failure) {
+        EXPECT_EQ(failure.reason(), "File name too long");
     }
     EXPECT_TRUE(folder_listing(folder.path()).isEmpty());
 }

@@ -648,6 +648,8 @@ TEST_F(GraphWindowTest, write_failure_is_one_line_on_stderr_and_an_error_box)
         EXPECT_FALSE(reason.isEmpty());
         EXPECT_TRUE(prompts->errors[0].second.contains(prompts->answer));
         EXPECT_TRUE(prompts->errors[0].second.endsWith(reason)) << prompts->errors[0].second.toStdString();
+        EXPECT_EQ(prompts->errors[0].second,
+                  "Could not write \"" + prompts->answer + "\": " + reason);
     }
     // The window stays as it was, ready for another try.
     EXPECT_TRUE(folder_listing(folder.path()).isEmpty());
