@@ -125,8 +125,8 @@ bool PassLoop::compute(model::EnergyComputation& computed,
                        model::Characteristics& characteristics)
 {
     // The input window hands on only sets that RUN's tests let through, which the model
-    // computes; the model checks the set all the same before any arithmetic and names what it
-    // refuses.
+    // computes; the run step tests the set all the same before any arithmetic, as it does for
+    // every front end, and names what it refuses.
     std::vector<std::string> reasons;
     try {
         model::Request request(parameters_, "as entered");

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <pybind11/numpy.h>
@@ -12,6 +13,7 @@
 
 #include "arguments.h"
 #include "case_files.h"
+#include "characteristic_table.h"
 #include "errors.h"
 #include "parameter_names.h"
 #include "results_to_python.h"
@@ -138,6 +140,44 @@ py::tuple names()
     return py::tuple(names);
 }
 
+// `text` in lines of at most 88 characters, broken at spaces outside brackets, so that
+// "(len(first), len(second), ...)" stays on one line; each line ends in a line feed.
+std::string wrapped(const std::string& text)
+{
+    constexpr std::size_t width = 88;
+    std::string lines;
+    std::size_t line_start = 0;
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t end = begin;
+        int depth = 0;
+        for (; end < text.size() && (text[end] != ' ' || depth > 0); ++end) {
+            depth += text[end] == '(' ? 1 : text[end] == ')' ? -1 : 0;
+        }
+        const std::string_view word(text.data() + begin, end - begin);
+        if (lines.size() > line_start && lines.size() - line_start + 1 + word.size() > width) {
+            lines += '\n';
+            line_start = lines.size();
+        } else if (lines.size() > line_start) {
+            lines += ' ';
+        }
+        lines += word;
+        begin = end + 1;
+    }
+    return lines + '\n';
+}
+
+// The names of the characteristics a sweep returns, in their order: "barrier_energy,
+// barrier_separation, ...".
+std::string characteristic_names()
+{
+    std::string names;
+    for (const model::Characteristic& number : model::characteristic_table) {
+        names += (names.empty() ? "" : ", ") + std::string(number.name);
+    }
+    return names;
+}
+
 // The common head of the functions' docstrings: how parameters are given.
 const std::string parameters_doc = R"(
 Parameters are keyword arguments, by the names of Veltrane's parameter set; those not given
@@ -221,17 +261,18 @@ The same model, parameters and range tests as the Veltrane window and veltrane-t
            parameters_doc)
               .c_str());
     m.def("sweep", &sweep,
-          ("The characteristics of many cases at once, computed on every core without the GIL.\n"
-           "A number given as a sequence (a list, a numpy array) is swept over its values; the\n"
-           "cases are every combination, and each result is an array of shape\n"
-           "(len(first), len(second), ...), in the order the sequences are given. Returns a\n"
-           "dict of such arrays: barrier_energy, barrier_separation, secondary_minimum_energy,\n"
-           "secondary_minimum_separation, debye_length, overlap_onset, stability_ratio,\n"
-           "log10_stability_ratio (NaN where absent), 'unit', and 'axes': each swept number's\n"
-           "values, in order. Element [i, j] equals characteristics() of that case. With\n"
-           "frame=True it returns a pandas DataFrame instead: a row per case, a column per swept\n"
-           "number and per characteristic, the unit in .attrs['unit']. A case that a range test\n"
-           "refuses raises ValueError naming it, before anything is computed.\n" +
+          ("The characteristics of many cases at once, computed on every core without the GIL.\n" +
+           wrapped("A number given as a sequence (a list, a numpy array) is swept over its "
+                   "values; the cases are every combination, and each result is an array of "
+                   "shape (len(first), len(second), ...), in the order the sequences are given. "
+                   "Returns a dict of such arrays: " +
+                   characteristic_names() +
+                   " (NaN where absent), 'unit', and 'axes': each swept number's values, in "
+                   "order. Element [i, j] equals characteristics() of that case. With "
+                   "frame=True it returns a pandas DataFrame instead: a row per case, a column "
+                   "per swept number and per characteristic, the unit in .attrs['unit']. A case "
+                   "that a range test refuses raises ValueError naming it, before anything is "
+                   "computed.") +
            parameters_doc)
               .c_str());
     m.def("ccc", &ccc,
