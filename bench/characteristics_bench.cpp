@@ -80,6 +80,18 @@ void run_pass(benchmark::State& state)
     }
 }
 
+// What the run step adds to the computation: the request made and tested.
+void run_tests(benchmark::State& state)
+{
+    const ParameterSet p = case_of(state);
+    for (auto _ : state) {
+        Request request(p, "benchmark");
+        request.ask(Output::table);
+        check(request);
+        benchmark::DoNotOptimize(request.parameters());
+    }
+}
+
 // Arguments: particle_No (1 sphere, 2 cylinder), interaction_No (1 electrostatic, 2 steric),
 // largest grid (0 or 1).
 BENCHMARK(characteristics)
@@ -94,6 +106,10 @@ BENCHMARK(table_and_characteristics)
     ->ArgsProduct({{1, 2}, {1, 2}, {1}})
     ->ArgNames({"shape", "repulsion", "largest"})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(run_tests)
+    ->ArgsProduct({{1, 2}, {1, 2}, {1}})
+    ->ArgNames({"shape", "repulsion", "largest"})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(run_table)
     ->ArgsProduct({{1, 2}, {1, 2}, {1}})
     ->ArgNames({"shape", "repulsion", "largest"})

@@ -110,9 +110,8 @@ void take_parameter(Invocation& request, const Word& word, std::string_view whol
         }
         try {
             request.asked.select(word.name, word.value);
-        } catch (const model::NameError& failure) {
-            throw UsageError(std::string(whole_word) + ": " + failure.what());
-        } catch (const model::RequestError& failure) {
+        } catch (const model::Error& failure) {
+            // A choice it does not offer, or one given twice.
             throw UsageError(std::string(whole_word) + ": " + failure.what());
         }
         return;
@@ -121,9 +120,8 @@ void take_parameter(Invocation& request, const Word& word, std::string_view whol
         request.asked.expect_number(*field);
         request.asked.give(*field, model::read_script_number(*field, word.value),
                           std::string(word.value));
-    } catch (const model::RequestError& failure) {
-        throw UsageError(std::string(whole_word) + ": " + failure.what());
-    } catch (const model::ReadError& failure) {
+    } catch (const model::Error& failure) {
+        // Text that does not read, or a number given twice.
         throw UsageError(std::string(whole_word) + ": " + failure.what());
     }
 }

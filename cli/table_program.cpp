@@ -201,6 +201,29 @@ std::string command_line_text(model::Refusal refusal)
     return {};
 }
 
+// A model error as its lines on stderr and the exit status.
+int model_error_status(const model::Error& error)
+{
+    if (const auto* refusal = dynamic_cast<const model::RefusalError*>(&error)) {
+        say(command_line_text(refusal->refusal()));
+        return refused;
+    }
+    if (const auto* refusal = dynamic_cast<const model::RefusedError*>(&error)) {
+        for (const std::string& line : refusal->lines()) {
+            say(line);
+        }
+        return refused;
+    }
+    if (dynamic_cast<const model::NoCriticalConcentration*>(&error) != nullptr) {
+        say(std::string("no critical coagulation concentration: ") + error.what());
+        return failed;
+    }
+    // A word the model's request refuses; or, past the tests, a set the model cannot compute
+    // after all, as a last guard.
+    say(error.what());
+    return refused;
+}
+
 // Every failure of a command as its lines on stderr and the exit status: the one place where
 // the model's errors and the command's own are worded for the command line.
 int failure_status(const std::exception_ptr& failure)
@@ -219,22 +242,8 @@ int failure_status(const std::exception_ptr& failure)
     } catch (const StandardOutputError& failure) {
         say(failure.what());
         return failed;
-    } catch (const model::NoCriticalConcentration& none) {
-        say(std::string("no critical coagulation concentration: ") + none.what());
-        return failed;
-    } catch (const model::RefusalError& refusal) {
-        say(command_line_text(refusal.refusal()));
-        return refused;
-    } catch (const model::RefusedError& refusal) {
-        for (const std::string& line : refusal.lines()) {
-            say(line);
-        }
-        return refused;
     } catch (const model::Error& error) {
-        // A word the model's request refuses; or, past the tests, a set the model cannot
-        // compute after all, as a last guard.
-        say(error.what());
-        return refused;
+        return model_error_status(error);
     }
 }
 
