@@ -18,7 +18,6 @@
 #include "command_line.h"
 #include "help_text.h"
 #include "characteristics.h"
-#include "compute_energy_table.h"
 #include "critical_concentration.h"
 #include "csv_format.h"
 #include "sweep.h"
