@@ -3,6 +3,7 @@
 #include <exception>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QEventLoop>
@@ -12,9 +13,9 @@
 #include "case_dialogs.h"
 #include "range_error_box.h"
 #include "start_window.h"
-#include "compute_energy_table.h"
 #include "domain_check.h"
 #include "prompts.h"
+#include "run.h"
 
 namespace veltrane::app {
 
@@ -33,6 +34,19 @@ void run_until_destroyed(QWidget* window, QEventLoop& loop)
     }
     // QUIT stops the loop before the deferred deletion of its window has run.
     delete alive.data();
+}
+
+// What the model refuses, as the range error box lists it: the reason of each problem, without
+// the value, which the form beside the box shows.
+std::vector<std::string> box_reasons(const model::Error& error)
+{
+    if (const auto* refused = dynamic_cast<const model::RefusedError*>(&error)) {
+        return model::reasons(refused->problems());
+    }
+    if (const auto* domain = dynamic_cast<const model::DomainError*>(&error)) {
+        return model::reasons(domain->problems());
+    }
+    return {error.reason()};
 }
 
 }  // namespace
@@ -111,15 +125,18 @@ bool PassLoop::compute(model::EnergyComputation& computed,
                        model::Characteristics& characteristics)
 {
     // The input window hands on only sets that RUN's tests let through, which the model
-    // computes; the model checks the set all the same before any arithmetic and names what it
-    // refuses.
+    // computes; the run step tests the set all the same before any arithmetic, as it does for
+    // every front end, and names what it refuses.
     std::vector<std::string> reasons;
     try {
-        computed = model::compute_energy(parameters_);
-        characteristics = model::characterise(parameters_, computed);
+        model::Request request(parameters_, "as entered");
+        request.ask(model::Output::pass);
+        model::Result result = model::run(request);
+        computed = std::move(result.energies);
+        characteristics = *result.characteristics;
         return true;
-    } catch (const model::DomainError& error) {
-        reasons = model::reasons(error.problems());
+    } catch (const model::Error& error) {
+        reasons = box_reasons(error);
     } catch (const std::exception& failure) {
         // Such as memory running out for a large grid: the pass is given up, the run goes on.
         std::cerr << "veltrane: compute_energy_table: " << failure.what() << std::endl;

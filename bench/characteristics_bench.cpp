@@ -1,10 +1,12 @@
 // Speed of the characteristics of a pass (barrier, secondary minimum, Debye length, stability
 // ratio) beside the table they are read from: the default 200-row pass and the largest grid
-// (1,000,001 separations), spheres in both repulsions and the electrostatic cylinders.
+// (1,000,001 separations), spheres in both repulsions and the electrostatic cylinders; and the
+// same through the run step, to show that it adds nothing.
 #include <benchmark/benchmark.h>
 
 #include "characteristics.h"
 #include "compute_energy_table.h"
+#include "run.h"
 #include "support/grids.h"
 
 namespace veltrane::model {
@@ -54,6 +56,42 @@ void table_and_characteristics(benchmark::State& state)
     }
 }
 
+// The same two through the run step the front ends take, the request made and tested each
+// time: the table moved into the result, never copied.
+void run_table(benchmark::State& state)
+{
+    const ParameterSet p = case_of(state);
+    for (auto _ : state) {
+        Request request(p, "benchmark");
+        request.ask(Output::table);
+        const Result result = run(request);
+        benchmark::DoNotOptimize(result.energies.data.column(total).data());
+    }
+}
+
+void run_pass(benchmark::State& state)
+{
+    const ParameterSet p = case_of(state);
+    for (auto _ : state) {
+        Request request(p, "benchmark");
+        request.ask(Output::pass);
+        const Result result = run(request);
+        benchmark::DoNotOptimize(result.characteristics->barrier);
+    }
+}
+
+// What the run step adds to the computation: the request made and tested.
+void run_tests(benchmark::State& state)
+{
+    const ParameterSet p = case_of(state);
+    for (auto _ : state) {
+        Request request(p, "benchmark");
+        request.ask(Output::table);
+        check(request);
+        benchmark::DoNotOptimize(request.parameters());
+    }
+}
+
 // Arguments: particle_No (1 sphere, 2 cylinder), interaction_No (1 electrostatic, 2 steric),
 // largest grid (0 or 1).
 BENCHMARK(characteristics)
@@ -65,6 +103,18 @@ BENCHMARK(table)
     ->ArgNames({"shape", "repulsion", "largest"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(table_and_characteristics)
+    ->ArgsProduct({{1, 2}, {1, 2}, {1}})
+    ->ArgNames({"shape", "repulsion", "largest"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(run_tests)
+    ->ArgsProduct({{1, 2}, {1, 2}, {1}})
+    ->ArgNames({"shape", "repulsion", "largest"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(run_table)
+    ->ArgsProduct({{1, 2}, {1, 2}, {1}})
+    ->ArgNames({"shape", "repulsion", "largest"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(run_pass)
     ->ArgsProduct({{1, 2}, {1, 2}, {1}})
     ->ArgNames({"shape", "repulsion", "largest"})
     ->Unit(benchmark::kMillisecond);

@@ -101,7 +101,7 @@ model::SweepAxis sweep_axis(const SweepWords& words)
     }
 }
 
-void take_parameter(Request& request, const Word& word, std::string_view whole_word)
+void take_parameter(Invocation& request, const Word& word, std::string_view whole_word)
 {
     const FieldSpec* field = model::find_field(word.name);
     if (field == nullptr) {
@@ -110,9 +110,8 @@ void take_parameter(Request& request, const Word& word, std::string_view whole_w
         }
         try {
             request.asked.select(word.name, word.value);
-        } catch (const model::NameError& failure) {
-            throw UsageError(std::string(whole_word) + ": " + failure.what());
-        } catch (const model::RequestError& failure) {
+        } catch (const model::Error& failure) {
+            // A choice it does not offer, or one given twice.
             throw UsageError(std::string(whole_word) + ": " + failure.what());
         }
         return;
@@ -121,9 +120,8 @@ void take_parameter(Request& request, const Word& word, std::string_view whole_w
         request.asked.expect_number(*field);
         request.asked.give(*field, model::read_script_number(*field, word.value),
                           std::string(word.value));
-    } catch (const model::RequestError& failure) {
-        throw UsageError(std::string(whole_word) + ": " + failure.what());
-    } catch (const model::ReadError& failure) {
+    } catch (const model::Error& failure) {
+        // Text that does not read, or a number given twice.
         throw UsageError(std::string(whole_word) + ": " + failure.what());
     }
 }
@@ -147,7 +145,7 @@ std::optional<std::string_view> option_value(std::span<const std::string_view> w
 }
 
 // The options that go with one output only.
-void check_combination(const Request& r, bool characteristics, bool ccc, bool digits)
+void check_combination(const Invocation& r, bool characteristics, bool ccc, bool digits)
 {
     const bool swept = !r.asked.sweeps().empty();
     if (r.save_case_file && swept) {
@@ -184,7 +182,7 @@ void check_combination(const Request& r, bool characteristics, bool ccc, bool di
 }
 
 // The sweeps, the plate rule and the output asked for, by the request's rules.
-void finish(Request& request, const std::vector<SweepWords>& sweeps, bool characteristics,
+void finish(Invocation& request, const std::vector<SweepWords>& sweeps, bool characteristics,
             bool ccc, bool digits)
 {
     // The names and the number of sets, before a value of a sweep is made.
@@ -192,31 +190,24 @@ void finish(Request& request, const std::vector<SweepWords>& sweeps, bool charac
     for (const SweepWords& sweep : sweeps) {
         planned.push_back({sweep.field, sweep.count});
     }
-    try {
-        request.asked.plan_sweeps(planned);
-    } catch (const model::RequestError& failure) {
-        throw UsageError(failure.what());
-    }
+    request.asked.plan_sweeps(planned);
     for (const SweepWords& sweep : sweeps) {
         request.asked.add_sweep(sweep_axis(sweep));
     }
-    try {
-        request.asked.apply_plate_rule();
-        check_combination(request, characteristics, ccc, digits);
-        request.asked.ask(ccc                               ? Output::ccc
-                          : !request.asked.sweeps().empty() ? Output::sweep
-                          : characteristics                 ? Output::characteristics
-                                                            : Output::table);
-    } catch (const model::RequestError& failure) {
-        throw UsageError(failure.what());
-    }
+    request.asked.apply_plate_rule();
+    check_combination(request, characteristics, ccc, digits);
+    request.asked.ask(ccc                               ? Output::ccc
+                      : !request.asked.sweeps().empty() ? Output::sweep
+                      : characteristics                 ? Output::characteristics
+                      : request.at_file                 ? Output::energies_at
+                                                        : Output::table);
 }
 
 }  // namespace
 
-Request read_command_line(std::span<const std::string_view> words)
+Invocation read_command_line(std::span<const std::string_view> words)
 {
-    Request request;
+    Invocation request;
     bool characteristics = false;
     bool ccc = false;
     bool digits = false;
@@ -300,8 +291,7 @@ Request read_command_line(std::span<const std::string_view> words)
     }
     if (request.case_file) {
         try {
-            request.asked = model::Request(model::command_line_wording,
-                                           model::read_case_file(*request.case_file),
+            request.asked = model::Request(model::read_case_file(*request.case_file),
                                            "from " + *request.case_file);
         } catch (const model::CaseError& failure) {
             throw UsageError(std::string("--case ") + failure.what());

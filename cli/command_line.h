@@ -22,9 +22,10 @@ public:
 
 using model::Output;
 
-struct Request {
+// A command: the model's request it makes, and how its output is written.
+struct Invocation {
     // The parameters, the numbers given and swept, and the output asked for.
-    model::Request asked{model::command_line_wording};
+    model::Request asked;
     bool json = false;
     model::csv::Digits digits = model::csv::Digits::five;
     std::optional<std::string> output_file;  // -o FILE; stdout without it
@@ -41,7 +42,8 @@ struct Request {
 // Reads the words after the program's name. Values are read by their field's reading and
 // stored, selections set by name, and for a plate pair radius2 takes the radius; no range is
 // tested here. With --case, the case file is read (and tested) first and the name=value words
-// override its values, wherever they stand. Throws UsageError.
-Request read_command_line(std::span<const std::string_view> words);
+// override its values, wherever they stand. Throws UsageError, and model::Error for what the
+// model's request refuses, worded by the one place that words the model's errors.
+Invocation read_command_line(std::span<const std::string_view> words);
 
 }  // namespace veltrane::cli

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <new>
@@ -17,12 +18,12 @@
 #include "command_line.h"
 #include "help_text.h"
 #include "characteristics.h"
-#include "compute_energy_table.h"
 #include "critical_concentration.h"
 #include "csv_format.h"
 #include "sweep.h"
 #include "progress_bar.h"
 #include "readings.h"
+#include "run.h"
 #include "value_text.h"
 #include "bounded_read.h"
 #include "shown_text.h"
@@ -85,7 +86,7 @@ private:
 };
 
 // The file of --save-case; none where the case goes to the standard output ("-").
-std::optional<std::string> case_target(const Request& request)
+std::optional<std::string> case_target(const Invocation& request)
 {
     if (!request.save_case_file || *request.save_case_file == "-") {
         return std::nullopt;
@@ -93,7 +94,7 @@ std::optional<std::string> case_target(const Request& request)
     return request.save_case_file;
 }
 
-void write_table(const Request& request, const model::EnergyTable& data, Destination& out)
+void write_table(const Invocation& request, const model::EnergyTable& data, Destination& out)
 {
     model::csv::write_table(data, model::table_layout(request.asked.parameters()),
                             request.asked.parameters().unit, request.digits,
@@ -149,7 +150,7 @@ std::vector<double> read_separations(const std::string& file)
     return separations;
 }
 
-void write_sweep(const Request& request, const model::Sweep& sweep,
+void write_sweep(const Invocation& request, const model::Sweep& sweep,
                  const std::vector<model::Characteristics>& results, Destination& out)
 {
     std::string text;
@@ -171,132 +172,66 @@ void write_sweep(const Request& request, const model::Sweep& sweep,
     flush(true);
 }
 
-int run(Request& request)
+// The separations of --at, read once the request is taken and before anything is computed.
+// Throws UsageError.
+std::vector<double> checked_separations(const std::string& file)
 {
-    model::Request& asked = request.asked;
-    if (asked.output() == Output::sweep) {
-        try {
-            asked.sweep();
-        } catch (const std::invalid_argument& failure) {
-            say(std::string("--sweep: ") + failure.what());
-            return refused;
+    std::vector<double> separations = read_separations(file);
+    for (std::size_t i = 0; i < separations.size(); ++i) {
+        if (!(separations[i] > 0)) {
+            throw UsageError("--at: separation " + std::to_string(i + 1) + " of " +
+                             std::to_string(separations.size()) + " is " +
+                             model::shortest_text(separations[i]) +
+                             ": a separation must be above 0");
         }
     }
-    // Every set of a sweep is tested before any is computed, so that a refused one stops the
-    // sweep before it has cost anything and nothing is written.
-    if (const std::vector<std::string> lines = asked.refusals(); !lines.empty()) {
-        for (const std::string& line : lines) {
+    return separations;
+}
+
+// The refusal of an output that the rest of the command rules out, in the command line's words.
+std::string command_line_text(model::Refusal refusal)
+{
+    switch (refusal) {
+    case model::Refusal::ccc_needs_electrostatic:
+        return "--ccc needs repulsion=electrostatic or repulsion=both";
+    case model::Refusal::ccc_given_ion_conc:
+        return "--ccc searches the concentration itself: leave out ion_conc";
+    }
+    return {};
+}
+
+// A model error as its lines on stderr and the exit status.
+int model_error_status(const model::Error& error)
+{
+    if (const auto* refusal = dynamic_cast<const model::RefusalError*>(&error)) {
+        say(command_line_text(refusal->refusal()));
+        return refused;
+    }
+    if (const auto* refusal = dynamic_cast<const model::RefusedError*>(&error)) {
+        for (const std::string& line : refusal->lines()) {
             say(line);
         }
         return refused;
     }
-
-    // The separations of --at, read before anything is computed.
-    std::vector<double> separations;
-    if (request.at_file) {
-        try {
-            separations = read_separations(*request.at_file);
-        } catch (const UsageError& failure) {
-            say(failure.what());
-            return refused;
-        }
-        for (std::size_t i = 0; i < separations.size(); ++i) {
-            if (!(separations[i] > 0)) {
-                say("--at: separation " + std::to_string(i + 1) + " of " +
-                    std::to_string(separations.size()) + " is " +
-                    model::shortest_text(separations[i]) + ": a separation must be above 0");
-                return refused;
-            }
-        }
-    }
-    // Everything is computed before the output is opened, so that a failure leaves no file
-    // behind; a target that cannot be written is refused before the computing starts.
-    const std::optional<std::string> case_file = case_target(request);
-    if (request.output_file) {
-        WholeFile::check(*request.output_file);
-    }
-    if (case_file) {
-        WholeFile::check(*case_file);
-    }
-    const model::ParameterSet& parameters = asked.parameters();
-    // The outputs of one command are written all or none: both are written in full before
-    // either replaces its file, so that a case that cannot be written leaves the table's file
-    // as it was.
-    const auto deliver = [&](const std::function<void(Destination&)>& write_output) {
-        Destination out(request.output_file);
-        std::optional<Destination> case_out;
-        if (request.save_case_file) {
-            case_out.emplace(case_file);
-        }
-        write_output(out);
-        if (case_out) {
-            case_out->write(model::case_text(parameters));
-        }
-        out.finish();
-        if (case_out) {
-            case_out->finish();
-        }
-    };
-    switch (asked.output()) {
-    case Output::table: {
-        const model::EnergyTable data =
-            request.at_file ? model::compute_energies_at(parameters, separations)
-                            : model::compute_energy_table(parameters);
-        deliver([&](Destination& out) { write_table(request, data, out); });
-        break;
-    }
-    case Output::characteristics: {
-        const model::Characteristics c = model::characterise(parameters);
-        deliver([&](Destination& out) {
-            out.write(request.json ? characteristics_json(c) + "\n" : characteristics_text(c));
-        });
-        break;
-    }
-    case Output::sweep: {
-        std::vector<model::Characteristics> results;
-        {
-            ProgressBar bar(asked.sweep().size());
-            results = model::characterise_sweep(asked.sweep(),
-                                                [&](std::size_t done) { bar.update(done); });
-        }
-        deliver([&](Destination& out) { write_sweep(request, asked.sweep(), results, out); });
-        break;
-    }
-    case Output::ccc: {
-        const model::CriticalConcentration ccc =
-            model::critical_coagulation_concentration(parameters);
-        deliver([&](Destination& out) {
-            out.write((request.json ? ccc_json(ccc) : ccc_text(ccc)) + "\n");
-        });
-        break;
-    }
-    }
-    return done;
-}
-
-}  // namespace
-
-int run_table_program(std::span<const std::string_view> words)
-{
-    Request request;
-    try {
-        request = read_command_line(words);
-    } catch (const UsageError& failure) {
-        say(failure.what());
-        return refused;
-    } catch (const std::bad_alloc&) {
-        say("out of memory");
+    if (dynamic_cast<const model::NoCriticalConcentration*>(&error) != nullptr) {
+        say(std::string("no critical coagulation concentration: ") + error.what());
         return failed;
     }
-    if (request.help) {
-        if (const int error = write_all(STDOUT_FILENO, help_text()); error != 0) {
-            say(std::string("cannot write to the standard output: ") + std::strerror(error));
-            return failed;
-        }
-        return done;
-    }
+    // A word the model's request refuses; or, past the tests, a set the model cannot compute
+    // after all, as a last guard.
+    say(error.what());
+    return refused;
+}
+
+// Every failure of a command as its lines on stderr and the exit status: the one place where
+// the model's errors and the command's own are worded for the command line.
+int failure_status(const std::exception_ptr& failure)
+{
     try {
-        return run(request);
+        std::rethrow_exception(failure);
+    } catch (const UsageError& refusal) {
+        say(refusal.what());
+        return refused;
     } catch (const std::bad_alloc&) {
         say("out of memory");
         return failed;
@@ -306,13 +241,91 @@ int run_table_program(std::span<const std::string_view> words)
     } catch (const StandardOutputError& failure) {
         say(failure.what());
         return failed;
-    } catch (const model::NoCriticalConcentration& failure) {
-        say(std::string("no critical coagulation concentration: ") + failure.what());
-        return failed;
-    } catch (const model::DomainError& failure) {
-        // The tests above let through only sets the model computes; this is a last guard.
-        say(failure.what());
-        return refused;
+    } catch (const model::Error& error) {
+        return model_error_status(error);
+    }
+}
+
+int run(Invocation& request)
+{
+    model::Request& asked = request.asked;
+    const std::optional<std::string> case_file = case_target(request);
+    std::optional<ProgressBar> bar;
+    model::RunSteps steps;
+    // Every set of a sweep is tested before any is computed, so that a refused one stops the
+    // sweep before it has cost anything and nothing is written. Everything is computed before
+    // the output is opened, so that a failure leaves no file behind; a target that cannot be
+    // written is refused before the computing starts.
+    steps.accepted = [&](model::Request& taken) {
+        if (request.at_file) {
+            taken.set_separations(checked_separations(*request.at_file));
+        }
+        if (request.output_file) {
+            WholeFile::check(*request.output_file);
+        }
+        if (case_file) {
+            WholeFile::check(*case_file);
+        }
+        if (taken.output() == Output::sweep) {
+            bar.emplace(taken.sweep().size());
+        }
+    };
+    steps.computed = [&](std::size_t done) { bar->update(done); };
+    const model::Result result = model::run(asked, steps);
+    bar.reset();
+
+    const model::ParameterSet& parameters = asked.parameters();
+    // The outputs of one command are written all or none: both are written in full before
+    // either replaces its file, so that a case that cannot be written leaves the table's file
+    // as it was.
+    Destination out(request.output_file);
+    std::optional<Destination> case_out;
+    if (request.save_case_file) {
+        case_out.emplace(case_file);
+    }
+    switch (asked.output()) {
+    case Output::table:
+    case Output::energies_at:
+    case Output::pass:
+        write_table(request, result.energies.data, out);
+        break;
+    case Output::characteristics:
+        out.write(request.json ? characteristics_json(*result.characteristics) + "\n"
+                               : characteristics_text(*result.characteristics));
+        break;
+    case Output::sweep:
+        write_sweep(request, asked.sweep(), result.sweep, out);
+        break;
+    case Output::ccc:
+        out.write((request.json ? ccc_json(*result.ccc) : ccc_text(*result.ccc)) + "\n");
+        break;
+    }
+    if (case_out) {
+        case_out->write(model::case_text(parameters));
+    }
+    out.finish();
+    if (case_out) {
+        case_out->finish();
+    }
+    return done;
+}
+
+}  // namespace
+
+int run_table_program(std::span<const std::string_view> words)
+{
+    try {
+        Invocation request = read_command_line(words);
+        if (request.help) {
+            if (const int error = write_all(STDOUT_FILENO, help_text()); error != 0) {
+                say(std::string("cannot write to the standard output: ") + std::strerror(error));
+                return failed;
+            }
+            return done;
+        }
+        return run(request);
+    } catch (...) {
+        return failure_status(std::current_exception());
     }
 }
 

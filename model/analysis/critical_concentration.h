@@ -3,6 +3,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "model_error.h"
 #include "parameter_set.h"
 
 // The critical coagulation concentration: the electrolyte concentration at which the energy
@@ -22,9 +23,9 @@ struct CriticalConcentration {
 // No concentration of the searched range makes the barrier vanish (it stays above 0 up to
 // ccc_search_to, or there is none above 0 at any), or the case is not electrostatic. The
 // message says which.
-class NoCriticalConcentration : public std::runtime_error {
+class NoCriticalConcentration : public Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 // The concentration c at which the barrier height first falls to 0 as the concentration rises

@@ -265,7 +265,7 @@ std::vector<std::string> capped(std::vector<std::string> lines)
 }  // namespace
 
 CaseError::CaseError(std::vector<std::string> lines)
-    : std::runtime_error(joined(capped(lines))), lines_(capped(std::move(lines)))
+    : Error(joined(capped(lines))), lines_(capped(std::move(lines)))
 {
 }
 
@@ -333,7 +333,7 @@ ParameterSet read_case(std::string_view text)
     check_version(document);
 
     // Every key by its kind first, each refusal a line; the rules of entered values after.
-    Request request(python_wording);
+    Request request;
     std::vector<std::string> refusals;
     struct Given {
         const FieldSpec* field;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model_error.h"
 #include "parameter_set.h"
 
 // A case file: one whole case (every selection and every number) as a small JSON object, which
@@ -50,7 +51,7 @@ inline constexpr std::size_t max_case_bytes = std::size_t{1} << 20;
 // says why the text is no case at all; what() is the lines joined by "; ". Lines are printable
 // UTF-8 (other bytes shown escaped, "\xff") and not without end: beyond five problems the fifth
 // line counts the rest ("and 19996 more").
-class CaseError : public std::runtime_error {
+class CaseError : public Error {
 public:
     explicit CaseError(std::vector<std::string> lines);
     const std::vector<std::string>& lines() const { return lines_; }

@@ -146,7 +146,9 @@ std::string list_reasons(const std::vector<DomainProblem>& problems)
 }  // namespace
 
 DomainError::DomainError(std::vector<DomainProblem> problems)
-    : std::runtime_error(list_reasons(problems)), problems_(std::move(problems))
+    : Error(list_reasons(problems), problems.empty() ? std::string() : problems.front().reason,
+            problems.empty() ? nullptr : problems.front().field),
+      problems_(std::move(problems))
 {
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model_error.h"
 #include "parameter_set.h"
 
 namespace veltrane::model {
@@ -54,7 +55,7 @@ std::vector<DomainProblem> check_domain(const ParameterSet& parameters);
 std::vector<std::string> reasons(const std::vector<DomainProblem>& problems);
 
 // Thrown for a set that cannot be computed; what() lists the reasons.
-class DomainError : public std::runtime_error {
+class DomainError : public Error {
 public:
     explicit DomainError(std::vector<DomainProblem> problems);
     const std::vector<DomainProblem>& problems() const { return problems_; }

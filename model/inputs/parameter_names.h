@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "model_error.h"
 #include "parameter_set.h"
 
 // The names by which the command line and the Python module take parameters: each number by
@@ -18,9 +19,9 @@ inline constexpr std::string_view unit_key = units.key;
 
 // A name that names no parameter, or a choice that a selection does not offer; the message
 // lists what would be accepted.
-class NameError : public std::invalid_argument {
+class NameError : public Error {
 public:
-    using std::invalid_argument::invalid_argument;
+    using Error::Error;
 };
 
 // The number of that name, or null.

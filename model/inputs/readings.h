@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "model_error.h"
 #include "number.h"
 
 namespace veltrane::model {
@@ -14,17 +15,9 @@ namespace veltrane::model {
 //   cannot read "1e999" as a real number: it is beyond the largest real number
 // reason() is the same reason in words for the user, with the text itself as its subject:
 //   1e999 is beyond the largest real number
-class ReadError : public std::runtime_error {
+class ReadError : public Error {
 public:
-    ReadError(const std::string& what, std::string reason)
-        : std::runtime_error(what), reason_(std::move(reason))
-    {
-    }
-
-    const std::string& reason() const { return reason_; }
-
-private:
-    std::string reason_;
+    ReadError(const std::string& what, std::string reason) : Error(what, std::move(reason)) {}
 };
 
 // Real reading: white space at both ends is dropped; the rest must be an optional sign, digits

@@ -15,7 +15,48 @@ namespace {
 // Wide enough for the product of any two whole numbers' difference and a count.
 __extension__ typedef __int128 Wide;
 
+// Lines joined as one message.
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string message;
+    for (const std::string& line : lines) {
+        if (!message.empty()) {
+            message += "; ";
+        }
+        message += line;
+    }
+    return message;
+}
+
+std::string plain_text(Refusal refusal)
+{
+    switch (refusal) {
+    case Refusal::ccc_needs_electrostatic:
+        return "the search for the critical coagulation concentration needs the electrostatic "
+               "repulsion";
+    case Refusal::ccc_given_ion_conc:
+        return "the search for the critical coagulation concentration finds ion_conc itself: "
+               "leave it out";
+    }
+    return {};
+}
+
 }  // namespace
+
+RefusalError::RefusalError(Refusal refusal)
+    : RequestError(plain_text(refusal),
+                   refusal == Refusal::ccc_given_ion_conc ? &fields::ion_conc : nullptr),
+      refusal_(refusal)
+{
+}
+
+RefusedError::RefusedError(std::vector<DomainProblem> problems, std::vector<std::string> lines)
+    : RequestError(joined(lines), problems.empty() ? std::string() : problems.front().reason,
+                   problems.empty() ? nullptr : problems.front().field),
+      problems_(std::move(problems)),
+      lines_(std::move(lines))
+{
+}
 
 SweepAxis evenly_spaced(const FieldSpec& field, Number from, Number to, std::size_t count,
                         bool logarithmic)
@@ -129,12 +170,10 @@ void Request::ask(Output output)
 {
     if (output == Output::ccc) {
         if (!has_electrostatic(interaction(parameters_))) {
-            throw RequestError(std::string(wording_.ccc) + " needs " +
-                               std::string(wording_.electrostatic));
+            throw RefusalError(Refusal::ccc_needs_electrostatic);
         }
         if (is_given(fields::ion_conc)) {
-            throw RequestError(std::string(wording_.ccc) +
-                               " searches the concentration itself: leave out ion_conc");
+            throw RefusalError(Refusal::ccc_given_ion_conc);
         }
     }
     for (const SweepAxis& axis : sweeps_) {
@@ -148,6 +187,11 @@ void Request::ask(Output output)
     output_ = output;
 }
 
+std::vector<std::string> Request::refusals(const std::function<void(std::size_t)>& progress)
+{
+    return test(progress).lines;
+}
+
 const Sweep& Request::sweep()
 {
     if (!sweep_) {
@@ -156,14 +200,16 @@ const Sweep& Request::sweep()
     return *sweep_;
 }
 
-std::vector<std::string> Request::refusals(const std::function<void(std::size_t)>& progress)
+Request::Refusals Request::test(const std::function<void(std::size_t)>& progress)
 {
     const std::vector<const FieldSpec*> entered = fields_of(given_);
     if (output_ != Output::sweep) {
-        return refusal_texts(check_entries(parameters_, entered), given_, sweeps_, parameters_,
-                             origin_);
+        std::vector<DomainProblem> problems = check_entries(parameters_, entered);
+        std::vector<std::string> lines =
+            refusal_texts(problems, given_, sweeps_, parameters_, origin_);
+        return {std::move(problems), std::move(lines)};
     }
-    const std::optional<RefusedSet> refused = check_sweep(sweep(), entered, progress);
+    std::optional<RefusedSet> refused = check_sweep(sweep(), entered, progress);
     if (!refused) {
         return {};
     }
@@ -176,7 +222,7 @@ std::vector<std::string> Request::refusals(const std::function<void(std::size_t)
             line.insert(0, prefix);
         }
     }
-    return lines;
+    return {std::move(refused->problems), std::move(lines)};
 }
 
 }  // namespace veltrane::model

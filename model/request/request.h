@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "entry_rules.h"
+#include "model_error.h"
 #include "parameter_set.h"
 #include "sweep.h"
 
@@ -21,28 +22,50 @@
 namespace veltrane::model {
 
 // A request that cannot be taken, worded for the user in one line.
-class RequestError : public std::runtime_error {
+class RequestError : public Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 enum class Output {
     table,            // the energy table
+    energies_at,      // the energies at the separations given (set_separations)
     characteristics,  // the characteristics of the case
+    pass,             // the energy table with the characteristics of the case, as a pass has them
     sweep,            // the characteristics of every set of the sweep
     ccc,              // the critical coagulation concentration
 };
 
-// How a front end names the search for the critical concentration and the repulsions it takes:
-// "--ccc" and "repulsion=electrostatic or repulsion=both", or the same in Python's quotes.
-struct Wording {
-    std::string_view ccc;
-    std::string_view electrostatic;
+// An output that the rest of the request rules out. Each front end words it in its own
+// syntax ("--ccc" or "ccc()"), so the model names only the rule.
+enum class Refusal {
+    ccc_needs_electrostatic,  // the search needs the electrostatic repulsion, alone or with the steric
+    ccc_given_ion_conc,       // the search finds ion_conc itself: it is not to be given
 };
-inline constexpr Wording command_line_wording{"--ccc",
-                                              "repulsion=electrostatic or repulsion=both"};
-inline constexpr Wording python_wording{"ccc()",
-                                        "repulsion='electrostatic' or repulsion='both'"};
+
+// Thrown by Request::ask; what() is the model's own plain wording, for a front end without
+// one of its own.
+class RefusalError : public RequestError {
+public:
+    explicit RefusalError(Refusal refusal);
+    Refusal refusal() const noexcept { return refusal_; }
+
+private:
+    Refusal refusal_;
+};
+
+// The refusals of a request's values (Request::refusals): the problems found, with the lines
+// for the user that name each value as it was given. what() is the lines joined by "; ".
+class RefusedError : public RequestError {
+public:
+    RefusedError(std::vector<DomainProblem> problems, std::vector<std::string> lines);
+    const std::vector<DomainProblem>& problems() const noexcept { return problems_; }
+    const std::vector<std::string>& lines() const noexcept { return lines_; }
+
+private:
+    std::vector<DomainProblem> problems_;
+    std::vector<std::string> lines_;
+};
 
 // A sweep before its values are made: its field and the number of its values.
 struct PlannedSweep {
@@ -58,13 +81,14 @@ SweepAxis evenly_spaced(const FieldSpec& field, Number from, Number to, std::siz
 
 class Request {
 public:
-    explicit Request(Wording wording) : wording_(wording) {}
+    Request() = default;
 
     // A request that starts from `start` instead of the starting values (a case read from a
-    // file): what is given or selected later overrides it, and a refusal shows a value of
-    // `start` that was not given with `origin` in brackets, "Step=5 (from case.json)".
-    Request(Wording wording, const ParameterSet& start, std::string origin)
-        : wording_(wording), origin_(std::move(origin)), parameters_(start)
+    // file, the window's set): what is given or selected later overrides it, and a refusal
+    // shows a value of `start` that was not given with `origin` in brackets, "Step=5 (from
+    // case.json)".
+    Request(const ParameterSet& start, std::string origin)
+        : origin_(std::move(origin)), parameters_(start)
     {
     }
 
@@ -90,8 +114,13 @@ public:
     void apply_plate_rule();
 
     // The output asked for, with its refusals: the search for the critical concentration
-    // needs the electrostatic repulsion (alone or with the steric) and leaves out ion_conc; a plate pair sweeps radius1.
+    // needs the electrostatic repulsion (alone or with the steric) and leaves out ion_conc
+    // (RefusalError); a plate pair sweeps radius1.
     void ask(Output output);
+
+    // The separations of Output::energies_at, nm, in any order.
+    void set_separations(std::vector<double> separations) { separations_ = std::move(separations); }
+    const std::vector<double>& separations() const { return separations_; }
 
     const ParameterSet& parameters() const { return parameters_; }
     const std::vector<GivenValue>& given() const { return given_; }
@@ -109,8 +138,14 @@ public:
     std::vector<std::string> refusals(
         const std::function<void(std::size_t tested)>& progress = {});
 
+    // The same with the problems found, for a front end that shows reasons without values.
+    struct Refusals {
+        std::vector<DomainProblem> problems;
+        std::vector<std::string> lines;
+    };
+    Refusals test(const std::function<void(std::size_t tested)>& progress = {});
+
 private:
-    Wording wording_;
     std::string origin_ = "starting value";
     ParameterSet parameters_;
     std::vector<GivenValue> given_;
@@ -118,6 +153,7 @@ private:
     std::vector<SweepAxis> sweeps_;
     Output output_ = Output::table;
     std::optional<Sweep> sweep_;
+    std::vector<double> separations_;
 };
 
 }  // namespace veltrane::model

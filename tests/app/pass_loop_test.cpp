@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <qcustomplot.h>
 
 #include "characteristics.h"
@@ -239,6 +240,50 @@ TEST(PassLoop, a_grid_reaching_beyond_the_largest_real_opens_no_graph_window)
     EXPECT_EQ(passes.box.calls[0].reasons, reasons);
     EXPECT_EQ(passes.box.calls[1].parent, passes.box.calls[0].parent);
     EXPECT_EQ(passes.box.calls[1].reasons, reasons);
+}
+
+// A window that closes itself as soon as the event loop runs, for the stand-ins below.
+QWidget* closing_window(std::function<void()> before_closing = {})
+{
+    auto* window = new QWidget;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QTimer::singleShot(0, window, [window, before_closing] {
+        if (before_closing) {
+            before_closing();
+        }
+        window->close();
+    });
+    return window;
+}
+
+// A pass computes through the model's run step, which tests the set before computing it: a set
+// that reaches it refused (here past a stand-in input window that stores it unchecked) is named
+// in the range error box by its reason alone, and the next pass begins.
+TEST(PassLoop, a_set_refused_past_the_input_window_is_named_in_the_box)
+{
+    RecordingRangeErrorBox box;
+    int inputs = 0;
+    std::vector<std::size_t> graph_rows;
+    app::PassWindows windows;
+    windows.input = [&](ParameterSet& parameters, input_form::RangeErrorBox&,
+                        std::function<void()>) {
+        ++inputs;
+        store(parameters, fields::step, inputs == 1 ? 0.0 : 1.0);
+        return closing_window();
+    };
+    windows.graph = [&](const ParameterSet&, const EnergyTable& data, const Characteristics&,
+                        results::PassActions actions) {
+        graph_rows.push_back(data.rows());
+        return closing_window(actions.end);
+    };
+    app::PassLoop loop(box, std::move(windows));
+    loop.run();
+    EXPECT_EQ(inputs, 2);
+    EXPECT_EQ(graph_rows.size(), 1u);
+    ASSERT_EQ(box.calls.size(), 1u);
+    EXPECT_EQ(box.calls[0].message, input_form::out_of_range);
+    ASSERT_FALSE(box.calls[0].reasons.empty());
+    EXPECT_EQ(box.calls[0].reasons.front(), "Step must be greater than 0");
 }
 
 TEST(PassLoop, closing_the_graph_window_starts_the_next_pass_as_retry_does)

@@ -299,6 +299,11 @@ const Refusal refusals[] = {
      "\"hamaker=5\": no parameter is named \"hamaker\"; did you mean Hamaker?"},
     {"a sweep's name in the wrong case", {"--sweep", "Radius1=1:2:3"},
      "--sweep Radius1=1:2:3: no parameter is named \"Radius1\"; did you mean radius1?"},
+    // The search's rules, which the model names and the command line words in its options.
+    {"the search without the electrostatic repulsion", {"--ccc", "repulsion=steric"},
+     "--ccc needs repulsion=electrostatic or repulsion=both"},
+    {"the search with its concentration given", {"ion_conc=0.01", "--ccc"},
+     "--ccc searches the concentration itself: leave out ion_conc"},
     // The number given is blamed, not one it makes too small.
     {"a range beyond its bound", {"max_d=1e6"},
      "max_d=1e6: Data Range (to) must be 10000 or below"},
@@ -740,6 +745,19 @@ TEST_F(TableProgramTest, signals_while_writing_remove_the_temporary_file)
         EXPECT_EQ(file_text(kept), "kept\n");
         EXPECT_TRUE(only(files(), {"kept.csv"}));
     }
+}
+
+// A search without an answer is no refusal of a word: status 1, its reason, and no file.
+TEST_F(TableProgramTest, a_search_without_an_answer_ends_with_status_1_and_no_file)
+{
+    const fs::path target = folder / "ccc.json";
+    const Outcome none =
+        run({"Hamaker=0.1", "zeta=40", "--ccc", "--json", "-o", target.string()});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, "veltrane-table: no critical coagulation concentration: the barrier "
+                        "stays above 0 up to the highest concentration searched, 10 mol/L\n");
+    EXPECT_TRUE(files().empty());
 }
 
 TEST_F(TableProgramTest, limits_are_checked_before_any_value_is_made)

@@ -271,6 +271,16 @@ def test_ccc_of_a_steric_case_is_a_usage_error():
     with pytest.raises(ValueError,
                        match=r"^ccc\(\) needs repulsion='electrostatic' or repulsion='both'$"):
         veltrane.ccc(repulsion='steric')
+    with pytest.raises(ValueError,
+                       match=r"^ccc\(\) searches the concentration itself: leave out ion_conc$"):
+        veltrane.ccc(ion_conc=0.01)
+
+
+def test_a_search_without_an_answer_says_why():
+    with pytest.raises(ValueError, match=r'^no critical coagulation concentration: the barrier '
+                                         r'stays above 0 up to the highest concentration '
+                                         r'searched, 10 mol/L$'):
+        veltrane.ccc(Hamaker=0.1, zeta=40)
 
 
 def test_choices_are_trimmed_as_numbers_are():

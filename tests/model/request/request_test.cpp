@@ -18,7 +18,7 @@ namespace {
 
 TEST(Request, NumbersAndSelectionsMakeTheParameterSet)
 {
-    Request request(command_line_wording);
+    Request request;
     request.give(fields::radius1, 25.5, "25.50");
     request.select("unit", "kT");
     request.give(fields::zeta, Whole{-40}, "-40");
@@ -43,7 +43,7 @@ TEST(Request, NumbersAndSelectionsMakeTheParameterSet)
 // "unit=kT unit=erg" has no one meaning, as "zeta=30 zeta=-30" has none.
 TEST(Request, AChoiceGivenTwiceIsRefusedAsANumberIs)
 {
-    Request request(command_line_wording);
+    Request request;
     request.select("unit", "kT");
     request.give(fields::zeta, Whole{30}, "30");
     EXPECT_THROW_MSG(request.select("unit", "erg"), RequestError, "unit is given twice");
@@ -54,13 +54,13 @@ TEST(Request, AChoiceGivenTwiceIsRefusedAsANumberIs)
 
 TEST(Request, APlatePairTakesRadius1ForBoth)
 {
-    Request plate(python_wording);
+    Request plate;
     plate.select("shape", "plate");
     plate.give(fields::radius1, 7.0, "7.0");
     plate.apply_plate_rule();
     EXPECT_EQ(plate.parameters().radius2, Number(7.0));
 
-    Request given_radius2(command_line_wording);
+    Request given_radius2;
     given_radius2.give(fields::radius2, 7.0, "7");
     given_radius2.select("shape", "plate");  // the shape may come after the number
     EXPECT_NO_THROW(given_radius2.expect_radius(fields::radius1));
@@ -74,7 +74,7 @@ TEST(Request, APlatePairTakesRadius1ForBoth)
 }
 
 // The request's refusals, worded as the front ends show them.
-struct Refusal {
+struct RefusalCase {
     const char* name;
     std::function<void()> step;
     std::string message;
@@ -82,8 +82,8 @@ struct Refusal {
 
 TEST(Request, RefusalsAreWordedForTheUser)
 {
-    const auto command_line = [] { return Request(command_line_wording); };
-    const std::vector<Refusal> refusals = {
+    const auto command_line = [] { return Request(); };
+    const std::vector<RefusalCase> refusals = {
         {"a number given twice",
          [&] {
              Request r = command_line();
@@ -127,33 +127,12 @@ TEST(Request, RefusalsAreWordedForTheUser)
              r.ask(Output::sweep);
          },
          "a plate pair has one radius: sweep radius1"},
-        {"ccc of a steric case, from the command line",
-         [&] {
-             Request r = command_line();
-             r.select("repulsion", "steric");
-             r.ask(Output::ccc);
-         },
-         "--ccc needs repulsion=electrostatic or repulsion=both"},
-        {"ccc of a steric case, from Python",
-         [&] {
-             Request r(python_wording);
-             r.select("repulsion", "steric");
-             r.ask(Output::ccc);
-         },
-         "ccc() needs repulsion='electrostatic' or repulsion='both'"},
-        {"ccc with the concentration given",
-         [&] {
-             Request r(python_wording);
-             r.give(fields::ion_conc, 0.01, "0.01");
-             r.ask(Output::ccc);
-         },
-         "ccc() searches the concentration itself: leave out ion_conc"},
         {"a whole number swept to values between whole numbers",
          [&] { evenly_spaced(fields::zeta, Whole{0}, Whole{10}, 4, false); },
          "\xCE\xB6-Potential must be a whole number, and 4 evenly spaced values from 0 to 10 "
          "are not all whole"},
     };
-    for (const Refusal& refusal : refusals) {
+    for (const RefusalCase& refusal : refusals) {
         SCOPED_TRACE(refusal.name);
         try {
             refusal.step();
@@ -164,15 +143,43 @@ TEST(Request, RefusalsAreWordedForTheUser)
     }
 }
 
+// The search for the critical concentration is refused by its rule, which each front end
+// words in its own syntax; the field it concerns goes with it.
+TEST(Request, TheCriticalConcentrationIsRefusedByItsRule)
+{
+    Request steric;
+    steric.select("repulsion", "steric");
+    try {
+        steric.ask(Output::ccc);
+        ADD_FAILURE() << "a steric case searched";
+    } catch (const RefusalError& refusal) {
+        EXPECT_EQ(refusal.refusal(), Refusal::ccc_needs_electrostatic);
+        EXPECT_EQ(refusal.field(), nullptr);
+    }
+    Request given;
+    given.select("repulsion", "both");
+    given.give(fields::ion_conc, 0.01, "0.01");
+    try {
+        given.ask(Output::ccc);
+        ADD_FAILURE() << "a given concentration searched";
+    } catch (const RefusalError& refusal) {
+        EXPECT_EQ(refusal.refusal(), Refusal::ccc_given_ion_conc);
+        EXPECT_EQ(refusal.field(), &fields::ion_conc);
+    }
+    // Neither rule touches the other outputs.
+    EXPECT_NO_THROW(given.ask(Output::characteristics));
+    EXPECT_EQ(given.output(), Output::characteristics);
+}
+
 TEST(Request, RefusedValuesNameTheTextGivenAndTheSet)
 {
-    Request single(command_line_wording);
+    Request single;
     single.give(fields::Hamaker, 200.0, "2e2");
     single.ask(Output::characteristics);
     EXPECT_EQ(single.refusals(),
               std::vector<std::string>{"Hamaker=2e2: Hamaker Const. must be from 0.1 to 100"});
 
-    Request swept(python_wording);
+    Request swept;
     swept.add_sweep({&fields::Hamaker, {Number(1.0), Number(200.0), Number(300.0)}});
     swept.ask(Output::sweep);
     EXPECT_EQ(swept.refusals(),
@@ -182,7 +189,7 @@ TEST(Request, RefusedValuesNameTheTextGivenAndTheSet)
 
 TEST(Request, SweepsAreExpandedInOrderTheFirstOutermost)
 {
-    Request request(command_line_wording);
+    Request request;
     request.give(fields::temperature_c, 20.0, "20");
     request.add_sweep(evenly_spaced(fields::zeta, Whole{-50}, Whole{50}, 3, false));
     request.add_sweep(evenly_spaced(fields::ion_conc, 0.001, 0.1, 3, true));

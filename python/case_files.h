@@ -1,0 +1,22 @@
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+// The module's case files: defaults(), load_case() and save_case(), by the one reader and the
+// one writer of every front end.
+namespace veltrane::python {
+
+namespace py = pybind11;
+
+// The starting case as keyword arguments.
+py::dict defaults();
+
+// The case a case file or a saved figure holds, as keyword arguments. A file that cannot be
+// read raises its OSError; one that is no case ValueError naming the file.
+py::dict load_case(py::object path);
+
+// Writes the case of the keyword arguments, tested as every function tests them, to the path
+// given once (positionally or as path=).
+void save_case(const py::args& positional, const py::kwargs& numbers);
+
+}  // namespace veltrane::python

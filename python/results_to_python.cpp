@@ -1,0 +1,199 @@
+#include "results_to_python.h"
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+
+#include "case_file.h"
+#include "characteristic_table.h"
+#include "energy_terms.h"
+#include "readings.h"
+
+namespace veltrane::python {
+
+namespace {
+
+py::object optional_number(std::optional<double> value)
+{
+    if (value && std::isfinite(*value)) {
+        return py::float_(*value);
+    }
+    return py::none();
+}
+
+// A column of a table as a numpy array of its own.
+py::array_t<double> column_array(const model::EnergyTable& table, int column)
+{
+    const std::span<const double> values = table.column(column);
+    py::array_t<double> array(static_cast<py::ssize_t>(values.size()));
+    std::copy(values.begin(), values.end(), array.mutable_data());
+    return array;
+}
+
+// A swept number's values as a 1-D array: int64 for a whole number, float64 for a real one,
+// by the field's reading in scripts.
+py::array axis_array(const model::SweepAxis& axis)
+{
+    const auto count = static_cast<py::ssize_t>(axis.values.size());
+    if (model::script_reading(*axis.field) == model::Reading::whole) {
+        py::array_t<std::int64_t> values(count);
+        for (py::ssize_t i = 0; i < count; ++i) {
+            values.mutable_data()[i] = std::get<model::Whole>(axis.values[i]);
+        }
+        return values;
+    }
+    py::array_t<double> values(count);
+    for (py::ssize_t i = 0; i < count; ++i) {
+        values.mutable_data()[i] = model::as_real(axis.values[i]);
+    }
+    return values;
+}
+
+}  // namespace
+
+py::array_t<double> table_array(model::EnergyTable table)
+{
+    auto owned = std::make_unique<model::EnergyTable>(std::move(table));
+    const auto rows = static_cast<py::ssize_t>(owned->rows());
+    const auto columns = static_cast<py::ssize_t>(owned->columns());
+    double* cells = owned->column(model::separation).data();
+    py::capsule owner(owned.release(),
+                      [](void* data) { delete static_cast<model::EnergyTable*>(data); });
+    return py::array_t<double>({rows, columns},
+                               {py::ssize_t{sizeof(double)}, rows * py::ssize_t{sizeof(double)}},
+                               cells, owner);
+}
+
+py::tuple energy_columns(const model::EnergyTable& table)
+{
+    py::list arrays;
+    for (int column = model::van_der_waals; column < table.columns(); ++column) {
+        arrays.append(column_array(table, column));
+    }
+    return py::tuple(arrays);
+}
+
+py::dict characteristics_dict(const model::Characteristics& c)
+{
+    py::dict d;
+    d["unit"] = std::string(model::unit_name(c.unit));
+    for (const model::CharacteristicItem& item : model::characteristic_items()) {
+        const std::string name(item.name);
+        if (item.numbers.front().member.empty()) {
+            d[name.c_str()] = optional_number(item.numbers.front().value(c));
+        } else if (!item.present(c)) {
+            d[name.c_str()] = py::none();
+        } else {
+            py::dict members;
+            for (const model::Characteristic& number : item.numbers) {
+                members[std::string(number.member).c_str()] = *number.value(c);
+            }
+            d[name.c_str()] = members;
+        }
+    }
+    return d;
+}
+
+py::dict sweep_dict(const model::Request& request,
+                    const std::vector<model::Characteristics>& results)
+{
+    std::vector<py::ssize_t> shape_of;
+    for (const model::SweepAxis& axis : request.sweeps()) {
+        shape_of.push_back(static_cast<py::ssize_t>(axis.values.size()));
+    }
+    const auto column = [&](auto value_of) {
+        py::array_t<double> array(shape_of);
+        double* out = array.mutable_data();
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            const std::optional<double> value = value_of(results[i]);
+            out[i] = value && std::isfinite(*value) ? *value : std::nan("");
+        }
+        return array;
+    };
+    py::dict d;
+    d["unit"] = std::string(model::unit_name(request.parameters().unit));
+    for (const model::Characteristic& number : model::characteristic_table) {
+        d[std::string(number.name).c_str()] = column(number.value);
+    }
+    // The values of each swept number along its axis, in the order given.
+    py::dict axes;
+    for (const model::SweepAxis& axis : request.sweeps()) {
+        axes[std::string(axis.field->name).c_str()] = axis_array(axis);
+    }
+    d["axes"] = axes;
+    return d;
+}
+
+py::object sweep_frame(const model::Request& request, const py::dict& swept)
+{
+    const py::module_ numpy = py::module_::import("numpy");
+    py::module_ pandas;
+    try {
+        pandas = py::module_::import("pandas");
+    } catch (const py::error_already_set& failure) {
+        if (!failure.matches(PyExc_ImportError)) {
+            throw;
+        }
+        throw py::import_error("sweep(frame=True) needs pandas (Debian: python3-pandas)");
+    }
+    py::dict columns;
+    const py::dict axes = swept["axes"];
+    py::list axis_values;
+    for (const model::SweepAxis& axis : request.sweeps()) {
+        axis_values.append(axes[std::string(axis.field->name).c_str()]);
+    }
+    if (!request.sweeps().empty()) {
+        const py::list grids = numpy.attr("meshgrid")(*axis_values, py::arg("indexing") = "ij");
+        std::size_t a = 0;
+        for (const model::SweepAxis& axis : request.sweeps()) {
+            columns[std::string(axis.field->name).c_str()] = grids[a++].attr("ravel")();
+        }
+    }
+    for (const model::Characteristic& number : model::characteristic_table) {
+        columns[std::string(number.name).c_str()] =
+            swept[std::string(number.name).c_str()].attr("ravel")();
+    }
+    py::object frame = pandas.attr("DataFrame")(columns);
+    frame.attr("attrs")["unit"] = swept["unit"];
+    return frame;
+}
+
+py::dict ccc_dict(const model::CriticalConcentration& found)
+{
+    py::dict d;
+    d["ccc"] = found.ion_conc;
+    d["barrier_separation"] = optional_number(found.barrier_separation);
+    return d;
+}
+
+py::dict case_dict(const model::ParameterSet& parameters)
+{
+    py::dict d;
+    for (const model::CaseSelection& selection : model::case_selections(parameters)) {
+        d[std::string(selection.key).c_str()] = selection.choice;
+    }
+    for (const model::FieldSpec* field : model::fields::all) {
+        const std::string name(field->name);
+        if (field == &model::fields::zeta2 && parameters.zeta2_follows) {
+            d[name.c_str()] = py::none();  // zeta's value, whatever zeta is given
+            continue;
+        }
+        if (!model::case_holds(parameters, *field)) {
+            continue;
+        }
+        const model::Number& value = parameters.*field->number;
+        if (const model::Whole* whole = std::get_if<model::Whole>(&value)) {
+            d[name.c_str()] = py::int_(*whole);
+        } else {
+            d[name.c_str()] = py::float_(model::as_real(value));
+        }
+    }
+    return d;
+}
+
+
+}  // namespace veltrane::python

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <vector>
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+#include "characteristics.h"
+#include "critical_concentration.h"
+#include "energy_table.h"
+#include "parameter_set.h"
+#include "request.h"
+
+// What the model computed, as the module's functions return it: numpy arrays and dicts keyed
+// by the model's own names. Needs the GIL.
+namespace veltrane::python {
+
+namespace py = pybind11;
+
+// The table as a rows x columns array of its own block, column by column (Fortran order): the
+// array takes the table over and keeps it alive, and nothing is copied.
+py::array_t<double> table_array(model::EnergyTable table);
+
+// Every energy column of a table in its order (one per term the case switches on, then the
+// total), each an array of its own.
+py::tuple energy_columns(const model::EnergyTable& table);
+
+// The characteristics as characteristics() returns them: an extremum as a dict of its energy
+// and separation or None, a number as a float or None.
+py::dict characteristics_dict(const model::Characteristics& c);
+
+// Each characteristic of a sweep as an array of the sweep's shape, NaN where it is absent,
+// with the unit and each swept number's values ('axes').
+py::dict sweep_dict(const model::Request& request,
+                    const std::vector<model::Characteristics>& results);
+
+// The sweep as a pandas DataFrame: a row per set, in the order of the arrays (the first swept
+// number outermost), a column per swept number with its value in that set, then a column per
+// characteristic; the unit in its attrs. Raises ImportError without pandas.
+py::object sweep_frame(const model::Request& request, const py::dict& swept);
+
+// The critical concentration as ccc() returns it.
+py::dict ccc_dict(const model::CriticalConcentration& found);
+
+// A case as keyword arguments: every selection by the name of its choice, every number that
+// the case holds as an int or a float by its kind; a plate pair has no radius2 (radius1 is
+// both), and zeta2 is None where it follows zeta.
+py::dict case_dict(const model::ParameterSet& parameters);
+
+}  // namespace veltrane::python
