@@ -29,9 +29,7 @@ constexpr const char* cannot_save = "Cannot Save";
 // The name the save dialog suggests, as the graph window's: "Sphere-Electrostatic(erg)".
 QString suggested_name(const ParameterSet& p)
 {
-    return QString::fromStdString(std::string(model::caption(p.particle)) + "-" +
-                                  std::string(model::caption(p.repulsion)) + "(" +
-                                  std::string(model::caption(p.unit)) + ")");
+    return QString::fromStdString(model::saved_file_stem(p));
 }
 
 }  // namespace

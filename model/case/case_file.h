@@ -83,6 +83,10 @@ ParameterSet read_case_file(const std::string& path, bool regular_only = false);
 // plate pair, which is radius1, and zeta2 while it follows zeta.
 bool case_holds(const ParameterSet& parameters, const FieldSpec& field);
 
+// The name a save dialog suggests for a file of the case, a figure, a table or the case itself,
+// without its extension: "Sphere-Electrostatic(erg)".
+std::string saved_file_stem(const ParameterSet& parameters);
+
 // The keys of the selections (selections::all), in the order a case file writes them, and the
 // name of the choice `parameters` holds for each.
 struct CaseSelection {
