@@ -83,9 +83,7 @@ void StartWindow::open_case()
         }
     }
     parameters_.zeta2_follows = opened.zeta2_follows;
-    if (parameters_.particle == model::Particle::plate) {
-        model::apply_plate_rule(parameters_);
-    }
+    model::keep_plate_rule(parameters_);
 
     // Every stage afresh from the values stored: nothing typed before stays, and no earlier
     // build hands on its choices.

@@ -288,5 +288,68 @@ TEST(CaseFields, the_parameter_table_is_made_from_the_fields)
     }
 }
 
+// The "Model…" dialog, the summary and the messages take a selection's heading, hints and
+// words from its table: a selection added to the dialog's without them would show an empty box
+// heading or a choice without its note.
+TEST(Selections, every_selection_of_the_model_dialog_has_a_heading_and_every_choice_a_hint)
+{
+    std::vector<const SelectionSpec*> listed(selections::model.begin(), selections::model.end());
+    listed.insert(listed.end(), selections::terms.begin(), selections::terms.end());
+    for (const SelectionSpec* selection : listed) {
+        EXPECT_FALSE(selection->heading.empty()) << selection->key;
+        for (const ChoiceName& choice : selection->choices) {
+            EXPECT_FALSE(choice.hint.empty()) << selection->key << "=" << choice.name;
+        }
+    }
+    // The starting choice of formula is the window's own, which a summary leaves unsaid; a
+    // term that is on is named by its term's words instead.
+    for (const SelectionSpec* selection : selections::model) {
+        for (const ChoiceName& choice : selection->choices) {
+            EXPECT_EQ(choice.words.empty(), &choice == &selection->choices.front())
+                << selection->key << "=" << choice.name;
+        }
+    }
+    for (const ChoiceName& shape : shapes.choices) {
+        EXPECT_EQ(pair_words(Particle{shape.code}), shape.words);
+    }
+    EXPECT_EQ(pair_words(Particle{9}), "this shape");
+}
+
+TEST(Selections, the_cases_that_read_a_selection_and_the_shapes_that_offer_a_choice)
+{
+    EXPECT_TRUE(reads(selections::vdw, Particle::plate, Interaction::steric));
+    EXPECT_TRUE(reads(selections::double_layer, Particle::cylinder, Interaction::both));
+    EXPECT_FALSE(reads(selections::double_layer, Particle::sphere, Interaction::steric));
+    EXPECT_FALSE(reads(selections::electrolyte, Particle::sphere, Interaction::steric));
+    EXPECT_TRUE(reads(selections::hydrodynamics, Particle::sphere, Interaction::steric));
+    EXPECT_FALSE(reads(selections::hydrodynamics, Particle::sphere_plate, Interaction::both));
+
+    EXPECT_TRUE(offers(selections::vdw, Particle::plate, static_cast<int>(VanDerWaals::hamaker)));
+    EXPECT_FALSE(offers(selections::vdw, Particle::plate, static_cast<int>(VanDerWaals::retarded)));
+    EXPECT_FALSE(offers(selections::double_layer, Particle::cylinder,
+                        static_cast<int>(DoubleLayer::bell)));
+    EXPECT_TRUE(offers(selections::electrolyte, Particle::cylinder,
+                       static_cast<int>(Electrolyte::salt)));
+    EXPECT_FALSE(offers(selections::vdw, Particle::sphere, 7));  // no such choice
+}
+
+// The plate rule follows the fields' table: radius2 takes radius1, and only a plate pair
+// lacks it.
+TEST(ParameterSet, a_plate_pair_lacks_the_fields_that_take_another)
+{
+    for (const FieldSpec* field : fields::all) {
+        EXPECT_EQ(plate_pair_lacks(*field, Particle::plate), field == &fields::radius2)
+            << field->name;
+        EXPECT_FALSE(plate_pair_lacks(*field, Particle::sphere_plate)) << field->name;
+    }
+    ParameterSet sphere;
+    read_field(sphere, fields::radius1, "5");
+    keep_plate_rule(sphere);
+    EXPECT_EQ(sphere.radius2, Number{Whole{10}});
+    sphere.particle = Particle::plate;
+    keep_plate_rule(sphere);
+    EXPECT_EQ(sphere.radius2, Number{5.0});
+}
+
 }  // namespace
 }  // namespace veltrane::model
