@@ -80,6 +80,7 @@ void StartWindow::open_case()
     for (const FieldSpec* field : model::fields::all) {
         if (model::case_holds(opened, *field)) {
             model::store(parameters_, *field, opened.*field->number);
+            memory_->entered(parameters_, *field);
         }
     }
     parameters_.zeta2_follows = opened.zeta2_follows;

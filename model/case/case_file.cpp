@@ -424,8 +424,8 @@ ParameterSet read_case_file(const std::string& path, bool regular_only)
 std::string saved_file_stem(const ParameterSet& parameters)
 {
     return std::string(caption(parameters.particle)) + "-" +
-           std::string(caption(parameters.repulsion)) + "(" + std::string(caption(parameters.unit)) +
-           ")";
+           std::string(caption(parameters.repulsion)) + "(" +
+           std::string(caption(parameters.unit)) + ")";
 }
 
 }  // namespace veltrane::model

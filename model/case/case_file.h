@@ -64,8 +64,7 @@ private:
 std::string case_text(const ParameterSet& parameters);
 
 // The case that `text` holds, every value read and tested by the rules of entered values, with
-// the starting values where the text is silent. Numbers and their twins both hold the values
-// read. Throws CaseError.
+// the starting values where the text is silent. Throws CaseError.
 ParameterSet read_case(std::string_view text);
 
 // The case that the bytes of a file hold: a case file, or a figure saved by the window, whose

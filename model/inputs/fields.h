@@ -20,7 +20,7 @@ enum class Reading { real, whole };
 // fields of the model's choices, which the "Model…" dialog asks for.
 enum class Block { size, repulsion, common, grid, model };
 
-// One number of the record with its twin, the rule that reads it, the caption it goes by in
+// One number of the record, the rule that reads it, the caption it goes by in
 // messages, its unit, the cases that use it and the values the model can compute with (the
 // input form may ask for less).
 struct FieldSpec {
@@ -28,7 +28,6 @@ struct FieldSpec {
     std::string_view caption;  // as the user knows it: "Radius-1"
     Reading reading;
     Number ParameterSet::*number;
-    Twin ParameterSet::*twin;
     Range domain;           // open where the model takes any finite value
     std::string_view unit;  // as the form writes it: "nm"; empty for a number without one
     Block block;
@@ -71,83 +70,82 @@ inline constexpr Cases electrostatic = electrostatic_cases;
 inline constexpr Cases steric{every_shape, bit(Interaction::steric) | bit(Interaction::both)};
 
 inline constexpr FieldSpec radius1{"radius1", "Radius-1", Reading::real, &ParameterSet::radius1,
-                                   &ParameterSet::radius1_last, positive, "nm", Block::size,
+                                   positive, "nm", Block::size,
                                    every_case};
 inline constexpr FieldSpec radius2{"radius2", "Radius-2", Reading::real, &ParameterSet::radius2,
-                                   &ParameterSet::radius2_last, positive, "nm", Block::size,
+                                   positive, "nm", Block::size,
                                    {bit(Particle::sphere) | bit(Particle::cylinder),
                                     every_repulsion},
                                    {}, {}, true, {}, {}, false, nullptr, &radius1};
 inline constexpr FieldSpec length{"length", "Length", Reading::real, &ParameterSet::length,
-                                  &ParameterSet::length_last, positive, "nm", Block::size,
+                                  positive, "nm", Block::size,
                                   {bit(Particle::cylinder) | bit(Particle::plate),
                                    every_repulsion}};
 inline constexpr FieldSpec Hamaker{"Hamaker", "Hamaker Const.", Reading::real,
-                                   &ParameterSet::Hamaker, &ParameterSet::Hamaker_last, {},
+                                   &ParameterSet::Hamaker, {},
                                    "1e-13 erg", Block::common, every_case, {}, {}, true,
                                    Range{at_least(0.1), at_most(100)}};
 inline constexpr FieldSpec temperature_c{"temperature_c", "Temperature", Reading::real,
                                          &ParameterSet::temperature_c,
-                                         &ParameterSet::temperature_c_last, temperature_domain,
+                                         temperature_domain,
                                          "\xE2\x84\x83", Block::common, every_case};
 inline constexpr FieldSpec ion_conc{"ion_conc", "Electrolyte Conc.", Reading::real,
-                                    &ParameterSet::ion_conc, &ParameterSet::ion_conc_last, positive,
+                                    &ParameterSet::ion_conc, positive,
                                     "M", Block::repulsion, electrostatic, "Ion Conc."};
 inline constexpr FieldSpec cation_valence{"cation_valence", "Cation Valence", Reading::whole,
                                           &ParameterSet::cation_valence,
-                                          &ParameterSet::cation_valence_last, positive, "",
+                                          positive, "",
                                           Block::repulsion, electrostatic};
 inline constexpr FieldSpec anion_valence{"anion_valence", "Anion Valence", Reading::whole,
                                          &ParameterSet::anion_valence,
-                                         &ParameterSet::anion_valence_last, positive, "",
+                                         positive, "",
                                          Block::repulsion, electrostatic};
 inline constexpr FieldSpec dielectric{"dielectric", "Dielectric Const.", Reading::whole,
-                                      &ParameterSet::dielectric, &ParameterSet::dielectric_last,
-                                      positive, "", Block::repulsion, electrostatic, {}, {}, true,
-                                      {}, {}, true};
+                                      &ParameterSet::dielectric, positive, "", Block::repulsion,
+                                      electrostatic, {}, {}, true, {}, {}, true};
 inline constexpr FieldSpec zeta{"zeta", "\xCE\xB6-Potential", Reading::whole, &ParameterSet::zeta,
-                                &ParameterSet::zeta_last, {}, "mV", Block::repulsion,
+                                {}, "mV", Block::repulsion,
                                 electrostatic, {}, " \xCE\xB6 - Potential", true, {}, {}, true};
 inline constexpr FieldSpec zeta2{"zeta2", "\xCE\xB6-Potential 2", Reading::whole,
-                                 &ParameterSet::zeta2, &ParameterSet::zeta2_last, {}, "mV",
+                                 &ParameterSet::zeta2, {}, "mV",
                                  Block::model, electrostatic, {}, {}, true, {}, {}, true};
 inline constexpr FieldSpec wavelength{"wavelength", "Wavelength", Reading::real,
-                                      &ParameterSet::wavelength, &ParameterSet::wavelength_last,
-                                      positive, "nm", Block::model, every_case};
+                                      &ParameterSet::wavelength, positive, "nm", Block::model,
+                                      every_case};
 inline constexpr FieldSpec solvent_MW{"solvent_MW", "Solvent MW", Reading::real,
-                                      &ParameterSet::solvent_MW, &ParameterSet::solvent_MW_last,
-                                      positive, "", Block::repulsion, steric};
+                                      &ParameterSet::solvent_MW, positive, "", Block::repulsion,
+                                      steric};
 inline constexpr FieldSpec dispersant_MW{"dispersant_MW", "Dispersant MW", Reading::real,
                                          &ParameterSet::dispersant_MW,
-                                         &ParameterSet::dispersant_MW_last, positive, "",
+                                         positive, "",
                                          Block::repulsion, steric};
 inline constexpr FieldSpec adl_thickness{"adl_thickness", "Ad-Layer Thick.", Reading::real,
                                          &ParameterSet::adl_thickness,
-                                         &ParameterSet::adl_thickness_last, positive, "nm",
+                                         positive, "nm",
                                          Block::repulsion, steric, {}, {}, false};
 inline constexpr FieldSpec adl_conc{"adl_conc", "Ad-Layer Conc.", Reading::real,
-                                    &ParameterSet::adl_conc, &ParameterSet::adl_conc_last,
-                                    adl_conc_domain, "%", Block::repulsion, steric, {}, {}, false};
+                                    &ParameterSet::adl_conc, adl_conc_domain, "%", Block::repulsion,
+                                    steric, {}, {}, false};
 inline constexpr FieldSpec interaction{"interaction", "Interaction Coeff.", Reading::real,
                                        &ParameterSet::interaction,
-                                       &ParameterSet::interaction_last, {}, "", Block::repulsion,
+                                       {}, "", Block::repulsion,
                                        steric};
 inline constexpr FieldSpec acid_base_energy{
     "acid_base_energy", "Acid-Base Energy", Reading::real, &ParameterSet::acid_base_energy,
-    &ParameterSet::acid_base_energy_last, {}, "mJ/m\xC2\xB2", Block::model, every_case,
+    {}, "mJ/m\xC2\xB2", Block::model, every_case,
     {}, {}, true, {}, {}, false, &selections::acid_base};
 inline constexpr FieldSpec acid_base_length{
     "acid_base_length", "Acid-Base Length", Reading::real, &ParameterSet::acid_base_length,
-    &ParameterSet::acid_base_length_last, positive, "nm", Block::model, every_case,
+    positive, "nm", Block::model, every_case,
     {}, {}, true, {}, {}, false, &selections::acid_base};
 inline constexpr FieldSpec min_d{"min_d", "Data Range (from)", Reading::real,
-                                 &ParameterSet::min_d, &ParameterSet::min_d_last, positive, "nm",
+                                 &ParameterSet::min_d, positive, "nm",
                                  Block::grid, every_case};
 inline constexpr FieldSpec max_d{"max_d", "Data Range (to)", Reading::real, &ParameterSet::max_d,
-                                 &ParameterSet::max_d_last, {}, "nm", Block::grid, every_case,
+                                 {}, "nm", Block::grid, every_case,
                                  {}, {}, true, Range{{}, at_most(100)}, Range{{}, at_most(10000)}};
 inline constexpr FieldSpec step{"step", "Step", Reading::real, &ParameterSet::step,
-                                &ParameterSet::step_last, positive, "nm", Block::grid,
+                                positive, "nm", Block::grid,
                                 every_case};
 
 inline constexpr std::array<const FieldSpec*, 22> all{
@@ -192,7 +190,7 @@ std::string_view summary_caption(const FieldSpec& field, Particle shape);
 std::string entry_unit(const FieldSpec& field);
 std::string summary_unit(const FieldSpec& field);
 
-// Sets a number and its twin together, to the same value and kind.
+// Sets a number of the record.
 void store(ParameterSet& parameters, const FieldSpec& field, Number value);
 
 // The number `text` gives by the field's reading (read_real or read_whole), which throws
@@ -220,9 +218,9 @@ inline const Range& script_entry_bound(const FieldSpec& field)
 }
 
 // Reading a field, as every stage handler does: converts the entry's text by the field's
-// reading and stores the number with its twin at once, before any range test. Text that does
+// reading and stores the number at once, before any range test. Text that does
 // not read throws ReadError naming the field in what() (its reason() stays the reader's), and
-// leaves number and twin as they were.
+// leaves the number as it was.
 void read_field(ParameterSet& parameters, const FieldSpec& field, std::string_view text);
 
 // The caption of a field for the chosen shape: a plate pair and a sphere against a plate have
@@ -236,8 +234,7 @@ constexpr bool plate_pair_lacks(const FieldSpec& field, Particle shape)
     return shape == Particle::plate && field.plate_takes != nullptr;
 }
 
-// Plate rule: each field with a plate_takes (radius2) takes the value of that field (radius1);
-// its twin stays as it was.
+// Plate rule: each field with a plate_takes (radius2) takes the value of that field (radius1).
 void apply_plate_rule(ParameterSet& parameters);
 
 // The plate rule where the pair of `parameters` is a plate pair; other pairs keep their values.

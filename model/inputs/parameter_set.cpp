@@ -104,7 +104,6 @@ void set_unit(ParameterSet& parameters, int unit_No)
 void store(ParameterSet& parameters, const FieldSpec& field, Number value)
 {
     parameters.*field.number = value;
-    parameters.*field.twin = value;
     if (&field == &fields::zeta2) {
         parameters.zeta2_follows = false;
     }

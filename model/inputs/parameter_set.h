@@ -13,11 +13,11 @@
 namespace veltrane::model {
 
 // The one record of everything the user chooses or enters. It lives for the whole run and is
-// never reset between passes. Each number has a twin (`_last`) that holds the value last
-// entered; the stages pre-fill their entry fields from the twins, while the computation, the
-// summary and the export use the numbers themselves.
+// never reset between passes. The computation, the summary and the export use its numbers;
+// what the input form shows in its entries beside them, the value last entered in each, is the
+// form's own (input_form/form_memory.h).
 struct ParameterSet {
-    // Selections; the tables above name them.
+    // Selections; the tables of selections.h name them.
     Particle particle = Particle::sphere;
     Interaction repulsion = Interaction::electrostatic;
     Unit unit = Unit::erg;
@@ -28,68 +28,46 @@ struct ParameterSet {
     HydrodynamicDrag hydrodynamics = HydrodynamicDrag::none;
     AcidBase acid_base = AcidBase::none;
 
-    // Sizes; their twins start empty so that the size fields open empty.
+    // Sizes.
     Number radius1 = Whole{10};  // nm; for plates the radius of each face, for a sphere
                                  // against a plate the sphere's
-    Twin radius1_last;
     Number radius2 = Whole{10};  // nm; for plates set equal to radius1
-    Twin radius2_last;
     Number length = Whole{100};  // nm; cylinder length or plate thickness
-    Twin length_last;
 
     // Common parameters.
     Number Hamaker = Whole{5};  // units of 1e-13 erg
-    Twin Hamaker_last = Whole{5};
     Number temperature_c = Whole{25};  // degrees Celsius
-    Twin temperature_c_last = Whole{25};
 
     // Electrostatic repulsion.
     Number ion_conc = 0.01;  // mol/L
-    Twin ion_conc_last = 0.01;
     Number cation_valence = Whole{1};
-    Twin cation_valence_last = Whole{1};
     Number anion_valence = Whole{1};
-    Twin anion_valence_last = Whole{1};
     Number dielectric = Whole{80};  // relative permittivity
-    Twin dielectric_last = Whole{80};
     Number zeta = Whole{50};  // mV
-    Twin zeta_last = Whole{50};
     // The second surface's potential, for the pair; until it is given it takes zeta's value
     // wherever it is used (`zeta2_follows`), so that a set of one potential stays one.
     Number zeta2 = Whole{50};  // mV
-    Twin zeta2_last = Whole{50};
     bool zeta2_follows = true;
 
     // Characteristic wavelength of the retarded van der Waals attraction.
     Number wavelength = Whole{100};  // nm
-    Twin wavelength_last = Whole{100};
 
     // Steric repulsion.
     Number solvent_MW = Whole{72};
-    Twin solvent_MW_last = Whole{72};
     Number dispersant_MW = Whole{10000};
-    Twin dispersant_MW_last = Whole{10000};
     Number adl_thickness = 2.5;  // nm
-    Twin adl_thickness_last = 2.5;
     Number adl_conc = Whole{15};  // per cent dispersant in the adsorbed layer
-    Twin adl_conc_last = Whole{15};
     Number interaction = 0.4;  // chi, no unit
-    Twin interaction_last = 0.4;
 
     // Acid-base term (acid_base=van_oss): its free energy per unit area at contact (h0 =
     // 0.158 nm), negative for the hydrophobic attraction, and its decay length.
     Number acid_base_energy = Whole{-20};  // mJ/m^2 = erg/cm^2
-    Twin acid_base_energy_last = Whole{-20};
     Number acid_base_length = 0.6;  // nm
-    Twin acid_base_length_last = 0.6;
 
     // Separation grid.
     Number min_d = 0.1;  // nm
-    Twin min_d_last = 0.1;
     Number max_d = Whole{20};  // nm
-    Twin max_d_last = Whole{20};
     Number step = 0.1;  // nm
-    Twin step_last = 0.1;
 };
 
 // The stored selections. Only a set that passed check_domain is sure to hold one of the listed

@@ -77,7 +77,8 @@ TEST(BoundedRead, a_stream_read_in_pieces_holds_no_more_memory_than_the_limit)
         const std::string piece(4096, 'x');
         std::size_t written = 0;
         while (written < limit) {
-            const ssize_t put = ::write(ends[1], piece.data(), std::min(piece.size(), limit - written));
+            const ssize_t put =
+                ::write(ends[1], piece.data(), std::min(piece.size(), limit - written));
             if (put <= 0) {
                 break;
             }

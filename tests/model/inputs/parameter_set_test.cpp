@@ -16,9 +16,10 @@
 namespace veltrane::model {
 namespace {
 
+// The number of a field as an entry shows it.
 std::string entry_text(const ParameterSet& p, const FieldSpec& field)
 {
-    return value_text(p.*field.twin, Place::entry_field);
+    return value_text(p.*field.number, Place::entry_field);
 }
 
 TEST(ParameterSet, starts_with_the_documented_values_and_kinds)
@@ -34,25 +35,23 @@ TEST(ParameterSet, starts_with_the_documented_values_and_kinds)
     const struct {
         const FieldSpec* field;
         const char* number;  // summary text: shows the value and its kind
-        const char* twin;    // entry text
     } cases[] = {
-        {&fields::radius1, "10", ""},          {&fields::radius2, "10", ""},
-        {&fields::length, "100", ""},          {&fields::Hamaker, "5", "5"},
-        {&fields::temperature_c, "25", "25"},  {&fields::ion_conc, "0.01", "0.01"},
-        {&fields::cation_valence, "1", "1"},   {&fields::anion_valence, "1", "1"},
-        {&fields::dielectric, "80", "80"},     {&fields::zeta, "50", "50"},
-        {&fields::solvent_MW, "72", "72"},     {&fields::dispersant_MW, "10000", "10000"},
-        {&fields::adl_thickness, "2.5", "2.5"}, {&fields::adl_conc, "15", "15"},
-        {&fields::interaction, "0.4", "0.4"},  {&fields::min_d, "0.1", "0.1"},
-        {&fields::max_d, "20", "20"},          {&fields::step, "0.1", "0.1"},
-        {&fields::zeta2, "50", "50"},          {&fields::wavelength, "100", "100"},
-        {&fields::acid_base_energy, "-20", "-20"}, {&fields::acid_base_length, "0.6", "0.6"},
+        {&fields::radius1, "10"},          {&fields::radius2, "10"},
+        {&fields::length, "100"},          {&fields::Hamaker, "5"},
+        {&fields::temperature_c, "25"},    {&fields::ion_conc, "0.01"},
+        {&fields::cation_valence, "1"},    {&fields::anion_valence, "1"},
+        {&fields::dielectric, "80"},       {&fields::zeta, "50"},
+        {&fields::solvent_MW, "72"},       {&fields::dispersant_MW, "10000"},
+        {&fields::adl_thickness, "2.5"},   {&fields::adl_conc, "15"},
+        {&fields::interaction, "0.4"},     {&fields::min_d, "0.1"},
+        {&fields::max_d, "20"},            {&fields::step, "0.1"},
+        {&fields::zeta2, "50"},            {&fields::wavelength, "100"},
+        {&fields::acid_base_energy, "-20"}, {&fields::acid_base_length, "0.6"},
     };
     ASSERT_EQ(std::size(cases), fields::all.size());
     for (const auto& c : cases) {
         EXPECT_EQ(value_text(p.*c.field->number, Place::summary_label), c.number)
             << c.field->name;
-        EXPECT_EQ(entry_text(p, *c.field), c.twin) << c.field->name;
     }
 }
 
@@ -76,7 +75,7 @@ TEST(ParameterSet, selections_set_code_and_name_together)
     EXPECT_EQ(veltrane::model::caption(p.unit), "kT");
 }
 
-TEST(ParameterSet, reading_stores_number_and_twin_as_the_real_or_whole_kind)
+TEST(ParameterSet, reading_stores_the_number_as_the_real_or_whole_kind)
 {
     ParameterSet p;
     read_field(p, fields::length, "1e2");
@@ -110,7 +109,7 @@ TEST(ParameterSet, reading_stores_number_and_twin_as_the_real_or_whole_kind)
     EXPECT_EQ(real_value(p, fields::radius1), -5.0);
 }
 
-TEST(ParameterSet, text_that_does_not_read_leaves_field_and_twin_and_names_the_field)
+TEST(ParameterSet, text_that_does_not_read_leaves_the_field_and_names_it)
 {
     ParameterSet p;
     EXPECT_THROW_MSG(read_field(p, fields::cation_valence, "1.5"), ReadError,
@@ -127,7 +126,6 @@ TEST(ParameterSet, text_that_does_not_read_leaves_field_and_twin_and_names_the_f
     EXPECT_EQ(entry_text(p, fields::dielectric), "80");
 
     EXPECT_THROW(read_field(p, fields::radius1, ""), ReadError);
-    EXPECT_FALSE(p.radius1_last.has_value());
     EXPECT_EQ(std::get<Whole>(p.radius1), 10);
 }
 
@@ -138,20 +136,14 @@ TEST(ParameterSet, a_plate_radius_goes_by_its_own_caption)
     EXPECT_EQ(caption(fields::length, Particle::plate), "Length");
 }
 
-TEST(ParameterSet, plate_rule_copies_radius1_and_keeps_radius2_twin)
+TEST(ParameterSet, plate_rule_copies_radius1)
 {
     ParameterSet p;
     read_field(p, fields::radius2, "7");
     read_field(p, fields::radius1, "5");
     apply_plate_rule(p);
     EXPECT_EQ(std::get<double>(p.radius2), 5.0);
-    EXPECT_EQ(entry_text(p, fields::radius2), "7.0");
-
-    ParameterSet fresh;
-    read_field(fresh, fields::radius1, "5");
-    apply_plate_rule(fresh);
-    EXPECT_EQ(std::get<double>(fresh.radius2), 5.0);
-    EXPECT_FALSE(fresh.radius2_last.has_value());
+    EXPECT_EQ(std::get<double>(p.radius1), 5.0);
 }
 
 // The fields of each case, in the order the stages ask for them: the sizes, the repulsion's
