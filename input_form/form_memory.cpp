@@ -1,7 +1,10 @@
 #include "input_form/form_memory.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <variant>
 
 namespace veltrane::input_form {
 
@@ -12,6 +15,20 @@ std::size_t index_of(const model::FieldSpec& field)
     return static_cast<std::size_t>(
         std::find(model::fields::all.begin(), model::fields::all.end(), &field) -
         model::fields::all.begin());
+}
+
+// Whether two numbers are the same to the bit, their kind included: -0.0 and 0.0 differ, as
+// their entry texts do.
+bool same(const model::Number& a, const model::Number& b)
+{
+    if (a.index() != b.index()) {
+        return false;
+    }
+    if (const auto* real = std::get_if<double>(&a)) {
+        return std::bit_cast<std::uint64_t>(*real) ==
+               std::bit_cast<std::uint64_t>(std::get<double>(b));
+    }
+    return a == b;
 }
 
 }  // namespace
@@ -38,7 +55,7 @@ void FormMemory::entered(const model::ParameterSet& parameters, const model::Fie
 void FormMemory::catch_up(const model::ParameterSet& parameters)
 {
     for (const model::FieldSpec* field : model::fields::all) {
-        if (!(parameters.*field->number == left_.*field->number) &&
+        if (!same(parameters.*field->number, left_.*field->number) &&
             !model::plate_pair_lacks(*field, parameters.particle)) {
             entered(parameters, *field);
         }

@@ -80,6 +80,13 @@ TEST(FormMemory, the_next_window_takes_in_values_set_outside_but_not_the_plate_r
     memory.catch_up(p);
     EXPECT_EQ(entry_text(memory, fields::zeta), "-30");
     EXPECT_EQ(entry_text(memory, fields::radius2), "8.0");
+
+    // A change that == does not see is a change all the same: -0.0 applied over 0.0.
+    store(p, fields::interaction, 0.0);
+    memory.catch_up(p);
+    store(p, fields::interaction, -0.0);
+    memory.catch_up(p);
+    EXPECT_EQ(entry_text(memory, fields::interaction), "-0.0");
 }
 
 }  // namespace
