@@ -57,10 +57,13 @@ PassWindows program_windows()
     // its kind was used.
     auto prompts = std::make_shared<results::DialogPrompts>();
     auto case_dialogs = std::make_shared<input_form::FileCaseDialogs>();
-    return {[case_dialogs](ParameterSet& parameters, RangeErrorBox& box,
-                           std::function<void()> withdraw) {
+    // One memory of the values entered for the run, so that each input window pre-fills its
+    // entries as the last one left them.
+    auto form_memory = std::make_shared<input_form::FormMemory>();
+    return {[case_dialogs, form_memory](ParameterSet& parameters, RangeErrorBox& box,
+                                        std::function<void()> withdraw) {
                 return input_form::build_start_window(parameters, box, std::move(withdraw),
-                                                      case_dialogs);
+                                                      case_dialogs, form_memory);
             },
             [prompts](const ParameterSet& parameters, const EnergyTable& data,
                       const model::Characteristics& characteristics, PassActions actions) {

@@ -73,6 +73,17 @@ std::string read_bounded(int fd, const std::string& name, ReadOptions options)
         if (got == 0) {
             return bytes;
         }
+        // A stream's size is not known beforehand: the string grows by doubling, but never
+        // past the one byte beyond the limit, so that the memory held stays within the limit
+        // rather than twice it. A string's own growth (reserve included) would at least
+        // double, so the larger one is made afresh at the size wanted.
+        const std::size_t needed = bytes.size() + static_cast<std::size_t>(got);
+        if (needed > bytes.capacity()) {
+            std::string grown;
+            grown.reserve(std::min(std::max(needed, 2 * bytes.capacity()), options.limit + 1));
+            grown.append(bytes);
+            bytes.swap(grown);
+        }
         bytes.append(buffer, static_cast<std::size_t>(got));
     }
     throw ReadError(name, too_large(options.limit));

@@ -29,9 +29,7 @@ constexpr const char* cannot_save = "Cannot Save";
 // The name the save dialog suggests, as the graph window's: "Sphere-Electrostatic(erg)".
 QString suggested_name(const ParameterSet& p)
 {
-    return QString::fromStdString(std::string(model::caption(p.particle)) + "-" +
-                                  std::string(model::caption(p.repulsion)) + "(" +
-                                  std::string(model::caption(p.unit)) + ")");
+    return QString::fromStdString(model::saved_file_stem(p));
 }
 
 }  // namespace
@@ -82,12 +80,11 @@ void StartWindow::open_case()
     for (const FieldSpec* field : model::fields::all) {
         if (model::case_holds(opened, *field)) {
             model::store(parameters_, *field, opened.*field->number);
+            memory_->entered(parameters_, *field);
         }
     }
     parameters_.zeta2_follows = opened.zeta2_follows;
-    if (parameters_.particle == model::Particle::plate) {
-        model::apply_plate_rule(parameters_);
-    }
+    model::keep_plate_rule(parameters_);
 
     // Every stage afresh from the values stored: nothing typed before stays, and no earlier
     // build hands on its choices.

@@ -1,5 +1,7 @@
 #include "model_dialog.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,7 +14,6 @@
 
 #include "choice_rules.h"
 #include "domain_check.h"
-#include "energy_terms.h"
 #include "range_error_box.h"
 #include "look.h"
 #include "readings.h"
@@ -34,84 +35,11 @@ QString from_view(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-// The energy term a selection of selections::terms switches on; null for a choice of formula.
-const model::EnergyTerm* term_of(const SelectionSpec& selection)
-{
-    for (const model::EnergyTerm* term : model::terms::all) {
-        if (term->switched_by == &selection) {
-            return term;
-        }
-    }
-    return nullptr;
-}
-
-// Whether the case of `p` has a form of the term.
-bool case_has(const model::EnergyTerm& term, const ParameterSet& p)
-{
-    return (term.cases.shapes & model::bit(p.particle)) != 0 &&
-           (term.cases.repulsions & model::bit(p.repulsion)) != 0;
-}
-
 // What each choice is, beside its caption.
 QString hint(const SelectionSpec& selection, int code)
 {
-    if (const model::EnergyTerm* term = term_of(selection)) {
-        return code == selection.choices.front().code
-                   ? QStringLiteral("left out of the table, as the window has always computed")
-                   : QStringLiteral("a column \u201C%1\u201D of its own, added to the total")
-                         .arg(from_view(term->caption));
-    }
-    if (&selection == &selections::vdw) {
-        switch (model::VanDerWaals{code}) {
-        case model::VanDerWaals::derjaguin:
-            return QStringLiteral("close approach, as the window has always computed");
-        case model::VanDerWaals::hamaker:
-            return QStringLiteral("the full expression, valid at every separation");
-        case model::VanDerWaals::retarded:
-            return QStringLiteral("Gregory's, for separations of tens of nm");
-        }
-    }
-    if (&selection == &selections::double_layer) {
-        switch (model::DoubleLayer{code}) {
-        case model::DoubleLayer::superposition:
-            return QStringLiteral("weak overlap, as the window has always computed");
-        case model::DoubleLayer::bell:
-            return QStringLiteral("superposition without Derjaguin's approximation");
-        case model::DoubleLayer::constant_potential:
-            return QStringLiteral("Hogg-Healy-Fuerstenau, below about 50 mV");
-        case model::DoubleLayer::constant_charge:
-            return QStringLiteral("its constant-charge counterpart, below about 50 mV");
-        }
-    }
-    if (&selection == &selections::electrolyte) {
-        return model::Electrolyte{code} == model::Electrolyte::ions
-                   ? QStringLiteral("each ion at the concentration entered")
-                   : QStringLiteral("the concentration of a z+:z- salt");
-    }
-    if (&selection == &selections::hydrodynamics) {
-        return model::HydrodynamicDrag{code} == model::HydrodynamicDrag::none
-                   ? QStringLiteral("Fuchs' W, as the window has always computed")
-                   : QStringLiteral("W with Honig's hydrodynamic drag, two spheres");
-    }
-    return model::ConstantSet{code} == model::ConstantSet::classic
-               ? QStringLiteral("k = 1.381e-23, N0 = 6.02e23, e = 1.6e-19")
-               : QStringLiteral("exact SI values of 2019");
-}
-
-// "two cylinders", as a note names the pair.
-std::string pair_of(model::Particle shape)
-{
-    switch (shape) {
-    case model::Particle::sphere:
-        return "two spheres";
-    case model::Particle::cylinder:
-        return "two cylinders";
-    case model::Particle::plate:
-        return "two plates";
-    case model::Particle::sphere_plate:
-        return "a sphere and a plate";
-    }
-    return "this shape";
+    const model::ChoiceName* choice = model::find_choice(selection, code);
+    return choice != nullptr ? from_view(choice->hint) : QString();
 }
 
 std::string caption_of(const SelectionSpec& selection, int code)
@@ -122,63 +50,29 @@ std::string caption_of(const SelectionSpec& selection, int code)
 
 }  // namespace
 
-QString choice_heading(const SelectionSpec& selection)
-{
-    // A term's by its words, each part capitalised: "Acid-Base Interaction".
-    if (const model::EnergyTerm* term = term_of(selection)) {
-        QString words = from_view(term->words);
-        for (qsizetype i = 0; i < words.size(); ++i) {
-            if (i == 0 || words[i - 1] == u'-' || words[i - 1] == u' ') {
-                words[i] = words[i].toUpper();
-            }
-        }
-        return words + QStringLiteral(" Interaction");
-    }
-    if (&selection == &selections::vdw) {
-        return QStringLiteral("Van der Waals Attraction");
-    }
-    if (&selection == &selections::double_layer) {
-        return QStringLiteral("Electrical Double Layer");
-    }
-    if (&selection == &selections::electrolyte) {
-        return QStringLiteral("Electrolyte");
-    }
-    if (&selection == &selections::hydrodynamics) {
-        return QStringLiteral("Stability Ratio");
-    }
-    return QStringLiteral("Physical Constants");
-}
+QString choice_heading(const SelectionSpec& selection) { return from_view(selection.heading); }
 
 namespace {
 
 // Whether the shape stored has a form of the choice.
 bool offered(const ParameterSet& p, const SelectionSpec& selection, int code)
 {
-    if (&selection == &selections::vdw) {
-        return model::offers(p.particle, model::VanDerWaals{code});
-    }
-    if (&selection == &selections::double_layer) {
-        return model::offers(p.particle, model::DoubleLayer{code});
-    }
-    return true;
+    return model::offers(selection, p.particle, code);
 }
 
-// The choices of formula a shape may lack, with whether the case reads them.
-struct ShapedChoice {
-    const SelectionSpec* selection;
-    bool read;
-};
-
-std::vector<ShapedChoice> shaped_choices(const ParameterSet& p)
+// The selections the dialog offers: the model's choices of formula and the terms' selections.
+std::vector<const SelectionSpec*> dialog_selections()
 {
-    return {{&selections::vdw, true},
-            {&selections::double_layer, model::has_electrostatic(p.repulsion)}};
+    std::vector<const SelectionSpec*> listed(selections::model.begin(), selections::model.end());
+    listed.insert(listed.end(), selections::terms.begin(), selections::terms.end());
+    return listed;
 }
 
 std::string lacking_text(const ParameterSet& p, const SelectionSpec& selection)
 {
     return choice_heading(selection).toStdString() + ": " +
-           caption_of(selection, selection.get(p)) + " has no form for " + pair_of(p.particle);
+           caption_of(selection, selection.get(p)) + " has no form for " +
+           std::string(model::pair_words(p.particle));
 }
 
 // An entry row of a field: caption, entry and unit.
@@ -203,10 +97,10 @@ QLineEdit* field_row(QGridLayout* grid, int row, const model::FieldSpec& field, 
 std::vector<std::string> lacking_choices(const ParameterSet& parameters)
 {
     std::vector<std::string> lines;
-    for (const ShapedChoice& choice : shaped_choices(parameters)) {
-        if (choice.read &&
-            !offered(parameters, *choice.selection, choice.selection->get(parameters))) {
-            lines.push_back(lacking_text(parameters, *choice.selection));
+    for (const SelectionSpec* selection : dialog_selections()) {
+        if (model::reads(*selection, parameters.particle, parameters.repulsion) &&
+            !offered(parameters, *selection, selection->get(parameters))) {
+            lines.push_back(lacking_text(parameters, *selection));
         }
     }
     return lines;
@@ -215,8 +109,8 @@ std::vector<std::string> lacking_choices(const ParameterSet& parameters)
 std::vector<std::string> return_lacking_choices(ParameterSet& parameters)
 {
     std::vector<std::string> notes;
-    for (const ShapedChoice& choice : shaped_choices(parameters)) {
-        const SelectionSpec& selection = *choice.selection;
+    for (const SelectionSpec* listed : dialog_selections()) {
+        const SelectionSpec& selection = *listed;
         if (!offered(parameters, selection, selection.get(parameters))) {
             const int start = selection.choices.front().code;
             notes.push_back(lacking_text(parameters, selection) + "; back to " +
@@ -242,8 +136,7 @@ ModelDialog::ModelDialog(ParameterSet& parameters, RangeErrorBox& box, QWidget* 
     columns->addLayout(left);
     columns->addLayout(right);
     layout->addLayout(columns);
-    selections_.assign(selections::model.begin(), selections::model.end());
-    selections_.insert(selections_.end(), selections::terms.begin(), selections::terms.end());
+    selections_ = dialog_selections();
     for (const SelectionSpec* selection : selections_) {
         auto* box_of_choices = new QGroupBox(choice_heading(*selection));
         box_of_choices->setObjectName(QString::fromLatin1(selection->key.data(),
@@ -273,7 +166,7 @@ ModelDialog::ModelDialog(ParameterSet& parameters, RangeErrorBox& box, QWidget* 
             QString text = hint(*selection, choice.code);
             if (!shape_has) {
                 const QString why = QStringLiteral("No form for %1")
-                                        .arg(QString::fromStdString(pair_of(parameters_.particle)));
+                                        .arg(from_view(model::pair_words(parameters_.particle)));
                 text += QStringLiteral(" — ") + why.toLower();
                 radio->setToolTip(why);
             }
@@ -287,24 +180,22 @@ ModelDialog::ModelDialog(ParameterSet& parameters, RangeErrorBox& box, QWidget* 
             grid->addWidget(note, row, 1, 1, 2);
             ++row;
         }
+        // A selection the case does not read greys.
+        box_of_choices->setEnabled(
+            model::reads(*selection, parameters_.particle, parameters_.repulsion));
         if (selection == &selections::vdw) {
             wavelength_ = field_row(grid, row, fields::wavelength, "wavelength_in");
         } else if (selection == &selections::double_layer) {
             zeta2_ = field_row(grid, row, fields::zeta2, "zeta2_in");
-            box_of_choices->setEnabled(model::has_electrostatic(parameters_.repulsion));
-        } else if (selection == &selections::electrolyte) {
-            box_of_choices->setEnabled(model::has_electrostatic(parameters_.repulsion));
-        } else if (selection == &selections::hydrodynamics) {
-            // W is a pair of spheres' only.
-            box_of_choices->setEnabled(parameters_.particle == model::Particle::sphere);
-        } else if (const model::EnergyTerm* term = term_of(*selection)) {
+        } else if (std::find(selections::terms.begin(), selections::terms.end(), selection) !=
+                   selections::terms.end()) {
+            // A term's selection: the term's fields, read while it is on.
             for (const model::FieldSpec* field : model::fields::all) {
                 if (field->switched_by == selection) {
                     const std::string name = std::string(field->name) + "_in";
                     term_fields_.push_back({field, field_row(grid, row++, *field, name.c_str())});
                 }
             }
-            box_of_choices->setEnabled(case_has(*term, parameters_));
             connect(group, &QButtonGroup::idToggled, this, [this] { follow_terms(); });
         }
         groups_.push_back(group);

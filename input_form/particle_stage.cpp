@@ -12,10 +12,14 @@
 namespace veltrane::input_form {
 
 StartWindow::StartWindow(ParameterSet& parameters, RangeErrorBox& box,
-                         std::function<void()> withdraw, std::shared_ptr<CaseDialogs> dialogs)
+                         std::function<void()> withdraw, std::shared_ptr<CaseDialogs> dialogs,
+                         std::shared_ptr<FormMemory> memory)
     : parameters_(parameters), box_(box), withdraw_(std::move(withdraw)),
-      dialogs_(std::move(dialogs)), content_height_(layout::window_height)
+      dialogs_(std::move(dialogs)),
+      memory_(memory ? std::move(memory) : std::make_shared<FormMemory>()),
+      content_height_(layout::window_height)
 {
+    memory_->catch_up(parameters_);
     setObjectName(QStringLiteral("start_window"));
     // Closing destroys the window (a window-manager close once closeEvent lets it through),
     // which ends the pass's event loop.
@@ -29,6 +33,8 @@ StartWindow::StartWindow(ParameterSet& parameters, RangeErrorBox& box,
     make_scroll_bar();
     fit_to_screen();
 }
+
+StartWindow::~StartWindow() { memory_->leave(parameters_); }
 
 void StartWindow::build_particle_stage()
 {

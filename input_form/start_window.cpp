@@ -29,9 +29,11 @@ void StartWindow::set_shown(const QList<QPointer<QWidget>>& widgets, bool shown)
 }
 
 QWidget* build_start_window(ParameterSet& parameters, RangeErrorBox& box,
-                            std::function<void()> withdraw, std::shared_ptr<CaseDialogs> dialogs)
+                            std::function<void()> withdraw, std::shared_ptr<CaseDialogs> dialogs,
+                            std::shared_ptr<FormMemory> memory)
 {
-    return new StartWindow(parameters, box, std::move(withdraw), std::move(dialogs));
+    return new StartWindow(parameters, box, std::move(withdraw), std::move(dialogs),
+                           std::move(memory));
 }
 
 QLineEdit* StartWindow::Entries::find(const FieldSpec& field) const
@@ -168,6 +170,7 @@ void StartWindow::read(const Entries& build, const FieldSpec& field)
     QLineEdit* entry = build.at(field);
     try {
         model::read_field(parameters_, field, entry->text().toStdString());
+        memory_->entered(parameters_, field);
         // Read and stored: a later build of the stage shows the stored value.
         entry->setModified(false);
     } catch (const model::ReadError& failure) {
@@ -218,7 +221,7 @@ QLineEdit* StartWindow::make_field_entry(Build& build, const Build* replaced,
     const bool typed = before != nullptr && before->isModified();
     const QString text = typed ? before->text()
                                : QString::fromStdString(model::value_text(
-                                     parameters_.*field.twin, model::Place::entry_field));
+                                     memory_->twin(field), model::Place::entry_field));
     QLineEdit* entry = look::make_entry(this, name, text, spot);
     entry->setModified(typed);
     build.entries.add(field, entry);

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "form_memory.h"
 #include "range_tests.h"
 #include "placed_widgets.h"
 #include "parameter_set.h"
@@ -39,9 +40,12 @@ class RangeErrorBox;
 // in it; the window then closes without reading anything. `parameters` and `box` must outlive
 // it. "Open…" and "Save…" (Ctrl+O, Ctrl+S) ask for their files through `dialogs`, by default
 // the program's file dialogs.
+// The entries are pre-filled from `memory`, which a run keeps from one pass's window to the
+// next; by default the window starts one of its own, as the first pass's window would.
 QWidget* build_start_window(ParameterSet& parameters, RangeErrorBox& box,
                             std::function<void()> withdraw = {},
-                            std::shared_ptr<CaseDialogs> dialogs = {});
+                            std::shared_ptr<CaseDialogs> dialogs = {},
+                            std::shared_ptr<FormMemory> memory = {});
 
 // The input window. Its three stages unfold from top to bottom: each stage's button reads its
 // own stage into the parameter set and builds the stage below over the one an earlier build
@@ -62,7 +66,9 @@ QWidget* build_start_window(ParameterSet& parameters, RangeErrorBox& box,
 class StartWindow final : public QWidget {
 public:
     StartWindow(ParameterSet& parameters, RangeErrorBox& box, std::function<void()> withdraw,
-                std::shared_ptr<CaseDialogs> dialogs);
+                std::shared_ptr<CaseDialogs> dialogs, std::shared_ptr<FormMemory> memory);
+    // The record as the window leaves it, for the next window's memory.
+    ~StartWindow() override;
 
 protected:
     // A window-manager close finishes the form with what it shows: the buttons of the stages
@@ -166,6 +172,7 @@ private:
     RangeErrorBox& box_;
     std::function<void()> withdraw_;
     std::shared_ptr<CaseDialogs> dialogs_;
+    std::shared_ptr<FormMemory> memory_;  // the twins the entries are pre-filled from
     QButtonGroup* selectionPT_ = nullptr;
     std::optional<Build> geometry_;
     std::optional<Build> parameter_;

@@ -74,9 +74,7 @@ ParameterSet Sweep::set(std::size_t index) const
     for (std::size_t a = 0; a < axes_.size(); ++a) {
         store(p, *axes_[a].field, axes_[a].values[at[a]]);
     }
-    if (particle(p) == Particle::plate) {
-        apply_plate_rule(p);
-    }
+    keep_plate_rule(p);
     return p;
 }
 

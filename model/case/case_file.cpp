@@ -285,8 +285,8 @@ std::vector<CaseSelection> case_selections(const ParameterSet& parameters)
 
 bool case_holds(const ParameterSet& parameters, const FieldSpec& field)
 {
-    if (&field == &fields::radius2) {
-        return parameters.particle != Particle::plate;
+    if (plate_pair_lacks(field, parameters.particle)) {
+        return false;
     }
     if (&field == &fields::zeta2) {
         return !parameters.zeta2_follows;
@@ -369,9 +369,10 @@ ParameterSet read_case(std::string_view text)
     }
     // The numbers once the shape is known, whatever the order of the keys.
     for (const Given& number : numbers) {
-        if (number.field == &fields::radius2 &&
-            request.parameters().particle == Particle::plate) {
-            refuse("radius2: a plate pair has one radius, radius1; leave radius2 out");
+        if (plate_pair_lacks(*number.field, request.parameters().particle)) {
+            const std::string name(number.field->name);
+            refuse(name + ": a plate pair has one radius, " +
+                   std::string(number.field->plate_takes->name) + "; leave " + name + " out");
         }
         request.give(*number.field, number.value, number.text);
     }
@@ -418,6 +419,13 @@ ParameterSet read_case_file(const std::string& path, bool regular_only)
         }
         throw CaseError(std::move(lines));
     }
+}
+
+std::string saved_file_stem(const ParameterSet& parameters)
+{
+    return std::string(caption(parameters.particle)) + "-" +
+           std::string(caption(parameters.repulsion)) + "(" +
+           std::string(caption(parameters.unit)) + ")";
 }
 
 }  // namespace veltrane::model

@@ -65,8 +65,7 @@ private:
 std::string case_text(const ParameterSet& parameters);
 
 // The case that `text` holds, every value read and tested by the rules of entered values, with
-// the starting values where the text is silent. Numbers and their twins both hold the values
-// read. Throws CaseError.
+// the starting values where the text is silent. Throws CaseError.
 ParameterSet read_case(std::string_view text);
 
 // The case that the bytes of a file hold: a case file, or a figure saved by the window, whose
@@ -83,6 +82,10 @@ ParameterSet read_case_file(const std::string& path, bool regular_only = false);
 // Whether a case file of `parameters` holds the number `field`: every field, but radius2 of a
 // plate pair, which is radius1, and zeta2 while it follows zeta.
 bool case_holds(const ParameterSet& parameters, const FieldSpec& field);
+
+// The name a save dialog suggests for a file of the case, a figure, a table or the case itself,
+// without its extension: "Sphere-Electrostatic(erg)".
+std::string saved_file_stem(const ParameterSet& parameters);
 
 // The keys of the selections (selections::all), in the order a case file writes them, and the
 // name of the choice `parameters` holds for each.

@@ -1,75 +1,44 @@
 #include "choice_rules.h"
 
+#include <span>
+
 namespace veltrane::model {
 
 bool offers(Particle shape, VanDerWaals form)
 {
-    switch (form) {
-    case VanDerWaals::derjaguin:
-        return true;
-    case VanDerWaals::hamaker:
-        // The plate pair's form already is Hamaker's for two slabs.
-        return shape == Particle::sphere || shape == Particle::sphere_plate ||
-               shape == Particle::plate;
-    case VanDerWaals::retarded:
-        return shape == Particle::sphere || shape == Particle::sphere_plate;
-    }
-    return false;
+    return offers(selections::vdw, shape, static_cast<int>(form));
 }
 
 bool offers(Particle shape, DoubleLayer form)
 {
-    switch (form) {
-    case DoubleLayer::superposition:
-    case DoubleLayer::constant_potential:
-    case DoubleLayer::constant_charge:
-        return true;
-    case DoubleLayer::bell:
-        return shape == Particle::sphere || shape == Particle::sphere_plate;
-    }
-    return false;
+    return offers(selections::double_layer, shape, static_cast<int>(form));
 }
 
 namespace {
 
-// "two spheres", as a reason names a pair.
-std::string pair_of(Particle shape)
-{
-    switch (shape) {
-    case Particle::sphere:
-        return "two spheres";
-    case Particle::cylinder:
-        return "two cylinders";
-    case Particle::plate:
-        return "two plates";
-    case Particle::sphere_plate:
-        return "a sphere and a plate";
-    }
-    return "this shape";
-}
-
-template <class Code>
-void check(const SelectionSpec& selection, Particle shape, Code chosen,
+// The choice of `selection` stored in `p`: an unknown code, or a choice `p`'s shape lacks,
+// named with the choices the shape has.
+void check(const SelectionSpec& selection, const ParameterSet& p,
            std::vector<std::string>& problems)
 {
-    if (find_choice(selection, static_cast<int>(chosen)) == nullptr) {
-        problems.push_back(no_code_text(selection.what, static_cast<int>(chosen)));
+    const ChoiceName* chosen = find_choice(selection, selection.get(p));
+    if (chosen == nullptr) {
+        problems.push_back(no_code_text(selection.what, selection.get(p)));
         return;
     }
-    if (offers(shape, chosen)) {
+    if (offers(selection, p.particle, chosen->code)) {
         return;
     }
     // "superposition, constant_potential or constant_charge"
     std::vector<std::string_view> offered;
     for (const ChoiceName& choice : selection.choices) {
-        if (offers(shape, Code{choice.code})) {
+        if (offers(selection, p.particle, choice.code)) {
             offered.push_back(choice.name);
         }
     }
     const std::string key(selection.key);
-    std::string reason = key + "=" +
-                         std::string(find_choice(selection, static_cast<int>(chosen))->name) +
-                         " has no form for " + pair_of(shape) + ", which take " + key + "=";
+    std::string reason = key + "=" + std::string(chosen->name) + " has no form for " +
+                         std::string(pair_words(p.particle)) + ", which take " + key + "=";
     for (std::size_t i = 0; i < offered.size(); ++i) {
         reason += i == 0 ? "" : (i + 1 == offered.size() ? " or " : ", ");
         reason += offered[i];
@@ -85,22 +54,17 @@ std::vector<std::string> choice_problems(const ParameterSet& p)
     if (!is_known(p.particle)) {
         return problems;  // the shape's own problem is reported where the shape is checked
     }
-    check(selections::vdw, p.particle, p.vdw, problems);
-    if (has_electrostatic(p.repulsion)) {
-        check(selections::double_layer, p.particle, p.double_layer, problems);
-        if (find_choice(selections::electrolyte, static_cast<int>(p.electrolyte)) == nullptr) {
-            problems.push_back(no_code_text(electrolytes.what, static_cast<int>(p.electrolyte)));
-        }
-    }
-    if (find_choice(selections::constants, static_cast<int>(p.constant_set)) == nullptr) {
-        problems.push_back(no_code_text(constant_sets.what, static_cast<int>(p.constant_set)));
-    }
-    if (find_choice(selections::hydrodynamics, static_cast<int>(p.hydrodynamics)) == nullptr) {
-        problems.push_back(no_code_text(drags.what, static_cast<int>(p.hydrodynamics)));
-    }
-    for (const SelectionSpec* selection : selections::terms) {
-        if (find_choice(*selection, selection->get(p)) == nullptr) {
-            problems.push_back(no_code_text(selection->what, selection->get(p)));
+    // Every choice of formula and every term's selection, but those that the case's
+    // repulsion does not read (the double layer of a steric pass). A selection that every
+    // repulsion reads is looked at whatever the repulsion, and a drag that only spheres read
+    // for the other shapes too.
+    for (const auto& listed : {std::span<const SelectionSpec* const>(selections::model),
+                               std::span<const SelectionSpec* const>(selections::terms)}) {
+        for (const SelectionSpec* selection : listed) {
+            const unsigned repulsions = selection->reads.repulsions;
+            if (repulsions == every_repulsion || (repulsions & bit(p.repulsion)) != 0) {
+                check(*selection, p, problems);
+            }
         }
     }
     return problems;

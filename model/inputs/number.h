@@ -11,8 +11,8 @@ namespace veltrane::model {
 using Whole = std::int64_t;
 using Number = std::variant<Whole, double>;
 
-// The twin of a number: the value last entered, which pre-fills its entry field.
-// Only the twins of the three sizes start empty.
+// The twin of a number: the value last entered, which pre-fills its entry field; empty where
+// nothing has been entered yet (input_form/form_memory.h keeps them).
 using Twin = std::optional<Number>;
 
 inline double as_real(const Number& number)

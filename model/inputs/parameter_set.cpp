@@ -55,6 +55,18 @@ const ChoiceName* find_choice(const SelectionSpec& selection, int code)
     return nullptr;
 }
 
+bool offers(const SelectionSpec& selection, Particle shape, int code)
+{
+    const ChoiceName* choice = find_choice(selection, code);
+    return choice != nullptr && (choice->shapes & bit(shape)) != 0;
+}
+
+std::string_view pair_words(Particle shape)
+{
+    const ChoiceName* choice = find_choice(shapes, shape);
+    return choice != nullptr ? choice->words : "this shape";
+}
+
 std::string_view caption(Particle shape) { return caption_of(shapes, shape); }
 std::string_view caption(Interaction repulsion) { return caption_of(repulsions, repulsion); }
 std::string_view caption(Unit unit) { return caption_of(units, unit); }
@@ -92,7 +104,6 @@ void set_unit(ParameterSet& parameters, int unit_No)
 void store(ParameterSet& parameters, const FieldSpec& field, Number value)
 {
     parameters.*field.number = value;
-    parameters.*field.twin = value;
     if (&field == &fields::zeta2) {
         parameters.zeta2_follows = false;
     }
@@ -221,6 +232,20 @@ std::string summary_unit(const FieldSpec& field)
     return " (" + std::string(field.unit) + ")";
 }
 
-void apply_plate_rule(ParameterSet& parameters) { parameters.radius2 = parameters.radius1; }
+void apply_plate_rule(ParameterSet& parameters)
+{
+    for (const FieldSpec* field : fields::all) {
+        if (field->plate_takes != nullptr) {
+            parameters.*field->number = parameters.*field->plate_takes->number;
+        }
+    }
+}
+
+void keep_plate_rule(ParameterSet& parameters)
+{
+    if (parameters.particle == Particle::plate) {
+        apply_plate_rule(parameters);
+    }
+}
 
 }  // namespace veltrane::model

@@ -9,33 +9,22 @@ namespace veltrane::model {
 
 namespace {
 
-std::string vdw_words(const ParameterSet& p)
+// The words of the choice `p` holds of `selection`, each field named in braces replaced by
+// its value: "retarded van der Waals (λ = 100 nm)"; empty for a choice a summary leaves out.
+std::string choice_words(const SelectionSpec& selection, const ParameterSet& p)
 {
-    switch (p.vdw) {
-    case VanDerWaals::derjaguin:
+    const ChoiceName* choice = find_choice(selection, selection.get(p));
+    if (choice == nullptr) {
         return {};
-    case VanDerWaals::hamaker:
-        return "Hamaker van der Waals";
-    case VanDerWaals::retarded:
-        return "retarded van der Waals (\xCE\xBB = " +
-               value_text(p.wavelength, Place::summary_label) + " nm)";
     }
-    return {};
-}
-
-std::string double_layer_words(const ParameterSet& p)
-{
-    switch (p.double_layer) {
-    case DoubleLayer::superposition:
-        return {};
-    case DoubleLayer::bell:
-        return "Bell double layer";
-    case DoubleLayer::constant_potential:
-        return "constant-potential double layer";
-    case DoubleLayer::constant_charge:
-        return "constant-charge double layer";
+    std::string text(choice->words);
+    for (const FieldSpec* field : fields::all) {
+        const std::string mark = "{" + std::string(field->name) + "}";
+        if (const std::size_t at = text.find(mark); at != std::string::npos) {
+            text.replace(at, mark.size(), value_text(p.*field->number, Place::summary_label));
+        }
     }
-    return {};
+    return text;
 }
 
 // A further term that is on, by its choice and words, with the values of its fields, each
@@ -61,22 +50,16 @@ std::string term_words(const EnergyTerm& term, const ParameterSet& p)
 std::string choices_text(const ParameterSet& p)
 {
     std::vector<std::string> words;
-    words.push_back(vdw_words(p));
-    if (has_electrostatic(p.repulsion)) {
-        words.push_back(double_layer_words(p));
-        if (!p.zeta2_follows) {
+    for (const SelectionSpec* selection : selections::model) {
+        if (!reads(*selection, p.particle, p.repulsion)) {
+            continue;
+        }
+        words.push_back(choice_words(*selection, p));
+        // The second potential belongs with the double layer: named where it is given.
+        if (selection == &selections::double_layer && !p.zeta2_follows) {
             words.push_back("\xCE\xB6\xE2\x82\x82 = " + value_text(p.zeta2, Place::summary_label) +
                             " mV");
         }
-        if (p.electrolyte == Electrolyte::salt) {
-            words.push_back("salt electrolyte");
-        }
-    }
-    if (p.constant_set == ConstantSet::codata2018) {
-        words.push_back("CODATA 2018 constants");
-    }
-    if (p.hydrodynamics == HydrodynamicDrag::honig && p.particle == Particle::sphere) {
-        words.push_back("W with Honig's drag");
     }
     for (const EnergyTerm* term : terms::all) {
         if (term->switched_by != nullptr && has_term(*term, p)) {

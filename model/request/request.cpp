@@ -41,6 +41,14 @@ std::string plain_text(Refusal refusal)
     return {};
 }
 
+// The refusal of a value a plate pair has no place for: "a plate pair has one radius: give
+// radius1, not radius2".
+std::string plate_pair_refusal(const FieldSpec& field)
+{
+    return "a plate pair has one radius: give " + std::string(field.plate_takes->name) +
+           ", not " + std::string(field.name);
+}
+
 }  // namespace
 
 RefusalError::RefusalError(Refusal refusal)
@@ -119,8 +127,8 @@ void Request::expect_number(const FieldSpec& field) const
 
 void Request::expect_radius(const FieldSpec& field) const
 {
-    if (&field == &fields::radius2 && particle(parameters_) == Particle::plate) {
-        throw RequestError("a plate pair has one radius: give radius1, not radius2");
+    if (plate_pair_lacks(field, particle(parameters_))) {
+        throw RequestError(plate_pair_refusal(field));
     }
 }
 
@@ -158,12 +166,12 @@ void Request::add_sweep(SweepAxis axis) { sweeps_.push_back(std::move(axis)); }
 
 void Request::apply_plate_rule()
 {
-    if (particle(parameters_) == Particle::plate) {
-        if (is_given(fields::radius2)) {
-            throw RequestError("a plate pair has one radius: give radius1, not radius2");
+    for (const GivenValue& given : given_) {
+        if (plate_pair_lacks(*given.field, particle(parameters_))) {
+            throw RequestError(plate_pair_refusal(*given.field));
         }
-        model::apply_plate_rule(parameters_);
     }
+    keep_plate_rule(parameters_);
 }
 
 void Request::ask(Output output)
@@ -180,8 +188,9 @@ void Request::ask(Output output)
         if (is_given(*axis.field)) {
             throw RequestError(std::string(axis.field->name) + " is both given and swept");
         }
-        if (axis.field == &fields::radius2 && particle(parameters_) == Particle::plate) {
-            throw RequestError("a plate pair has one radius: sweep radius1");
+        if (plate_pair_lacks(*axis.field, particle(parameters_))) {
+            throw RequestError("a plate pair has one radius: sweep " +
+                               std::string(axis.field->plate_takes->name));
         }
     }
     output_ = output;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <limits>
 #include <span>
+#include <utility>
 
 #include "acid_base.h"
 #include "bell_double_layer.h"
@@ -355,28 +356,40 @@ inline long beyond(double energy)
     return static_cast<long>(!(std::fabs(energy) <= max_energy_magnitude));
 }
 
-// The sum of the first two terms over one block of rows, and whether either lies beyond.
-long sum_first_two(std::span<const double> first, std::span<const double> second,
-                   std::span<double> sum, std::size_t begin, std::size_t end)
+// The terms a table may have, at most.
+constexpr std::size_t max_terms = TableLayout::max_columns - 2;
+using TermColumns = std::array<std::span<const double>, max_terms>;
+
+// The sum of the first `count` terms over one block of rows, in one pass, and whether any
+// term lies beyond. The terms are added in column order, (vdW + electrostatic) + steric and
+// so on, the order the total's last bits depend on; `count` is a constant so that the loop
+// over the terms unrolls and the loop over the rows vectorises.
+template <std::size_t count>
+long sum_terms(const TermColumns& terms, std::span<double> sum, std::size_t begin,
+               std::size_t end)
 {
     long out = 0;
     for (std::size_t i = begin; i < end; ++i) {
-        sum[i] = first[i] + second[i];
-        out |= beyond(first[i]) | beyond(second[i]);
+        double total = terms[0][i];
+        out |= beyond(terms[0][i]);
+        [&]<std::size_t... t>(std::index_sequence<t...>) {
+            ((total += terms[t + 1][i], out |= beyond(terms[t + 1][i])), ...);
+        }(std::make_index_sequence<count - 1>{});
+        sum[i] = total;
     }
     return out;
 }
 
-// Adds a further term to the sum over one block of rows.
-long add_term(std::span<const double> term, std::span<double> sum, std::size_t begin,
-              std::size_t end)
+// sum_terms for a count known only at run time.
+long sum_terms(std::size_t count, const TermColumns& terms, std::span<double> sum,
+               std::size_t begin, std::size_t end)
 {
-    long out = 0;
-    for (std::size_t i = begin; i < end; ++i) {
-        sum[i] += term[i];
-        out |= beyond(term[i]);
-    }
-    return out;
+    return [&]<std::size_t... n>(std::index_sequence<n...>) {
+        long out = 0;
+        ((count == n + 1 ? (out = sum_terms<n + 1>(terms, sum, begin, end), true) : false) ||
+         ...);
+        return out;
+    }(std::make_index_sequence<max_terms>{});
 }
 
 }  // namespace
@@ -399,7 +412,7 @@ bool fill_energy_columns(const TableLayout& layout, const ParameterSet& p,
     const TermInput input{p, q, S, d, divisor, v_d};
     // Each term by its own arithmetic, whatever the others: a column is the same to the last
     // bit in every case that has its term.
-    std::array<std::span<const double>, TableLayout::max_columns> terms;
+    TermColumns terms;
     std::size_t count = 0;
     for (int c = 0; c < layout.count(); ++c) {
         if (const EnergyTerm* term = layout.columns()[c].term) {
@@ -409,23 +422,12 @@ bool fill_energy_columns(const TableLayout& layout, const ParameterSet& p,
     }
 
     const std::span<double> sum = data.column(layout.total());
-    // Block by block, so that the turns of the total are found while its rows are cached. The
-    // terms are added in column order: (van der Waals + electrostatic) + steric, and so on.
+    // Block by block, so that the turns of the total are found while its rows are cached.
     constexpr std::size_t block = 4096;
     long out = 0;
     for (std::size_t begin = 0; begin < d.size(); begin += block) {
         const std::size_t end = std::min(begin + block, d.size());
-        if (count == 1) {
-            std::copy(terms[0].begin() + begin, terms[0].begin() + end, sum.begin() + begin);
-            for (std::size_t i = begin; i < end; ++i) {
-                out |= beyond(terms[0][i]);
-            }
-        } else {
-            out |= sum_first_two(terms[0], terms[1], sum, begin, end);
-        }
-        for (std::size_t t = 2; t < count; ++t) {
-            out |= add_term(terms[t], sum, begin, end);
-        }
+        out |= sum_terms(count, terms, sum, begin, end);
         // Each row needs the next, so a block's last row is looked at with the next block.
         if (turns != nullptr && end >= 2) {
             find_turns(sum, std::max<std::size_t>(begin, 2) - 1, end - 1, *turns);

@@ -56,7 +56,7 @@ inline constexpr EnergyTerm steric{"steric", repulsions.choices[1].caption, "ste
                                    fields::steric, nullptr, true, &fill_steric_term};
 // "AcidBase": one word, as "Electrostatic" and "Steric" are, so that a column name stays one
 // token for the tools that read the CSV header.
-inline constexpr EnergyTerm acid_base{"acid_base", "AcidBase", "acid-base", every_case,
+inline constexpr EnergyTerm acid_base{"acid_base", "AcidBase", "acid-base", acid_base_forms.reads,
                                       &selections::acid_base, false, &fill_acid_base_term};
 
 // Every term in the order of the table's columns: the attraction first, then the repulsions,

@@ -123,9 +123,7 @@ model::ParameterSet with_typed_value(const model::ParameterSet& parameters,
                                    failure.reason(),
                                failure.reason());
     }
-    if (set.particle == model::Particle::plate) {
-        model::apply_plate_rule(set);
-    }
+    model::keep_plate_rule(set);
     if (const std::optional<model::DomainProblem> problem = model::check_field(set, field)) {
         throw std::invalid_argument(problem->reason);
     }
@@ -154,9 +152,7 @@ model::ParameterSet with_slider_value(const model::ParameterSet& parameters, con
 {
     model::ParameterSet set = parameters;
     model::store(set, *slider.field, slider.values.at(std::size_t(position)));
-    if (set.particle == model::Particle::plate) {
-        model::apply_plate_rule(set);
-    }
+    model::keep_plate_rule(set);
     return set;
 }
 

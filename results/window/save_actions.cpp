@@ -26,9 +26,7 @@ void report(QWidget& window, Prompts& prompts, const char* handler, const WriteE
 
 QString suggested_file_name(const model::ParameterSet& p)
 {
-    return QString::fromStdString(std::string(model::caption(p.particle)) + "-" +
-                                  std::string(model::caption(p.repulsion)) + "(" +
-                                  std::string(model::caption(p.unit)) + ")");
+    return QString::fromStdString(model::saved_file_stem(p));
 }
 
 SaveRequest figure_request(const model::ParameterSet& parameters)

@@ -36,7 +36,7 @@ public:
         windows.input = [this](model::ParameterSet& parameters, input_form::RangeErrorBox& box,
                                std::function<void()> withdraw) {
             QWidget* window = input_form::build_start_window(parameters, box, std::move(withdraw),
-                                                             case_dialogs);
+                                                             case_dialogs, form_memory);
             opened.emplace_back("input");
             schedule(window, false);
             return window;
@@ -63,6 +63,10 @@ public:
     RecordingPrompts prompts;
     // The input windows' "Open…" and "Save…" dialogs.
     std::shared_ptr<RecordingCaseDialogs> case_dialogs = std::make_shared<RecordingCaseDialogs>();
+    // The run's memory of the values entered, kept from one input window to the next as the
+    // program keeps it.
+    std::shared_ptr<input_form::FormMemory> form_memory =
+        std::make_shared<input_form::FormMemory>();
     std::vector<std::string> opened;   // "input" or "graph", in the order the windows opened
     std::vector<std::size_t> graph_rows;  // rows of `data` of each graph window
     int passes = 0;

@@ -1,10 +1,12 @@
 // The one bounded reader: files up to the limit are read whole, larger ones and endless devices
 // are refused at the limit, and a window's reading never waits on a FIFO.
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <future>
 #include <string>
+#include <thread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,6 +64,33 @@ TEST(BoundedRead, folders_missing_files_and_names_with_a_nul_are_refused_by_reas
         EXPECT_EQ(failure.reason(), "No such file or directory");
     }
     EXPECT_EQ(refusal(std::string("a\0b", 3)), "a\\x00b: the name holds a NUL byte");
+}
+
+// A stream read in pieces, whose size is not known beforehand: the string holding it grows no
+// further than one byte beyond the limit, where doubling would take it to twice the limit.
+TEST(BoundedRead, a_stream_read_in_pieces_holds_no_more_memory_than_the_limit)
+{
+    constexpr std::size_t limit = 200000;
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    std::thread writer([&ends] {
+        const std::string piece(4096, 'x');
+        std::size_t written = 0;
+        while (written < limit) {
+            const ssize_t put =
+                ::write(ends[1], piece.data(), std::min(piece.size(), limit - written));
+            if (put <= 0) {
+                break;
+            }
+            written += static_cast<std::size_t>(put);
+        }
+        ::close(ends[1]);
+    });
+    const std::string bytes = base::read_bounded(ends[0], "pipe", {.limit = limit});
+    writer.join();
+    ::close(ends[0]);
+    EXPECT_EQ(bytes.size(), limit);
+    EXPECT_LE(bytes.capacity(), limit + 1);
 }
 
 // A FIFO that no one writes into: a window's reading refuses it at once instead of waiting.

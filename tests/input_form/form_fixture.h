@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <utility>
 
 #include <QCoreApplication>
@@ -24,7 +25,7 @@ protected:
     void open()
     {
         delete window_.data();
-        window_ = input_form::build_start_window(parameters, box);
+        window_ = input_form::build_start_window(parameters, box, {}, {}, memory);
         window_->show();
     }
 
@@ -75,6 +76,9 @@ protected:
     }
 
     ParameterSet parameters;
+    // The values entered, kept from one window to the next over `parameters`, as a run keeps
+    // them from pass to pass.
+    std::shared_ptr<input_form::FormMemory> memory = std::make_shared<input_form::FormMemory>();
     RecordingRangeErrorBox box;
 
 private:

@@ -63,7 +63,7 @@ TEST_F(GeometryStageTest, plate_radius_sets_both_radii_but_not_the_second_twin)
     EXPECT_TRUE(box.calls.empty());
     EXPECT_EQ(parameters.radius1, Number{5.0});
     EXPECT_EQ(parameters.radius2, Number{5.0});
-    EXPECT_EQ(entry_text(parameters.radius2_last), "8.0");
+    EXPECT_EQ(entry_text(memory->twin(fields::radius2)), "8.0");
     choose_particle(1);
     EXPECT_EQ(text_of(window(), "radius1_in"), "5.0");
     EXPECT_EQ(text_of(window(), "radius2_in"), "8.0");
@@ -481,8 +481,10 @@ TEST_F(ParameterStageTest, text_that_does_not_read_ends_the_handler_after_its_bo
 
 TEST_F(ParameterStageTest, fields_of_the_block_not_shown_are_neither_read_nor_tested)
 {
+    // A run that starts over a record with a dielectric constant of 0.
     parameters.dielectric = Whole{0};
-    parameters.dielectric_last = Whole{0};
+    memory = std::make_shared<input_form::FormMemory>();
+    open();
     reach_parameter_stage(1, 2);
     click(window(), "run_button");
     EXPECT_TRUE(box.calls.empty());

@@ -119,7 +119,10 @@ TEST_F(StartWindowTest, a_value_too_long_for_its_field_shows_its_start)
         other.show();
         return entry->grab().toImage();
     };
+    // The record a run's first window opens over.
     store(parameters, fields::max_d, 0.30000000000000004);
+    memory = std::make_shared<input_form::FormMemory>();
+    open();
     reach_parameter_stage(1, 1);
     QLineEdit* max_d = newest<QLineEdit>(window(), "max_d_in");
     ASSERT_EQ(max_d->text(), "0.30000000000000004");

@@ -42,7 +42,6 @@ TEST(Sweep, sets_run_row_major_with_the_first_axis_outermost)
     const ParameterSet fifth = sweep.set(4);
     EXPECT_EQ(fifth.ion_conc, Number{0.1});
     EXPECT_EQ(fifth.zeta, Number{Whole{0}});
-    EXPECT_EQ(fifth.zeta_last, Number{Whole{0}});
     EXPECT_EQ(sweep.describe(4), "set 5 of 6 (ion_conc=0.1, zeta=0)");
 }
 

@@ -105,8 +105,6 @@ TEST(CaseFile, EveryNumberReadsBackToTheBitAndKeepsItsKind)
     EXPECT_FALSE(read.zeta2_follows);
     for (const FieldSpec* field : fields::all) {
         expect_same(read.*field->number, written.*field->number, field->name);
-        ASSERT_TRUE((read.*field->twin).has_value()) << field->name;
-        expect_same(*(read.*field->twin), written.*field->number, field->name);
     }
     EXPECT_EQ(case_text(read), text);
 }

@@ -16,9 +16,10 @@
 namespace veltrane::model {
 namespace {
 
+// The number of a field as an entry shows it.
 std::string entry_text(const ParameterSet& p, const FieldSpec& field)
 {
-    return value_text(p.*field.twin, Place::entry_field);
+    return value_text(p.*field.number, Place::entry_field);
 }
 
 TEST(ParameterSet, starts_with_the_documented_values_and_kinds)
@@ -34,25 +35,23 @@ TEST(ParameterSet, starts_with_the_documented_values_and_kinds)
     const struct {
         const FieldSpec* field;
         const char* number;  // summary text: shows the value and its kind
-        const char* twin;    // entry text
     } cases[] = {
-        {&fields::radius1, "10", ""},          {&fields::radius2, "10", ""},
-        {&fields::length, "100", ""},          {&fields::Hamaker, "5", "5"},
-        {&fields::temperature_c, "25", "25"},  {&fields::ion_conc, "0.01", "0.01"},
-        {&fields::cation_valence, "1", "1"},   {&fields::anion_valence, "1", "1"},
-        {&fields::dielectric, "80", "80"},     {&fields::zeta, "50", "50"},
-        {&fields::solvent_MW, "72", "72"},     {&fields::dispersant_MW, "10000", "10000"},
-        {&fields::adl_thickness, "2.5", "2.5"}, {&fields::adl_conc, "15", "15"},
-        {&fields::interaction, "0.4", "0.4"},  {&fields::min_d, "0.1", "0.1"},
-        {&fields::max_d, "20", "20"},          {&fields::step, "0.1", "0.1"},
-        {&fields::zeta2, "50", "50"},          {&fields::wavelength, "100", "100"},
-        {&fields::acid_base_energy, "-20", "-20"}, {&fields::acid_base_length, "0.6", "0.6"},
+        {&fields::radius1, "10"},          {&fields::radius2, "10"},
+        {&fields::length, "100"},          {&fields::Hamaker, "5"},
+        {&fields::temperature_c, "25"},    {&fields::ion_conc, "0.01"},
+        {&fields::cation_valence, "1"},    {&fields::anion_valence, "1"},
+        {&fields::dielectric, "80"},       {&fields::zeta, "50"},
+        {&fields::solvent_MW, "72"},       {&fields::dispersant_MW, "10000"},
+        {&fields::adl_thickness, "2.5"},   {&fields::adl_conc, "15"},
+        {&fields::interaction, "0.4"},     {&fields::min_d, "0.1"},
+        {&fields::max_d, "20"},            {&fields::step, "0.1"},
+        {&fields::zeta2, "50"},            {&fields::wavelength, "100"},
+        {&fields::acid_base_energy, "-20"}, {&fields::acid_base_length, "0.6"},
     };
     ASSERT_EQ(std::size(cases), fields::all.size());
     for (const auto& c : cases) {
         EXPECT_EQ(value_text(p.*c.field->number, Place::summary_label), c.number)
             << c.field->name;
-        EXPECT_EQ(entry_text(p, *c.field), c.twin) << c.field->name;
     }
 }
 
@@ -76,7 +75,7 @@ TEST(ParameterSet, selections_set_code_and_name_together)
     EXPECT_EQ(veltrane::model::caption(p.unit), "kT");
 }
 
-TEST(ParameterSet, reading_stores_number_and_twin_as_the_real_or_whole_kind)
+TEST(ParameterSet, reading_stores_the_number_as_the_real_or_whole_kind)
 {
     ParameterSet p;
     read_field(p, fields::length, "1e2");
@@ -110,7 +109,7 @@ TEST(ParameterSet, reading_stores_number_and_twin_as_the_real_or_whole_kind)
     EXPECT_EQ(real_value(p, fields::radius1), -5.0);
 }
 
-TEST(ParameterSet, text_that_does_not_read_leaves_field_and_twin_and_names_the_field)
+TEST(ParameterSet, text_that_does_not_read_leaves_the_field_and_names_it)
 {
     ParameterSet p;
     EXPECT_THROW_MSG(read_field(p, fields::cation_valence, "1.5"), ReadError,
@@ -127,7 +126,6 @@ TEST(ParameterSet, text_that_does_not_read_leaves_field_and_twin_and_names_the_f
     EXPECT_EQ(entry_text(p, fields::dielectric), "80");
 
     EXPECT_THROW(read_field(p, fields::radius1, ""), ReadError);
-    EXPECT_FALSE(p.radius1_last.has_value());
     EXPECT_EQ(std::get<Whole>(p.radius1), 10);
 }
 
@@ -138,20 +136,14 @@ TEST(ParameterSet, a_plate_radius_goes_by_its_own_caption)
     EXPECT_EQ(caption(fields::length, Particle::plate), "Length");
 }
 
-TEST(ParameterSet, plate_rule_copies_radius1_and_keeps_radius2_twin)
+TEST(ParameterSet, plate_rule_copies_radius1)
 {
     ParameterSet p;
     read_field(p, fields::radius2, "7");
     read_field(p, fields::radius1, "5");
     apply_plate_rule(p);
     EXPECT_EQ(std::get<double>(p.radius2), 5.0);
-    EXPECT_EQ(entry_text(p, fields::radius2), "7.0");
-
-    ParameterSet fresh;
-    read_field(fresh, fields::radius1, "5");
-    apply_plate_rule(fresh);
-    EXPECT_EQ(std::get<double>(fresh.radius2), 5.0);
-    EXPECT_FALSE(fresh.radius2_last.has_value());
+    EXPECT_EQ(std::get<double>(p.radius1), 5.0);
 }
 
 // The fields of each case, in the order the stages ask for them: the sizes, the repulsion's
@@ -286,6 +278,69 @@ TEST(CaseFields, the_parameter_table_is_made_from_the_fields)
         }
         EXPECT_EQ(from, line.size()) << line;  // the cases that read it end the line
     }
+}
+
+// The "Model…" dialog, the summary and the messages take a selection's heading, hints and
+// words from its table: a selection added to the dialog's without them would show an empty box
+// heading or a choice without its note.
+TEST(Selections, every_selection_of_the_model_dialog_has_a_heading_and_every_choice_a_hint)
+{
+    std::vector<const SelectionSpec*> listed(selections::model.begin(), selections::model.end());
+    listed.insert(listed.end(), selections::terms.begin(), selections::terms.end());
+    for (const SelectionSpec* selection : listed) {
+        EXPECT_FALSE(selection->heading.empty()) << selection->key;
+        for (const ChoiceName& choice : selection->choices) {
+            EXPECT_FALSE(choice.hint.empty()) << selection->key << "=" << choice.name;
+        }
+    }
+    // The starting choice of formula is the window's own, which a summary leaves unsaid; a
+    // term that is on is named by its term's words instead.
+    for (const SelectionSpec* selection : selections::model) {
+        for (const ChoiceName& choice : selection->choices) {
+            EXPECT_EQ(choice.words.empty(), &choice == &selection->choices.front())
+                << selection->key << "=" << choice.name;
+        }
+    }
+    for (const ChoiceName& shape : shapes.choices) {
+        EXPECT_EQ(pair_words(Particle{shape.code}), shape.words);
+    }
+    EXPECT_EQ(pair_words(Particle{9}), "this shape");
+}
+
+TEST(Selections, the_cases_that_read_a_selection_and_the_shapes_that_offer_a_choice)
+{
+    EXPECT_TRUE(reads(selections::vdw, Particle::plate, Interaction::steric));
+    EXPECT_TRUE(reads(selections::double_layer, Particle::cylinder, Interaction::both));
+    EXPECT_FALSE(reads(selections::double_layer, Particle::sphere, Interaction::steric));
+    EXPECT_FALSE(reads(selections::electrolyte, Particle::sphere, Interaction::steric));
+    EXPECT_TRUE(reads(selections::hydrodynamics, Particle::sphere, Interaction::steric));
+    EXPECT_FALSE(reads(selections::hydrodynamics, Particle::sphere_plate, Interaction::both));
+
+    EXPECT_TRUE(offers(selections::vdw, Particle::plate, static_cast<int>(VanDerWaals::hamaker)));
+    EXPECT_FALSE(offers(selections::vdw, Particle::plate, static_cast<int>(VanDerWaals::retarded)));
+    EXPECT_FALSE(offers(selections::double_layer, Particle::cylinder,
+                        static_cast<int>(DoubleLayer::bell)));
+    EXPECT_TRUE(offers(selections::electrolyte, Particle::cylinder,
+                       static_cast<int>(Electrolyte::salt)));
+    EXPECT_FALSE(offers(selections::vdw, Particle::sphere, 7));  // no such choice
+}
+
+// The plate rule follows the fields' table: radius2 takes radius1, and only a plate pair
+// lacks it.
+TEST(ParameterSet, a_plate_pair_lacks_the_fields_that_take_another)
+{
+    for (const FieldSpec* field : fields::all) {
+        EXPECT_EQ(plate_pair_lacks(*field, Particle::plate), field == &fields::radius2)
+            << field->name;
+        EXPECT_FALSE(plate_pair_lacks(*field, Particle::sphere_plate)) << field->name;
+    }
+    ParameterSet sphere;
+    read_field(sphere, fields::radius1, "5");
+    keep_plate_rule(sphere);
+    EXPECT_EQ(sphere.radius2, Number{Whole{10}});
+    sphere.particle = Particle::plate;
+    keep_plate_rule(sphere);
+    EXPECT_EQ(sphere.radius2, Number{5.0});
 }
 
 }  // namespace

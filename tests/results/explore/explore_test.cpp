@@ -247,7 +247,6 @@ TEST_F(ExploreTest, apply_makes_the_values_the_pass_own_for_export_and_the_next_
     click("apply_button");
     ASSERT_EQ(applied.size(), 1u);
     EXPECT_EQ(applied[0].zeta, Number{Whole{52}});
-    EXPECT_EQ(applied[0].zeta_last, Number{Whole{52}});  // the next input window's entry
 
     prompts->answer = folder.filePath("after.csv");
     click("export_button");
