@@ -15,8 +15,8 @@ namespace {
 ParameterSet case_of(const benchmark::State& state)
 {
     ParameterSet p;
-    set_particle(p, static_cast<int>(state.range(0)));
-    set_interaction(p, static_cast<int>(state.range(1)));
+    set_shape(p, static_cast<int>(state.range(0)));
+    set_repulsion(p, static_cast<int>(state.range(1)));
     if (state.range(2) != 0) {
         testing::use_largest_grid(p);
     }

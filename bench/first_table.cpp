@@ -48,8 +48,8 @@ int main(int argc, char** argv)
         return 2;
     }
     ParameterSet p;
-    set_particle(p, particle_No);
-    set_interaction(p, interaction_No);
+    set_shape(p, particle_No);
+    set_repulsion(p, interaction_No);
     veltrane::testing::use_largest_grid(p);
 
     std::fprintf(stderr, "table %.4f s", seconds_for_one_table(p));

@@ -12,8 +12,8 @@ namespace {
 ParameterSet case_of(int particle_No, int interaction_No, bool largest_grid)
 {
     ParameterSet p;
-    set_particle(p, particle_No);
-    set_interaction(p, interaction_No);
+    set_shape(p, particle_No);
+    set_repulsion(p, interaction_No);
     if (largest_grid) {
         testing::use_largest_grid(p);
     }

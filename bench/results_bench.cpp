@@ -147,7 +147,7 @@ void export_csv(benchmark::State& state)
     QTemporaryDir folder;
     const QString path = folder.filePath("table.csv");
     for (auto _ : state) {
-        export_table(path, data, model::Interaction::electrostatic, model::Unit::erg);
+        export_table(path, data, model::Repulsion::electrostatic, model::Unit::erg);
     }
     state.counters["rows"] = static_cast<double>(data.rows());
     state.counters["bytes"] = static_cast<double>(QFileInfo(path).size());

@@ -88,7 +88,7 @@ void StartWindow::open_case()
 
     // Every stage afresh from the values stored: nothing typed before stays, and no earlier
     // build hands on its choices.
-    if (QAbstractButton* shape = selectionPT_->button(static_cast<int>(parameters_.particle))) {
+    if (QAbstractButton* shape = selectionPT_->button(static_cast<int>(parameters_.shape))) {
         shape->setChecked(true);
     }
     for (std::optional<Build>* build : {&geometry_, &parameter_}) {

@@ -56,7 +56,7 @@ void FormMemory::catch_up(const model::ParameterSet& parameters)
 {
     for (const model::FieldSpec* field : model::fields::all) {
         if (!same(parameters.*field->number, left_.*field->number) &&
-            !model::plate_pair_lacks(*field, parameters.particle)) {
+            !model::plate_pair_lacks(*field, parameters.shape)) {
             entered(parameters, *field);
         }
     }

@@ -15,8 +15,8 @@ namespace veltrane::input_form {
 
 namespace {
 
-using model::Interaction;
-using model::Particle;
+using model::Repulsion;
+using model::Shape;
 using model::Unit;
 namespace fields = model::fields;
 
@@ -27,7 +27,7 @@ struct SizeSpots {
     look::Spot unit;
 };
 
-SizeSpots size_spots(const model::FieldSpec& field, Particle shape)
+SizeSpots size_spots(const model::FieldSpec& field, Shape shape)
 {
     using namespace layout::geometry_stage;
     if (&field == &fields::radius2) {
@@ -38,7 +38,7 @@ SizeSpots size_spots(const model::FieldSpec& field, Particle shape)
     }
     // The one radius of a plate pair, or of a sphere against a plate, has the shorter caption
     // "Radius =".
-    const bool one_radius = shape == Particle::plate || shape == Particle::sphere_plate;
+    const bool one_radius = shape == Shape::plate || shape == Shape::sphere_plate;
     return {one_radius ? plate_radius_label : radius1_label, radius1_in, radius1_unit_label};
 }
 
@@ -69,7 +69,7 @@ void StartWindow::build_geometry_stage()
     };
     // A size row: caption, entry and unit, each widget named after the field.
     const auto size_row = [&](const model::FieldSpec& field, const SizeSpots& spots,
-                              Particle shape) {
+                              Shape shape) {
         const std::string name(field.name);
         look::make_entry_line_label(this, (name + "_label").c_str(),
                                     QString::fromStdString(model::entry_caption(field, shape)),
@@ -82,11 +82,11 @@ void StartWindow::build_geometry_stage()
     };
 
     label("particle_size_label", "Particle Size", particle_size_label, FontRole::section_heading);
-    const Particle shape = model::particle(parameters_);
+    const Shape shape = model::shape(parameters_);
     for (const model::FieldSpec* field : model::size_fields(shape)) {
         size_row(*field, size_spots(*field, shape), shape);
     }
-    if (shape == Particle::cylinder || shape == Particle::plate) {  // a pair with a length
+    if (shape == Shape::cylinder || shape == Shape::plate) {  // a pair with a length
         make_canvas(this, "canvas", pictures::dimension_sketch, sketch_area.x, sketch_area.y,
                     pictures::sketch_width, pictures::sketch_height);
     }
@@ -104,11 +104,11 @@ void StartWindow::build_geometry_stage()
     // The choices shown by the build replaced, stored or not yet confirmed, stay shown.
     const int repulsion = replaced ? replaced->selectionI->checkedId()
                                    : static_cast<int>(parameters_.repulsion);
-    radio("interaction_button1", Interaction::electrostatic, interaction_button1,
+    radio("interaction_button1", Repulsion::electrostatic, interaction_button1,
           build.selectionI, repulsion);
-    radio("interaction_button2", Interaction::steric, interaction_button2, build.selectionI,
+    radio("interaction_button2", Repulsion::steric, interaction_button2, build.selectionI,
           repulsion);
-    radio("interaction_button3", Interaction::both, interaction_button3, build.selectionI,
+    radio("interaction_button3", Repulsion::both, interaction_button3, build.selectionI,
           repulsion);
 
     label("radiobuttonU_label", "Energy Unit", radiobuttonU_label, FontRole::section_heading);
@@ -141,9 +141,9 @@ bool StartWindow::read_sizes()
     // Each size is stored before it is tested: the radii together, then the length. A plate's
     // length is read before its one radius, which the plate rule then copies to radius2
     // before the radius is tested.
-    const Particle shape = model::particle(parameters_);
+    const Shape shape = model::shape(parameters_);
     const std::vector<const FieldSpec*> sizes = model::size_fields(shape);
-    if (shape == Particle::plate) {
+    if (shape == Shape::plate) {
         if (read_in_groups(build.entries, {{&fields::length}}, sizes)) {
             return false;
         }
@@ -161,7 +161,7 @@ bool StartWindow::get_basic_parameter()
         return false;
     }
     const Build& build = *geometry_;
-    model::set_interaction(parameters_, build.selectionI->checkedId());
+    model::set_repulsion(parameters_, build.selectionI->checkedId());
     model::set_unit(parameters_, build.selectionU->checkedId());
     build_parameter_stage();
     unfolded_ = Stage::parameter;

@@ -57,7 +57,7 @@ namespace {
 // Whether the shape stored has a form of the choice.
 bool offered(const ParameterSet& p, const SelectionSpec& selection, int code)
 {
-    return model::offers(selection, p.particle, code);
+    return model::offers(selection, p.shape, code);
 }
 
 // The selections the dialog offers: the model's choices of formula and the terms' selections.
@@ -72,7 +72,7 @@ std::string lacking_text(const ParameterSet& p, const SelectionSpec& selection)
 {
     return choice_heading(selection).toStdString() + ": " +
            caption_of(selection, selection.get(p)) + " has no form for " +
-           std::string(model::pair_words(p.particle));
+           std::string(model::pair_words(p.shape));
 }
 
 // An entry row of a field: caption, entry and unit.
@@ -98,7 +98,7 @@ std::vector<std::string> lacking_choices(const ParameterSet& parameters)
 {
     std::vector<std::string> lines;
     for (const SelectionSpec* selection : dialog_selections()) {
-        if (model::reads(*selection, parameters.particle, parameters.repulsion) &&
+        if (model::reads(*selection, parameters.shape, parameters.repulsion) &&
             !offered(parameters, *selection, selection->get(parameters))) {
             lines.push_back(lacking_text(parameters, *selection));
         }
@@ -166,7 +166,7 @@ ModelDialog::ModelDialog(ParameterSet& parameters, RangeErrorBox& box, QWidget* 
             QString text = hint(*selection, choice.code);
             if (!shape_has) {
                 const QString why = QStringLiteral("No form for %1")
-                                        .arg(from_view(model::pair_words(parameters_.particle)));
+                                        .arg(from_view(model::pair_words(parameters_.shape)));
                 text += QStringLiteral(" — ") + why.toLower();
                 radio->setToolTip(why);
             }
@@ -182,7 +182,7 @@ ModelDialog::ModelDialog(ParameterSet& parameters, RangeErrorBox& box, QWidget* 
         }
         // A selection the case does not read greys.
         box_of_choices->setEnabled(
-            model::reads(*selection, parameters_.particle, parameters_.repulsion));
+            model::reads(*selection, parameters_.shape, parameters_.repulsion));
         if (selection == &selections::vdw) {
             wavelength_ = field_row(grid, row, fields::wavelength, "wavelength_in");
         } else if (selection == &selections::double_layer) {

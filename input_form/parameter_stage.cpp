@@ -18,7 +18,7 @@ namespace veltrane::input_form {
 
 namespace {
 
-using model::Interaction;
+using model::Repulsion;
 namespace fields = model::fields;
 using look::Spot;
 
@@ -69,10 +69,10 @@ void StartWindow::build_parameter_stage()
     parameter_.emplace();
     Build& build = *parameter_;
     const auto first_child = int(children().size());
-    const Interaction repulsion = model::interaction(parameters_);
+    const Repulsion repulsion = model::repulsion(parameters_);
     // Both repulsions: the steric block, the common block and RUN stand lower, in a taller
     // form; every other case takes the window's own height again.
-    const int shift = repulsion == Interaction::both ? both_shift : 0;
+    const int shift = repulsion == Repulsion::both ? both_shift : 0;
     content_height_ = layout::window_height + shift;
     for (int y : cover_rows) {
         look::make_cover_label(this, cover_x, y);
@@ -105,7 +105,7 @@ void StartWindow::build_parameter_stage()
         const std::string name(field.name);
         look::make_entry_line_label(
             this, (name + "_label").c_str(),
-            QString::fromStdString(model::entry_caption(field, model::particle(parameters_))),
+            QString::fromStdString(model::entry_caption(field, model::shape(parameters_))),
             shifted(spots.label, dy), FontRole::body_text);
         entry(field, (name + "_in").c_str(), shifted(spots.entry, dy));
         if (!field.unit.empty()) {
@@ -119,7 +119,7 @@ void StartWindow::build_parameter_stage()
             if (spots.field == field) {
                 // The steric rows of both repulsions stand below the electrostatic ones.
                 const bool steric_row = (field->cases.repulsions &
-                                         model::bit(Interaction::electrostatic)) == 0;
+                                         model::bit(Repulsion::electrostatic)) == 0;
                 row(*field, spots, steric_row ? shift : 0);
             }
         }
@@ -127,7 +127,7 @@ void StartWindow::build_parameter_stage()
 
     look::make_entry_line_label(
         this, "Hamaker_label",
-        QString::fromStdString(model::entry_caption(fields::Hamaker, model::particle(parameters_))),
+        QString::fromStdString(model::entry_caption(fields::Hamaker, model::shape(parameters_))),
         shifted(Hamaker_label, shift), FontRole::body_text);
     entry(fields::Hamaker, "Hamaker_in", shifted(Hamaker_in, shift));
     label("Hamaker_unit_label", "\u00D7 10", shifted(Hamaker_unit_label, shift));
@@ -203,7 +203,7 @@ bool StartWindow::get_parameter()
                         {&fields::adl_thickness},
                         {&fields::adl_conc},
                         {&fields::interaction}},
-                       model::repulsion_fields(model::interaction(parameters_)))) {
+                       model::repulsion_fields(model::repulsion(parameters_)))) {
         return false;
     }
     read(build, fields::Hamaker);

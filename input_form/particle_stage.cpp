@@ -47,16 +47,16 @@ void StartWindow::build_particle_stage()
 
     selectionPT_ = new QButtonGroup(this);
     selectionPT_->setObjectName(QStringLiteral("selectionPT"));
-    const int chosen = static_cast<int>(parameters_.particle);
+    const int chosen = static_cast<int>(parameters_.shape);
     const auto radio = [&](const char* name, const char* text, look::Spot spot,
-                           model::Particle value) {
+                           model::Shape value) {
         look::make_radio(this, name, QString::fromUtf8(text), spot, selectionPT_,
                          static_cast<int>(value), chosen);
     };
-    radio("type_button1", "Sphere", type_button1, model::Particle::sphere);
-    radio("type_button2", "Cylinder (side by side)", type_button2, model::Particle::cylinder);
-    radio("type_button3", "Plate (end to end)", type_button3, model::Particle::plate);
-    radio("type_button4", "Sphere and plate", type_button4, model::Particle::sphere_plate);
+    radio("type_button1", "Sphere", type_button1, model::Shape::sphere);
+    radio("type_button2", "Cylinder (side by side)", type_button2, model::Shape::cylinder);
+    radio("type_button3", "Plate (end to end)", type_button3, model::Shape::plate);
+    radio("type_button4", "Sphere and plate", type_button4, model::Shape::sphere_plate);
 
     make_canvas(this, "canvas_sphere", pictures::sphere_icon, canvas_sphere.x, canvas_sphere.y,
                 pictures::icon_size, pictures::icon_size);
@@ -77,8 +77,8 @@ void StartWindow::build_particle_stage()
 
 bool StartWindow::get_particle_type()
 {
-    const model::Particle before = parameters_.particle;
-    model::set_particle(parameters_, selectionPT_->checkedId());
+    const model::Shape before = parameters_.shape;
+    model::set_shape(parameters_, selectionPT_->checkedId());
     // A choice of formula the new shape has no form of goes back to the start, and the
     // parameter stage says so beside "Model…".
     const std::vector<std::string> notes = return_lacking_choices(parameters_);
@@ -87,7 +87,7 @@ bool StartWindow::get_particle_type()
         for (const std::string& note : notes) {
             model_note_ += (model_note_.isEmpty() ? "" : "\n") + QString::fromStdString(note);
         }
-    } else if (parameters_.particle != before) {
+    } else if (parameters_.shape != before) {
         model_note_.clear();
     }
     build_geometry_stage();

@@ -75,7 +75,7 @@ void StartWindow::finish_build(Build& build, int first_child)
 
 void StartWindow::update_stages()
 {
-    const bool particle_pending = selectionPT_->checkedId() != static_cast<int>(parameters_.particle);
+    const bool particle_pending = selectionPT_->checkedId() != static_cast<int>(parameters_.shape);
     const bool geometry_pending =
         geometry_ && geometry_->selectionI != nullptr &&
         (geometry_->selectionI->checkedId() != static_cast<int>(parameters_.repulsion) ||
@@ -177,7 +177,7 @@ void StartWindow::read(const Entries& build, const FieldSpec& field)
         // Shown to the user, who does not read the standard error stream; the failure then
         // goes on to end the handler and be reported there as before. The field is ready to
         // be typed over.
-        const std::string where(model::caption(field, parameters_.particle));
+        const std::string where(model::caption(field, parameters_.shape));
         box_.show(this, not_a_number, {where + ": " + failure.reason()});
         entry->setFocus(Qt::OtherFocusReason);
         entry->selectAll();

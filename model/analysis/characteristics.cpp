@@ -394,7 +394,7 @@ Characteristics characterise(const ParameterSet& p, const EnergyTable& data,
     if (layout.has(terms::steric)) {
         result.overlap_onset = *kink;
     }
-    if (particle(p) == Particle::sphere) {
+    if (shape(p) == Shape::sphere) {
         find_stability_ratio(p, in_kT, kink, half_line, result);
     }
     return result;

@@ -44,7 +44,7 @@ private:
 
 CriticalConcentration critical_coagulation_concentration(const ParameterSet& parameters)
 {
-    if (!has_electrostatic(interaction(parameters))) {
+    if (!has_electrostatic(repulsion(parameters))) {
         throw NoCriticalConcentration(
             "the critical coagulation concentration needs the electrostatic repulsion, alone or "
             "with the steric");

@@ -285,7 +285,7 @@ std::vector<CaseSelection> case_selections(const ParameterSet& parameters)
 
 bool case_holds(const ParameterSet& parameters, const FieldSpec& field)
 {
-    if (plate_pair_lacks(field, parameters.particle)) {
+    if (plate_pair_lacks(field, parameters.shape)) {
         return false;
     }
     if (&field == &fields::zeta2) {
@@ -369,7 +369,7 @@ ParameterSet read_case(std::string_view text)
     }
     // The numbers once the shape is known, whatever the order of the keys.
     for (const Given& number : numbers) {
-        if (plate_pair_lacks(*number.field, request.parameters().particle)) {
+        if (plate_pair_lacks(*number.field, request.parameters().shape)) {
             const std::string name(number.field->name);
             refuse(name + ": a plate pair has one radius, " +
                    std::string(number.field->plate_takes->name) + "; leave " + name + " out");
@@ -423,7 +423,7 @@ ParameterSet read_case_file(const std::string& path, bool regular_only)
 
 std::string saved_file_stem(const ParameterSet& parameters)
 {
-    return std::string(caption(parameters.particle)) + "-" +
+    return std::string(caption(parameters.shape)) + "-" +
            std::string(caption(parameters.repulsion)) + "(" +
            std::string(caption(parameters.unit)) + ")";
 }

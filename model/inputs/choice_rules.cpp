@@ -4,12 +4,12 @@
 
 namespace veltrane::model {
 
-bool offers(Particle shape, VanDerWaals form)
+bool offers(Shape shape, VanDerWaals form)
 {
     return offers(selections::vdw, shape, static_cast<int>(form));
 }
 
-bool offers(Particle shape, DoubleLayer form)
+bool offers(Shape shape, DoubleLayer form)
 {
     return offers(selections::double_layer, shape, static_cast<int>(form));
 }
@@ -26,19 +26,19 @@ void check(const SelectionSpec& selection, const ParameterSet& p,
         problems.push_back(no_code_text(selection.what, selection.get(p)));
         return;
     }
-    if (offers(selection, p.particle, chosen->code)) {
+    if (offers(selection, p.shape, chosen->code)) {
         return;
     }
     // "superposition, constant_potential or constant_charge"
     std::vector<std::string_view> offered;
     for (const ChoiceName& choice : selection.choices) {
-        if (offers(selection, p.particle, choice.code)) {
+        if (offers(selection, p.shape, choice.code)) {
             offered.push_back(choice.name);
         }
     }
     const std::string key(selection.key);
     std::string reason = key + "=" + std::string(chosen->name) + " has no form for " +
-                         std::string(pair_words(p.particle)) + ", which take " + key + "=";
+                         std::string(pair_words(p.shape)) + ", which take " + key + "=";
     for (std::size_t i = 0; i < offered.size(); ++i) {
         reason += i == 0 ? "" : (i + 1 == offered.size() ? " or " : ", ");
         reason += offered[i];
@@ -51,7 +51,7 @@ void check(const SelectionSpec& selection, const ParameterSet& p,
 std::vector<std::string> choice_problems(const ParameterSet& p)
 {
     std::vector<std::string> problems;
-    if (!is_known(p.particle)) {
+    if (!is_known(p.shape)) {
         return problems;  // the shape's own problem is reported where the shape is checked
     }
     // Every choice of formula and every term's selection, but those that the case's

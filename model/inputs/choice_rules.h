@@ -9,8 +9,8 @@
 // only where a published form of it exists for that geometry.
 namespace veltrane::model {
 
-bool offers(Particle shape, VanDerWaals form);
-bool offers(Particle shape, DoubleLayer form);
+bool offers(Shape shape, VanDerWaals form);
+bool offers(Shape shape, DoubleLayer form);
 
 // The reasons the chosen forms do not fit the chosen case, one line each: "vdw=retarded has no
 // form for two cylinders, which take vdw=derjaguin". Choices the case does not read

@@ -32,7 +32,7 @@ std::string grouped(std::int64_t count)
 std::optional<DomainProblem> check_field(const ParameterSet& p, const FieldSpec& field)
 {
     const double value = real_value(p, field);
-    const std::string name(caption(field, p.particle));
+    const std::string name(caption(field, p.shape));
     if (!std::isfinite(value)) {
         return DomainProblem{&field, name + " must be a finite number"};
     }
@@ -92,10 +92,10 @@ std::vector<DomainProblem> check_grid(const ParameterSet& p)
 std::vector<DomainProblem> check_domain(const ParameterSet& p)
 {
     std::vector<DomainProblem> problems;
-    if (!is_known(p.particle)) {
-        problems.push_back({nullptr, no_code_text(shapes.what, static_cast<int>(p.particle))});
+    if (!is_known(p.shape)) {
+        problems.push_back({nullptr, no_code_text(shapes.what, static_cast<int>(p.shape))});
     } else {
-        problems = check_fields(p, size_fields(particle(p)));
+        problems = check_fields(p, size_fields(shape(p)));
     }
     add(problems, check_field(p, fields::Hamaker));
     add(problems, check_field(p, fields::temperature_c));
@@ -103,8 +103,8 @@ std::vector<DomainProblem> check_domain(const ParameterSet& p)
         problems.push_back(
             {nullptr, no_code_text(repulsions.what, static_cast<int>(p.repulsion))});
     } else {
-        std::vector<DomainProblem> repulsion = check_fields(p, repulsion_fields(interaction(p)));
-        problems.insert(problems.end(), repulsion.begin(), repulsion.end());
+        std::vector<DomainProblem> repulsion_problems = check_fields(p, repulsion_fields(repulsion(p)));
+        problems.insert(problems.end(), repulsion_problems.begin(), repulsion_problems.end());
     }
     if (!is_known(p.unit)) {
         problems.push_back({nullptr, no_code_text(units.what, static_cast<int>(p.unit))});
@@ -112,9 +112,9 @@ std::vector<DomainProblem> check_domain(const ParameterSet& p)
     for (std::string& reason : choice_problems(p)) {
         problems.push_back({nullptr, std::move(reason)});
     }
-    if (is_known(p.particle) && is_known(p.repulsion)) {
+    if (is_known(p.shape) && is_known(p.repulsion)) {
         std::vector<DomainProblem> model =
-            check_fields(p, case_fields(particle(p), interaction(p), Block::model));
+            check_fields(p, case_fields(shape(p), repulsion(p), Block::model));
         problems.insert(problems.end(), model.begin(), model.end());
     }
     std::vector<DomainProblem> grid = check_grid(p);

@@ -67,19 +67,19 @@ inline constexpr Range adl_conc_domain{above(0), below(50)};
 namespace fields {
 // A field of either repulsion is read by `both` as well.
 inline constexpr Cases electrostatic = electrostatic_cases;
-inline constexpr Cases steric{every_shape, bit(Interaction::steric) | bit(Interaction::both)};
+inline constexpr Cases steric{every_shape, bit(Repulsion::steric) | bit(Repulsion::both)};
 
 inline constexpr FieldSpec radius1{"radius1", "Radius-1", Reading::real, &ParameterSet::radius1,
                                    positive, "nm", Block::size,
                                    every_case};
 inline constexpr FieldSpec radius2{"radius2", "Radius-2", Reading::real, &ParameterSet::radius2,
                                    positive, "nm", Block::size,
-                                   {bit(Particle::sphere) | bit(Particle::cylinder),
+                                   {bit(Shape::sphere) | bit(Shape::cylinder),
                                     every_repulsion},
                                    {}, {}, true, {}, {}, false, nullptr, &radius1};
 inline constexpr FieldSpec length{"length", "Length", Reading::real, &ParameterSet::length,
                                   positive, "nm", Block::size,
-                                  {bit(Particle::cylinder) | bit(Particle::plate),
+                                  {bit(Shape::cylinder) | bit(Shape::plate),
                                    every_repulsion}};
 inline constexpr FieldSpec Hamaker{"Hamaker", "Hamaker Const.", Reading::real,
                                    &ParameterSet::Hamaker, {},
@@ -156,7 +156,7 @@ inline constexpr std::array<const FieldSpec*, 22> all{
 }  // namespace fields
 
 // Whether the case of `shape` and `repulsion` reads the field.
-constexpr bool used_by(const FieldSpec& field, Particle shape, Interaction repulsion)
+constexpr bool used_by(const FieldSpec& field, Shape shape, Repulsion repulsion)
 {
     return (field.cases.shapes & bit(shape)) != 0 && (field.cases.repulsions & bit(repulsion)) != 0;
 }
@@ -167,23 +167,23 @@ constexpr bool used_by(const FieldSpec& field, Particle shape, Interaction repul
 // the retarded attraction reads it.
 // The one list of what a case uses: the entry rules take it whole; the domain check, the
 // stages and the summary take it by its blocks, which size_fields and repulsion_fields give.
-std::vector<const FieldSpec*> case_fields(Particle shape, Interaction repulsion);
+std::vector<const FieldSpec*> case_fields(Shape shape, Repulsion repulsion);
 
 // The fields of one block of the case, in the order of case_fields.
-std::vector<const FieldSpec*> case_fields(Particle shape, Interaction repulsion, Block block);
+std::vector<const FieldSpec*> case_fields(Shape shape, Repulsion repulsion, Block block);
 
 // The blocks of case_fields that one selection decides: the sizes of a shape, whatever the
 // repulsion, and the block of a repulsion, whatever the shape. A code outside the table has
 // none.
-std::vector<const FieldSpec*> size_fields(Particle shape);
-std::vector<const FieldSpec*> repulsion_fields(Interaction repulsion);
+std::vector<const FieldSpec*> size_fields(Shape shape);
+std::vector<const FieldSpec*> repulsion_fields(Repulsion repulsion);
 
 // The caption of a field for the chosen shape as the entry form shows it, with the sign it
 // sets after it: "Radius-1 =", "Radius =" for a plate pair.
-std::string entry_caption(const FieldSpec& field, Particle shape);
+std::string entry_caption(const FieldSpec& field, Shape shape);
 
 // The caption the summary gives a value: the short caption where the field has one.
-std::string_view summary_caption(const FieldSpec& field, Particle shape);
+std::string_view summary_caption(const FieldSpec& field, Shape shape);
 
 // The unit as a label beside an entry shows it, "( nm )", and as the summary adds it to a
 // value, " (nm)"; both empty for a field without a unit.
@@ -225,13 +225,13 @@ void read_field(ParameterSet& parameters, const FieldSpec& field, std::string_vi
 
 // The caption of a field for the chosen shape: a plate pair and a sphere against a plate have
 // one radius field, "Radius".
-std::string_view caption(const FieldSpec& field, Particle shape);
+std::string_view caption(const FieldSpec& field, Shape shape);
 
 // Whether a pair of `shape` has no value of its own for the field, and takes that of the
 // field's plate_takes: radius2 of a plate pair.
-constexpr bool plate_pair_lacks(const FieldSpec& field, Particle shape)
+constexpr bool plate_pair_lacks(const FieldSpec& field, Shape shape)
 {
-    return shape == Particle::plate && field.plate_takes != nullptr;
+    return shape == Shape::plate && field.plate_takes != nullptr;
 }
 
 // Plate rule: each field with a plate_takes (radius2) takes the value of that field (radius1).

@@ -167,14 +167,14 @@ std::string readers(const FieldSpec& field)
     std::vector<std::string_view> names;
     if (field.cases.shapes != every_shape) {
         for (const ChoiceName& choice : shapes.choices) {
-            if ((field.cases.shapes & bit(Particle{choice.code})) != 0) {
+            if ((field.cases.shapes & bit(Shape{choice.code})) != 0) {
                 names.push_back(choice.name);
             }
         }
     }
     if (field.cases.repulsions != every_repulsion) {
         for (const ChoiceName& choice : repulsions.choices) {
-            if ((field.cases.repulsions & bit(Interaction{choice.code})) != 0) {
+            if ((field.cases.repulsions & bit(Repulsion{choice.code})) != 0) {
                 names.push_back(choice.name);
             }
         }

@@ -36,8 +36,8 @@ std::string no_code_text(std::string_view what, int code)
     return "no " + std::string(what) + " has the code " + std::to_string(code);
 }
 
-bool is_known(Particle shape) { return find_choice(shapes, shape) != nullptr; }
-bool is_known(Interaction repulsion) { return find_choice(repulsions, repulsion) != nullptr; }
+bool is_known(Shape shape) { return find_choice(shapes, shape) != nullptr; }
+bool is_known(Repulsion repulsion) { return find_choice(repulsions, repulsion) != nullptr; }
 bool is_known(Unit unit) { return find_choice(units, unit) != nullptr; }
 bool is_known(VanDerWaals form) { return find_choice(vdw_forms, form) != nullptr; }
 bool is_known(DoubleLayer form) { return find_choice(double_layers, form) != nullptr; }
@@ -55,20 +55,20 @@ const ChoiceName* find_choice(const SelectionSpec& selection, int code)
     return nullptr;
 }
 
-bool offers(const SelectionSpec& selection, Particle shape, int code)
+bool offers(const SelectionSpec& selection, Shape shape, int code)
 {
     const ChoiceName* choice = find_choice(selection, code);
     return choice != nullptr && (choice->shapes & bit(shape)) != 0;
 }
 
-std::string_view pair_words(Particle shape)
+std::string_view pair_words(Shape shape)
 {
     const ChoiceName* choice = find_choice(shapes, shape);
     return choice != nullptr ? choice->words : "this shape";
 }
 
-std::string_view caption(Particle shape) { return caption_of(shapes, shape); }
-std::string_view caption(Interaction repulsion) { return caption_of(repulsions, repulsion); }
+std::string_view caption(Shape shape) { return caption_of(shapes, shape); }
+std::string_view caption(Repulsion repulsion) { return caption_of(repulsions, repulsion); }
 std::string_view caption(Unit unit) { return caption_of(units, unit); }
 std::string_view caption(VanDerWaals form) { return caption_of(vdw_forms, form); }
 std::string_view caption(DoubleLayer form) { return caption_of(double_layers, form); }
@@ -76,23 +76,23 @@ std::string_view caption(Electrolyte electrolyte) { return caption_of(electrolyt
 std::string_view caption(ConstantSet constants) { return caption_of(constant_sets, constants); }
 std::string_view caption(HydrodynamicDrag drag) { return caption_of(drags, drag); }
 
-std::string_view particle_name(int particle_No) { return caption(Particle{particle_No}); }
+std::string_view particle_name(int particle_No) { return caption(Shape{particle_No}); }
 std::string_view interaction_name(int interaction_No)
 {
-    return caption(Interaction{interaction_No});
+    return caption(Repulsion{interaction_No});
 }
 std::string_view unit_name(int unit_No) { return caption(Unit{unit_No}); }
 
-void set_particle(ParameterSet& parameters, int particle_No)
+void set_shape(ParameterSet& parameters, int particle_No)
 {
-    caption(Particle{particle_No});  // throws for a code outside the table
-    parameters.particle = Particle{particle_No};
+    caption(Shape{particle_No});  // throws for a code outside the table
+    parameters.shape = Shape{particle_No};
 }
 
-void set_interaction(ParameterSet& parameters, int interaction_No)
+void set_repulsion(ParameterSet& parameters, int interaction_No)
 {
-    caption(Interaction{interaction_No});
-    parameters.repulsion = Interaction{interaction_No};
+    caption(Repulsion{interaction_No});
+    parameters.repulsion = Repulsion{interaction_No};
 }
 
 void set_unit(ParameterSet& parameters, int unit_No)
@@ -146,9 +146,9 @@ void read_field(ParameterSet& parameters, const FieldSpec& field, std::string_vi
     store(parameters, field, value);
 }
 
-std::string_view caption(const FieldSpec& field, Particle shape)
+std::string_view caption(const FieldSpec& field, Shape shape)
 {
-    if (&field == &fields::radius1 && (shape == Particle::plate || shape == Particle::sphere_plate)) {
+    if (&field == &fields::radius1 && (shape == Shape::plate || shape == Shape::sphere_plate)) {
         return "Radius";
     }
     return field.caption;
@@ -169,21 +169,21 @@ std::vector<const FieldSpec*> fields_where(auto wanted)
 
 }  // namespace
 
-std::vector<const FieldSpec*> size_fields(Particle shape)
+std::vector<const FieldSpec*> size_fields(Shape shape)
 {
     return fields_where([shape](const FieldSpec& field) {
         return field.block == Block::size && (field.cases.shapes & bit(shape)) != 0;
     });
 }
 
-std::vector<const FieldSpec*> repulsion_fields(Interaction repulsion)
+std::vector<const FieldSpec*> repulsion_fields(Repulsion repulsion)
 {
     return fields_where([repulsion](const FieldSpec& field) {
         return field.block == Block::repulsion && (field.cases.repulsions & bit(repulsion)) != 0;
     });
 }
 
-std::vector<const FieldSpec*> case_fields(Particle shape, Interaction repulsion)
+std::vector<const FieldSpec*> case_fields(Shape shape, Repulsion repulsion)
 {
     std::vector<const FieldSpec*> used = size_fields(shape);
     for (const FieldSpec* field : repulsion_fields(repulsion)) {
@@ -199,21 +199,21 @@ std::vector<const FieldSpec*> case_fields(Particle shape, Interaction repulsion)
     return used;
 }
 
-std::vector<const FieldSpec*> case_fields(Particle shape, Interaction repulsion, Block block)
+std::vector<const FieldSpec*> case_fields(Shape shape, Repulsion repulsion, Block block)
 {
     std::vector<const FieldSpec*> used = case_fields(shape, repulsion);
     std::erase_if(used, [block](const FieldSpec* field) { return field->block != block; });
     return used;
 }
 
-std::string entry_caption(const FieldSpec& field, Particle shape)
+std::string entry_caption(const FieldSpec& field, Shape shape)
 {
     const std::string_view shown =
         field.form_caption.empty() ? caption(field, shape) : field.form_caption;
     return std::string(shown) + " =";
 }
 
-std::string_view summary_caption(const FieldSpec& field, Particle shape)
+std::string_view summary_caption(const FieldSpec& field, Shape shape)
 {
     return field.short_caption.empty() ? caption(field, shape)
                                        : field.short_caption;
@@ -243,7 +243,7 @@ void apply_plate_rule(ParameterSet& parameters)
 
 void keep_plate_rule(ParameterSet& parameters)
 {
-    if (parameters.particle == Particle::plate) {
+    if (parameters.shape == Shape::plate) {
         apply_plate_rule(parameters);
     }
 }

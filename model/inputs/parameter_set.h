@@ -18,8 +18,8 @@ namespace veltrane::model {
 // form's own (input_form/form_memory.h).
 struct ParameterSet {
     // Selections; the tables of selections.h name them.
-    Particle particle = Particle::sphere;
-    Interaction repulsion = Interaction::electrostatic;
+    Shape shape = Shape::sphere;
+    Repulsion repulsion = Repulsion::electrostatic;
     Unit unit = Unit::erg;
     VanDerWaals vdw = VanDerWaals::derjaguin;
     DoubleLayer double_layer = DoubleLayer::superposition;
@@ -72,8 +72,8 @@ struct ParameterSet {
 
 // The stored selections. Only a set that passed check_domain is sure to hold one of the listed
 // codes; a switch over these names every case and has no default.
-inline Particle particle(const ParameterSet& p) { return p.particle; }
-inline Interaction interaction(const ParameterSet& p) { return p.repulsion; }
+inline Shape shape(const ParameterSet& p) { return p.shape; }
+inline Repulsion repulsion(const ParameterSet& p) { return p.repulsion; }
 inline Unit unit(const ParameterSet& p) { return p.unit; }
 inline VanDerWaals vdw(const ParameterSet& p) { return p.vdw; }
 inline DoubleLayer double_layer(const ParameterSet& p) { return p.double_layer; }
@@ -97,7 +97,7 @@ constexpr SelectionSpec untyped(const Selection<Code, count>& table)
             table.heading,
             table.reads};
 }
-inline constexpr SelectionSpec shape = untyped<&ParameterSet::particle>(shapes);
+inline constexpr SelectionSpec shape = untyped<&ParameterSet::shape>(shapes);
 inline constexpr SelectionSpec repulsion = untyped<&ParameterSet::repulsion>(repulsions);
 inline constexpr SelectionSpec unit = untyped<&ParameterSet::unit>(units);
 inline constexpr SelectionSpec vdw = untyped<&ParameterSet::vdw>(vdw_forms);
@@ -122,11 +122,11 @@ inline constexpr std::array<const SelectionSpec*, 1> terms{&acid_base};
 
 // Set a selection from a code given as an int, as a radio button's id. A code outside the
 // table throws std::invalid_argument and changes nothing.
-void set_particle(ParameterSet& parameters, int particle_No);
-void set_interaction(ParameterSet& parameters, int interaction_No);
+void set_shape(ParameterSet& parameters, int particle_No);
+void set_repulsion(ParameterSet& parameters, int interaction_No);
 void set_unit(ParameterSet& parameters, int unit_No);
-inline void set_particle(ParameterSet& p, Particle code) { p.particle = code; }
-inline void set_interaction(ParameterSet& p, Interaction code) { p.repulsion = code; }
+inline void set_shape(ParameterSet& p, Shape code) { p.shape = code; }
+inline void set_repulsion(ParameterSet& p, Repulsion code) { p.repulsion = code; }
 inline void set_unit(ParameterSet& p, Unit code) { p.unit = code; }
 
 }  // namespace veltrane::model

@@ -14,9 +14,9 @@ namespace veltrane::model {
 struct ParameterSet;
 
 // The selections, by the codes the radio buttons give them.
-enum class Particle : int { sphere = 1, cylinder = 2, plate = 3, sphere_plate = 4 };
+enum class Shape : int { sphere = 1, cylinder = 2, plate = 3, sphere_plate = 4 };
 // `both`: the electrostatic and the steric repulsion together, as for charged dispersant layers.
-enum class Interaction : int { electrostatic = 1, steric = 2, both = 3 };
+enum class Repulsion : int { electrostatic = 1, steric = 2, both = 3 };
 enum class Unit : int { erg = 1, kT = 2 };
 
 // The model's choices of formula, each starting with the form the window has always used.
@@ -37,12 +37,12 @@ struct Cases {
     unsigned repulsions;
 };
 
-constexpr unsigned bit(Particle shape) { return 1U << static_cast<int>(shape); }
-constexpr unsigned bit(Interaction repulsion) { return 1U << static_cast<int>(repulsion); }
-inline constexpr unsigned every_shape = bit(Particle::sphere) | bit(Particle::cylinder) |
-                                        bit(Particle::plate) | bit(Particle::sphere_plate);
+constexpr unsigned bit(Shape shape) { return 1U << static_cast<int>(shape); }
+constexpr unsigned bit(Repulsion repulsion) { return 1U << static_cast<int>(repulsion); }
+inline constexpr unsigned every_shape = bit(Shape::sphere) | bit(Shape::cylinder) |
+                                        bit(Shape::plate) | bit(Shape::sphere_plate);
 inline constexpr unsigned every_repulsion =
-    bit(Interaction::electrostatic) | bit(Interaction::steric) | bit(Interaction::both);
+    bit(Repulsion::electrostatic) | bit(Repulsion::steric) | bit(Repulsion::both);
 inline constexpr Cases every_case{every_shape, every_repulsion};
 
 // One choice of a selection: its code, its name on the command line, in the Python module and
@@ -78,18 +78,18 @@ struct Selection {
 };
 
 // The cases of either repulsion with an electrostatic term: `both` has one too.
-inline constexpr Cases electrostatic_cases{every_shape, bit(Interaction::electrostatic) |
-                                                            bit(Interaction::both)};
+inline constexpr Cases electrostatic_cases{every_shape, bit(Repulsion::electrostatic) |
+                                                            bit(Repulsion::both)};
 
 // A sphere against a flat surface (a half-space): "sphere-plate".
-inline constexpr Selection<Particle, 4> shapes{
+inline constexpr Selection<Shape, 4> shapes{
     "shape",
     "particle shape",
     {{{1, "sphere", "Sphere", {}, "two spheres"},
       {2, "cylinder", "Cylinder", {}, "two cylinders"},
       {3, "plate", "Plate", {}, "two plates"},
       {4, "sphere-plate", "Sphere-plate", {}, "a sphere and a plate"}}}};
-inline constexpr Selection<Interaction, 3> repulsions{
+inline constexpr Selection<Repulsion, 3> repulsions{
     "repulsion",
     "interaction",
     {{{1, "electrostatic", "Electrostatic"}, {2, "steric", "Steric"}, {3, "both", "Both"}}}};
@@ -98,8 +98,8 @@ inline constexpr Selection<Unit, 2> units{"unit", "unit", {{{1, "erg", "erg"}, {
 // The shapes that have a form of the full Hamaker attraction, of the retarded one and of
 // Bell's double layer. The plate pair's form already is Hamaker's for two slabs.
 inline constexpr unsigned hamaker_shapes =
-    bit(Particle::sphere) | bit(Particle::sphere_plate) | bit(Particle::plate);
-inline constexpr unsigned sphere_shapes = bit(Particle::sphere) | bit(Particle::sphere_plate);
+    bit(Shape::sphere) | bit(Shape::sphere_plate) | bit(Shape::plate);
+inline constexpr unsigned sphere_shapes = bit(Shape::sphere) | bit(Shape::sphere_plate);
 
 inline constexpr Selection<VanDerWaals, 3> vdw_forms{
     "vdw",
@@ -143,7 +143,7 @@ inline constexpr Selection<HydrodynamicDrag, 2> drags{
       {2, "honig", "Honig", "W with Honig's hydrodynamic drag, two spheres",
        "W with Honig's drag"}}},
     "Stability Ratio",
-    {bit(Particle::sphere), every_repulsion}};
+    {bit(Shape::sphere), every_repulsion}};
 // A term's choices: "none" leaves its column out; a summary names a term that is on by its
 // choice, its words and its fields' values (choices_text).
 inline constexpr Selection<AcidBase, 2> acid_base_forms{
@@ -155,13 +155,13 @@ inline constexpr Selection<AcidBase, 2> acid_base_forms{
     "Acid-Base Interaction"};
 
 // Whether the case's repulsion has an electrostatic term, and a steric one: `both` has the two.
-inline bool has_electrostatic(Interaction repulsion)
+inline bool has_electrostatic(Repulsion repulsion)
 {
-    return repulsion == Interaction::electrostatic || repulsion == Interaction::both;
+    return repulsion == Repulsion::electrostatic || repulsion == Repulsion::both;
 }
-inline bool has_steric(Interaction repulsion)
+inline bool has_steric(Repulsion repulsion)
 {
-    return repulsion == Interaction::steric || repulsion == Interaction::both;
+    return repulsion == Repulsion::steric || repulsion == Repulsion::both;
 }
 
 // Any selection without its type, as the front ends, the case files and the help list them:
@@ -177,7 +177,7 @@ struct SelectionSpec {
 };
 
 // Whether the case of `shape` and `repulsion` reads the selection.
-constexpr bool reads(const SelectionSpec& selection, Particle shape, Interaction repulsion)
+constexpr bool reads(const SelectionSpec& selection, Shape shape, Repulsion repulsion)
 {
     return (selection.reads.shapes & bit(shape)) != 0 &&
            (selection.reads.repulsions & bit(repulsion)) != 0;
@@ -185,11 +185,11 @@ constexpr bool reads(const SelectionSpec& selection, Particle shape, Interaction
 
 // Whether `shape` has a form of the choice `code` of `selection`; a code outside the table
 // has none.
-bool offers(const SelectionSpec& selection, Particle shape, int code);
+bool offers(const SelectionSpec& selection, Shape shape, int code);
 
 // The pair of `shape` in words, as messages name it: "two cylinders", "a sphere and a plate";
 // "this shape" for a code outside the table.
-std::string_view pair_words(Particle shape);
+std::string_view pair_words(Shape shape);
 
 // The choice of `selection` with `code`, or null.
 const ChoiceName* find_choice(const SelectionSpec& selection, int code);
@@ -198,8 +198,8 @@ const ChoiceName* find_choice(const SelectionSpec& selection, int code);
 std::string no_code_text(std::string_view what, int code);
 
 // Whether a code is one of its selection's.
-bool is_known(Particle shape);
-bool is_known(Interaction repulsion);
+bool is_known(Shape shape);
+bool is_known(Repulsion repulsion);
 bool is_known(Unit unit);
 bool is_known(VanDerWaals form);
 bool is_known(DoubleLayer form);
@@ -209,8 +209,8 @@ bool is_known(HydrodynamicDrag drag);
 
 // A choice's caption: "Sphere", "Electrostatic", "kT". A code outside the table throws
 // std::invalid_argument with no_code_text.
-std::string_view caption(Particle shape);
-std::string_view caption(Interaction repulsion);
+std::string_view caption(Shape shape);
+std::string_view caption(Repulsion repulsion);
 std::string_view caption(Unit unit);
 std::string_view caption(VanDerWaals form);
 std::string_view caption(DoubleLayer form);

@@ -51,7 +51,7 @@ std::string choices_text(const ParameterSet& p)
 {
     std::vector<std::string> words;
     for (const SelectionSpec* selection : selections::model) {
-        if (!reads(*selection, p.particle, p.repulsion)) {
+        if (!reads(*selection, p.shape, p.repulsion)) {
             continue;
         }
         words.push_back(choice_words(*selection, p));

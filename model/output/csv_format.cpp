@@ -31,7 +31,7 @@ std::string header_text(const TableLayout& layout, Unit unit)
     return header;
 }
 
-std::string header_text(Interaction kind, Unit unit)
+std::string header_text(Repulsion kind, Unit unit)
 {
     ParameterSet p;
     p.repulsion = kind;
@@ -70,7 +70,7 @@ void write_table(const EnergyTable& data, const TableLayout& layout, Unit unit, 
     sink({begin, static_cast<std::size_t>(out - begin)});
 }
 
-void write_table(const EnergyTable& data, Interaction kind, Unit unit, Digits digits,
+void write_table(const EnergyTable& data, Repulsion kind, Unit unit, Digits digits,
                  const std::function<void(std::string_view chunk)>& sink)
 {
     ParameterSet p;

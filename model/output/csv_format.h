@@ -43,8 +43,8 @@ void write_table(const EnergyTable& data, const TableLayout& layout, Unit unit, 
 
 // The same for a case of the repulsion `kind` with no further term, as the window's export
 // calls it: "d(nm),vdW(erg),Electrostatic(erg),Steric(erg),Total(erg)" for both repulsions.
-std::string header_text(Interaction kind, Unit unit);
-void write_table(const EnergyTable& data, Interaction kind, Unit unit, Digits digits,
+std::string header_text(Repulsion kind, Unit unit);
+void write_table(const EnergyTable& data, Repulsion kind, Unit unit, Digits digits,
                  const std::function<void(std::string_view chunk)>& sink);
 
 }  // namespace veltrane::model::csv

@@ -67,12 +67,12 @@ std::vector<DomainProblem> check_data_range_entry(const ParameterSet& parameters
 std::vector<DomainProblem> check_entries(const ParameterSet& parameters,
                                          std::span<const FieldSpec* const> entered)
 {
-    if (!is_known(parameters.particle) || !is_known(parameters.repulsion) ||
+    if (!is_known(parameters.shape) || !is_known(parameters.repulsion) ||
         !is_known(parameters.unit)) {
         return check_domain(parameters);  // names the unknown code
     }
     const std::vector<const FieldSpec*> used =
-        case_fields(particle(parameters), interaction(parameters));
+        case_fields(shape(parameters), repulsion(parameters));
     std::vector<DomainProblem> problems;
     for (const FieldSpec* field : used) {
         if (field == &fields::Hamaker) {

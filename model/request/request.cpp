@@ -127,7 +127,7 @@ void Request::expect_number(const FieldSpec& field) const
 
 void Request::expect_radius(const FieldSpec& field) const
 {
-    if (plate_pair_lacks(field, particle(parameters_))) {
+    if (plate_pair_lacks(field, shape(parameters_))) {
         throw RequestError(plate_pair_refusal(field));
     }
 }
@@ -167,7 +167,7 @@ void Request::add_sweep(SweepAxis axis) { sweeps_.push_back(std::move(axis)); }
 void Request::apply_plate_rule()
 {
     for (const GivenValue& given : given_) {
-        if (plate_pair_lacks(*given.field, particle(parameters_))) {
+        if (plate_pair_lacks(*given.field, shape(parameters_))) {
             throw RequestError(plate_pair_refusal(*given.field));
         }
     }
@@ -177,7 +177,7 @@ void Request::apply_plate_rule()
 void Request::ask(Output output)
 {
     if (output == Output::ccc) {
-        if (!has_electrostatic(interaction(parameters_))) {
+        if (!has_electrostatic(repulsion(parameters_))) {
             throw RefusalError(Refusal::ccc_needs_electrostatic);
         }
         if (is_given(fields::ion_conc)) {
@@ -188,7 +188,7 @@ void Request::ask(Output output)
         if (is_given(*axis.field)) {
             throw RequestError(std::string(axis.field->name) + " is both given and swept");
         }
-        if (plate_pair_lacks(*axis.field, particle(parameters_))) {
+        if (plate_pair_lacks(*axis.field, shape(parameters_))) {
             throw RequestError("a plate pair has one radius: sweep " +
                                std::string(axis.field->plate_takes->name));
         }

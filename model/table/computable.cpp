@@ -39,7 +39,7 @@ bool ends_in_range(const ParameterSet& p)
     EnergyTable ends(2, layout.count());
     ends.at(0, separation) = min_d;
     ends.at(1, separation) = min_d + step * static_cast<double>(rows_of(p) - 1);
-    WorkTable v_d(2);
+    EnergyTable v_d(2);
     return fill_energy_columns(layout, p, derive_quantities(p), ends, &v_d);
 }
 
@@ -74,7 +74,7 @@ std::vector<DomainProblem> beyond_magnitude(const ParameterSet& p)
                                ", more than the program handles";
     std::vector<DomainProblem> problems;
     for (const FieldSpec* field : driving_fields(p)) {
-        problems.push_back({field, std::string(caption(*field, p.particle)) + " of " +
+        problems.push_back({field, std::string(caption(*field, p.shape)) + " of " +
                                        value_text(p.*field->number, Place::entry_field) +
                                        " drives the energies " + beyond});
     }

@@ -22,7 +22,7 @@ EnergyComputation compute(const ParameterSet& parameters, bool with_turns)
     const TableLayout layout = table_layout(parameters);
     EnergyComputation result;
     if (layout.needs_work_table()) {
-        result.v_d = WorkTable(rows);
+        result.v_d = EnergyTable(rows);
     }
     result.data = EnergyTable(rows, layout.count());
     fill_separation_grid(as_real(parameters.min_d), as_real(parameters.step),
@@ -66,9 +66,9 @@ EnergyTable compute_energies_at(const ParameterSet& parameters,
         return EnergyTable(0, layout.count());
     }
     EnergyTable data(separations.size(), layout.count());
-    WorkTable v_d;
+    EnergyTable v_d;
     if (layout.needs_work_table()) {
-        v_d = WorkTable(separations.size());
+        v_d = EnergyTable(separations.size());
     }
     std::copy(separations.begin(), separations.end(), data.column(separation).begin());
     if (!fill_energy_columns(layout, parameters, derive_quantities(parameters), data,

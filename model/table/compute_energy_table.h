@@ -16,7 +16,7 @@ namespace veltrane::model {
 // rows): it would be all zeros, so it is never allocated.
 struct EnergyComputation {
     EnergyTable data;
-    WorkTable v_d;
+    EnergyTable v_d;
     Turns turns;
 };
 

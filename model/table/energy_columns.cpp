@@ -39,8 +39,8 @@ void fill_attraction(const ParameterSet& p, const DerivedQuantities& q, double S
     const double radius1 = as_real(p.radius1);
     const double radius2 = as_real(p.radius2);
     const double length = as_real(p.length);
-    switch (particle(p)) {
-    case Particle::sphere:
+    switch (shape(p)) {
+    case Shape::sphere:
         switch (vdw(p)) {
         case VanDerWaals::derjaguin: {
             const double strength = sphere_attraction_strength(H, radius1, radius2) / divisor;
@@ -63,7 +63,7 @@ void fill_attraction(const ParameterSet& p, const DerivedQuantities& q, double S
         }
         }
         break;
-    case Particle::sphere_plate:
+    case Shape::sphere_plate:
         switch (vdw(p)) {
         case VanDerWaals::derjaguin: {
             const double strength = sphere_plate_attraction_strength(H, radius1) / divisor;
@@ -88,13 +88,13 @@ void fill_attraction(const ParameterSet& p, const DerivedQuantities& q, double S
         break;
     // Cylinders have only the close-approach form, and the plates' form is already Hamaker's
     // for two slabs; check_domain refuses the other choices for them (choice_rules.cpp).
-    case Particle::cylinder: {
+    case Shape::cylinder: {
         const double strength =
             cylinder_attraction_strength(H, radius1, radius2, length) / divisor;
         fill_energy(d, out, [&](double di) { return cylinder_attraction(di, strength); });
         break;
     }
-    case Particle::plate: {
+    case Shape::plate: {
         const double strength = plate_attraction_strength(H, S) / divisor;
         fill_energy(d, out,
                     [&](double di) { return plate_attraction(di, strength, length); });
@@ -127,17 +127,17 @@ double superposition_contact(const ParameterSet& p, const DerivedQuantities& q, 
     const double radius2 = as_real(p.radius2);
     const double length = as_real(p.length);
     const double kappa = q.kappa;
-    switch (particle(p)) {
-    case Particle::sphere:
+    switch (shape(p)) {
+    case Shape::sphere:
         return sphere_contact_repulsion(sphere_factor1(q.prefactor, kappa),
                                         sphere_factor2(radius1, radius2));
-    case Particle::sphere_plate:
+    case Shape::sphere_plate:
         return sphere_contact_repulsion(sphere_factor1(q.prefactor, kappa),
                                         sphere_plate_factor2(radius1));
-    case Particle::cylinder:
+    case Shape::cylinder:
         return cylinder_contact_repulsion(length, cylinder_factor1(q.prefactor, kappa),
                                           cylinder_factor2(radius1, radius2));
-    case Particle::plate:
+    case Shape::plate:
         return plate_contact_repulsion(S, plate_factor1(q.prefactor, kappa));
     }
     return 0;
@@ -161,12 +161,12 @@ void fill_superposition(const ParameterSet& p, const DerivedQuantities& q, doubl
 void fill_bell(const ParameterSet& p, const DerivedQuantities& q, double S,
                std::span<const double> d, std::span<double> out, double divisor)
 {
-    if (particle(p) == Particle::sphere_plate) {
+    if (shape(p) == Shape::sphere_plate) {
         // Against a flat wall Bell's form is Derjaguin's: the ratio tends to 1.
         fill_superposition(p, q, S, d, out, divisor);
         return;
     }
-    if (particle(p) != Particle::sphere) {
+    if (shape(p) != Shape::sphere) {
         std::fill(out.begin(), out.end(), std::numeric_limits<double>::quiet_NaN());
         return;  // refused by the shape rules before it gets here; NaN fails the pass if not
     }
@@ -198,18 +198,18 @@ void fill_linear(const ParameterSet& p, const DerivedQuantities& q, double S,
             }
         });
     };
-    switch (particle(p)) {
-    case Particle::sphere:
+    switch (shape(p)) {
+    case Shape::sphere:
         fill(sphere_linear_scale(q.epsilon, radius1, radius2), sphere_linear_bracket);
         break;
-    case Particle::sphere_plate:
+    case Shape::sphere_plate:
         fill(sphere_plate_linear_scale(q.epsilon, radius1), sphere_linear_bracket);
         break;
-    case Particle::cylinder:
+    case Shape::cylinder:
         fill(cylinder_linear_scale(q.epsilon, kappa, radius1, radius2, length),
              cylinder_linear_bracket);
         break;
-    case Particle::plate:
+    case Shape::plate:
         fill(plate_linear_scale(q.epsilon, kappa, S), plate_linear_bracket);
         break;
     }
@@ -236,7 +236,7 @@ void fill_electrostatic(const ParameterSet& p, const DerivedQuantities& q, doubl
 
 // Fills the work table with the overlap geometry, then the steric column from its volumes.
 void fill_steric(const ParameterSet& p, const DerivedQuantities& q, double S,
-                 std::span<const double> d, WorkTable& v_d, std::span<double> out,
+                 std::span<const double> d, EnergyTable& v_d, std::span<double> out,
                  double divisor)
 {
     const double radius1 = as_real(p.radius1);
@@ -248,13 +248,13 @@ void fill_steric(const ParameterSet& p, const DerivedQuantities& q, double S,
     const std::span<double> column_h1 = v_d.column(h1);
     const std::span<double> column_h2 = v_d.column(h2);
     const std::span<double> volume = v_d.column(overlap_volume);
-    if (particle(p) == Particle::sphere_plate) {
+    if (shape(p) == Shape::sphere_plate) {
         for (std::size_t i = 0; i < d.size(); ++i) {
             column_h1[i] = 0.0;
             column_h2[i] = 0.0;
             volume[i] = sphere_plate_overlap_volume(d[i], adl_thickness, R1);
         }
-    } else if (particle(p) == Particle::plate) {
+    } else if (shape(p) == Shape::plate) {
         const std::span<double> thickness = v_d.column(overlap_thickness);
         for (std::size_t i = 0; i < d.size(); ++i) {
             const double t = plate_overlap_thickness(d[i], adl_thickness);
@@ -263,7 +263,7 @@ void fill_steric(const ParameterSet& p, const DerivedQuantities& q, double S,
             column_h2[i] = 0.0;
             volume[i] = plate_overlap_volume(t, S);
         }
-    } else if (particle(p) == Particle::sphere) {
+    } else if (shape(p) == Shape::sphere) {
         const std::span<double> column_D = v_d.column(centre_distance);
         // The cap volumes need no costly function, so one loop that the compiler can
         // vectorise does every row; rows beyond the cut-off get 0.
@@ -327,18 +327,18 @@ void fill_acid_base_term(const TermInput& in, std::span<double> out)
     const double radius1 = as_real(in.p.radius1);
     const double radius2 = as_real(in.p.radius2);
     double strength = 0.0;
-    switch (particle(in.p)) {
-    case Particle::sphere:
+    switch (shape(in.p)) {
+    case Shape::sphere:
         strength = sphere_acid_base_strength(energy, lambda, radius1, radius2);
         break;
-    case Particle::sphere_plate:
+    case Shape::sphere_plate:
         strength = sphere_plate_acid_base_strength(energy, lambda, radius1);
         break;
-    case Particle::cylinder:
+    case Shape::cylinder:
         strength =
             cylinder_acid_base_strength(energy, lambda, radius1, radius2, as_real(in.p.length));
         break;
-    case Particle::plate:
+    case Shape::plate:
         strength = plate_acid_base_strength(energy, in.S);
         break;
     }
@@ -395,18 +395,18 @@ long sum_terms(std::size_t count, const TermColumns& terms, std::span<double> su
 }  // namespace
 
 bool fill_energy_columns(const ParameterSet& p, const DerivedQuantities& q, EnergyTable& data,
-                         WorkTable* v_d, Turns* turns)
+                         EnergyTable* v_d, Turns* turns)
 {
     return fill_energy_columns(table_layout(p), p, q, data, v_d, turns);
 }
 
 bool fill_energy_columns(const TableLayout& layout, const ParameterSet& p,
-                         const DerivedQuantities& q, EnergyTable& data, WorkTable* v_d,
+                         const DerivedQuantities& q, EnergyTable& data, EnergyTable* v_d,
                          Turns* turns)
 {
     const double divisor = unit(p) == Unit::kT ? q.kT : 1.0;
     // The plate face area is computed once and shared by every term.
-    const double S = particle(p) == Particle::plate ? plate_face_area(as_real(p.radius1)) : 0.0;
+    const double S = shape(p) == Shape::plate ? plate_face_area(as_real(p.radius1)) : 0.0;
 
     const std::span<const double> d = data.column(separation);
     const TermInput input{p, q, S, d, divisor, v_d};

@@ -22,10 +22,10 @@ inline constexpr double max_energy_magnitude = 1e250;
 // order: (van der Waals + electrostatic) + steric. Returns whether every energy lies within
 // max_energy_magnitude.
 bool fill_energy_columns(const ParameterSet& p, const DerivedQuantities& q, EnergyTable& data,
-                         WorkTable* v_d, Turns* turns = nullptr);
+                         EnergyTable* v_d, Turns* turns = nullptr);
 // The same with the case's layout already at hand.
 bool fill_energy_columns(const TableLayout& layout, const ParameterSet& p,
-                         const DerivedQuantities& q, EnergyTable& data, WorkTable* v_d,
+                         const DerivedQuantities& q, EnergyTable& data, EnergyTable* v_d,
                          Turns* turns = nullptr);
 
 // The rows of the set's grid; needs a set that passes check_domain.

@@ -25,7 +25,7 @@ EnergyFunction::Rows& EnergyFunction::rows(std::size_t count)
     }
     tables_.push_back(
         {EnergyTable(count, layout_.count()),
-         layout_.needs_work_table() ? WorkTable(count) : WorkTable()});
+         layout_.needs_work_table() ? EnergyTable(count) : EnergyTable()});
     return tables_.back();
 }
 
@@ -35,8 +35,8 @@ EnergyFunction::Energies EnergyFunction::operator()(double d)
     row.data.at(0, separation) = d;
     fill_energy_columns(layout_, parameters_, derived_, row.data, &row.v_d);
     // The terms after the attraction, added in column order as the total adds them.
-    double others = row.data.at(0, repulsion);
-    for (int c = repulsion + 1; c < layout_.total(); ++c) {
+    double others = row.data.at(0, first_repulsion);
+    for (int c = first_repulsion + 1; c < layout_.total(); ++c) {
         others += row.data.at(0, c);
     }
     return {row.data.at(0, van_der_waals), others, row.data.at(0, layout_.total())};

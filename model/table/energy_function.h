@@ -39,7 +39,7 @@ private:
     // A table of some number of rows with its work table, kept for the next call of that size.
     struct Rows {
         EnergyTable data;
-        WorkTable v_d;
+        EnergyTable v_d;
     };
     Rows& rows(std::size_t count);
 

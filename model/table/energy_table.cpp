@@ -4,7 +4,7 @@
 
 namespace veltrane::model {
 
-Table::Table(std::size_t rows, int columns) : rows_(rows), columns_(columns)
+EnergyTable::EnergyTable(std::size_t rows, int columns) : rows_(rows), columns_(columns)
 {
     if (rows == 0) {
         return;
@@ -13,7 +13,7 @@ Table::Table(std::size_t rows, int columns) : rows_(rows), columns_(columns)
     cells_ = {static_cast<double*>(base::large_blocks::allocate(bytes)), Release{bytes}};
 }
 
-void Table::Release::operator()(double* cells) const noexcept
+void EnergyTable::Release::operator()(double* cells) const noexcept
 {
     base::large_blocks::release(cells, bytes);
 }

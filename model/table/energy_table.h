@@ -9,10 +9,10 @@ namespace veltrane::model {
 // A table of `rows` rows by a few columns of doubles (4 unless told), held column by column in
 // one block. A new table is not cleared: the computation writes every cell exactly once, so
 // clearing would only touch 32 MB twice for the largest grid.
-class Table {
+class EnergyTable {
 public:
-    Table() = default;
-    explicit Table(std::size_t rows, int columns = 4);
+    EnergyTable() = default;
+    explicit EnergyTable(std::size_t rows, int columns = 4);
 
     std::size_t rows() const { return rows_; }
     int columns() const { return columns_; }
@@ -39,18 +39,15 @@ private:
 // der Waals attraction and the first repulsion. The further columns and the total, which
 // comes last, are the case's TableLayout (energy_terms.h).
 enum Column : int {
-    separation = 0,     // surface separation d, nm
-    van_der_waals = 1,  // erg or kT
-    repulsion = 2,      // electrostatic, or steric where the case has no electrostatic term
+    separation = 0,       // surface separation d, nm
+    van_der_waals = 1,    // erg or kT
+    first_repulsion = 2,  // electrostatic, or steric where the case has no electrostatic term
     // The total of a table of the attraction and one repulsion alone, as the tests of such
     // tables take it; TableLayout::total() gives it for any case.
     total = 3,
 };
 
-// The energy table of a pass: the columns of its case's TableLayout.
-using EnergyTable = Table;
-
-// Columns of the work table `v_d` that a steric pass fills.
+// Columns of the work table `v_d` that a steric pass fills, an EnergyTable of four columns.
 enum WorkColumn : int {
     centre_distance = 0,    // spheres and cylinders: D between the centres (axes), nm
     overlap_thickness = 0,  // plates: t = 2 adl_thickness - d, nm (negative apart)
@@ -58,7 +55,5 @@ enum WorkColumn : int {
     h2 = 2,                 // the same from centre 2, nm; plates leave h1 and h2 at 0
     overlap_volume = 3,     // cm^3
 };
-
-using WorkTable = Table;
 
 }  // namespace veltrane::model

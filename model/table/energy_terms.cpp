@@ -4,8 +4,8 @@ namespace veltrane::model {
 
 bool has_term(const EnergyTerm& term, const ParameterSet& p)
 {
-    if ((term.cases.shapes & bit(particle(p))) == 0 ||
-        (term.cases.repulsions & bit(interaction(p))) == 0) {
+    if ((term.cases.shapes & bit(shape(p))) == 0 ||
+        (term.cases.repulsions & bit(repulsion(p))) == 0) {
         return false;
     }
     return term.switched_by == nullptr ||

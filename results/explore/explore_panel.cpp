@@ -30,7 +30,7 @@ constexpr int pages_per_slider = 20;  // PageUp and PageDown move a twentieth
 
 QString slider_line(const model::ParameterSet& parameters, const model::FieldSpec& field)
 {
-    QString line = text_of(model::caption(field, parameters.particle)) + " = " +
+    QString line = text_of(model::caption(field, parameters.shape)) + " = " +
                    QString::fromStdString(model::value_text(parameters.*field.number,
                                                             model::Place::summary_label));
     if (!field.unit.empty()) {

@@ -75,7 +75,7 @@ std::vector<Slider> explore_sliders(const model::ParameterSet& parameters)
     std::vector<Slider> sliders;
     for (const SliderScale& scale : slider_scales) {
         const model::FieldSpec& field = *scale.field;
-        if (!model::used_by(field, parameters.particle, parameters.repulsion)) {
+        if (!model::used_by(field, parameters.shape, parameters.repulsion)) {
             continue;
         }
         std::vector<double> values;
@@ -119,7 +119,7 @@ model::ParameterSet with_typed_value(const model::ParameterSet& parameters,
     try {
         model::read_field(set, field, text);
     } catch (const model::ReadError& failure) {
-        throw model::ReadError(std::string(model::caption(field, set.particle)) + ": " +
+        throw model::ReadError(std::string(model::caption(field, set.shape)) + ": " +
                                    failure.reason(),
                                failure.reason());
     }
@@ -128,7 +128,7 @@ model::ParameterSet with_typed_value(const model::ParameterSet& parameters,
         throw std::invalid_argument(problem->reason);
     }
     if (!model::accepts(field.entry_bound, model::real_value(set, field))) {
-        throw std::invalid_argument(std::string(model::caption(field, set.particle)) + " " +
+        throw std::invalid_argument(std::string(model::caption(field, set.shape)) + " " +
                                     model::requirement(field.entry_bound));
     }
     return set;

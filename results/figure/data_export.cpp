@@ -5,7 +5,7 @@
 namespace veltrane::results {
 
 void export_table(const QString& path, const model::EnergyTable& data,
-                  model::Interaction repulsion, model::Unit unit)
+                  model::Repulsion repulsion, model::Unit unit)
 {
     model::ParameterSet p;
     p.repulsion = repulsion;

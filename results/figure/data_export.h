@@ -16,6 +16,6 @@ void export_table(const QString& path, const model::EnergyTable& data,
                   const model::TableLayout& layout, model::Unit unit);
 // The same for a table of the repulsion alone, with no further term.
 void export_table(const QString& path, const model::EnergyTable& data,
-                  model::Interaction repulsion, model::Unit unit);
+                  model::Repulsion repulsion, model::Unit unit);
 
 }  // namespace veltrane::results

@@ -81,7 +81,7 @@ std::vector<EnergyCurve> energy_curves(const model::TableLayout& layout)
     return curves;
 }
 
-std::vector<EnergyCurve> energy_curves(model::Interaction repulsion, model::Unit)
+std::vector<EnergyCurve> energy_curves(model::Repulsion repulsion, model::Unit)
 {
     model::ParameterSet p;
     p.repulsion = repulsion;

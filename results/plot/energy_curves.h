@@ -37,6 +37,6 @@ inline int total_column(std::span<const EnergyCurve> curves) { return curves.bac
 // cyan), whichever columns stand before it.
 std::vector<EnergyCurve> energy_curves(const model::TableLayout& layout);
 // The same for a case of the repulsion alone, with no further term.
-std::vector<EnergyCurve> energy_curves(model::Interaction repulsion, model::Unit unit);
+std::vector<EnergyCurve> energy_curves(model::Repulsion repulsion, model::Unit unit);
 
 }  // namespace veltrane::results

@@ -53,7 +53,7 @@ bool same_choices(const model::ParameterSet& a, const model::ParameterSet& b)
 // A unit that starts with a number is a factor: "Hamaker Const. = 3.0 × 1e-13 erg".
 QString value_with_unit(const model::ParameterSet& p, const model::FieldSpec& field)
 {
-    QString text = lower_name(model::caption(field, p.particle)) + " = " +
+    QString text = lower_name(model::caption(field, p.shape)) + " = " +
                    QString::fromStdString(
                        model::value_text(p.*field.number, model::Place::summary_label));
     if (!field.unit.empty()) {
@@ -69,7 +69,7 @@ namespace {
 bool reads(const model::FieldSpec& field, const model::ParameterSet& p)
 {
     const model::SelectionSpec* term = field.switched_by;
-    return model::used_by(field, p.particle, p.repulsion) &&
+    return model::used_by(field, p.shape, p.repulsion) &&
            (term == nullptr || term->get(p) != term->choices.front().code);
 }
 
@@ -77,7 +77,7 @@ bool reads(const model::FieldSpec& field, const model::ParameterSet& p)
 
 bool same_inputs(const model::ParameterSet& a, const model::ParameterSet& b)
 {
-    if (a.particle != b.particle || a.repulsion != b.repulsion || a.unit != b.unit ||
+    if (a.shape != b.shape || a.repulsion != b.repulsion || a.unit != b.unit ||
         !same_choices(a, b)) {
         return false;
     }
@@ -116,8 +116,8 @@ bool KeptCurves::keep(const model::ParameterSet& parameters, const model::Charac
 QString kept_label(const model::ParameterSet& kept, const model::ParameterSet& shown)
 {
     QStringList differences;
-    if (kept.particle != shown.particle) {
-        differences.append(lower_name(model::caption(kept.particle)).toLower());
+    if (kept.shape != shown.shape) {
+        differences.append(lower_name(model::caption(kept.shape)).toLower());
     }
     if (kept.repulsion != shown.repulsion) {
         differences.append(lower_name(model::caption(kept.repulsion)).toLower());
@@ -191,7 +191,7 @@ const model::FieldSpec* family_field(std::span<const KeptCurve> kept,
     const model::FieldSpec* family = nullptr;
     for (const KeptCurve& curve : kept) {
         const model::ParameterSet& p = curve.parameters;
-        if (p.particle != shown.particle || p.repulsion != shown.repulsion ||
+        if (p.shape != shown.shape || p.repulsion != shown.repulsion ||
             p.unit != shown.unit || !same_choices(p, shown)) {
             return nullptr;
         }

@@ -33,7 +33,7 @@ QString name(std::string_view caption)
 // "Ion Conc. = 0.01 (M)".
 QString value_line(const model::ParameterSet& p, const model::FieldSpec& field)
 {
-    return QString::fromStdString(std::string(model::summary_caption(field, model::particle(p))) +
+    return QString::fromStdString(std::string(model::summary_caption(field, model::shape(p))) +
                                   " = ") +
            shown(p.*field.number) + QString::fromStdString(model::summary_unit(field));
 }
@@ -45,7 +45,7 @@ void add_size_row(std::vector<SummaryLabel>& labels, const model::ParameterSet& 
     static constexpr layout::Spot columns[] = {layout::size_column1, layout::size_column2,
                                                layout::size_column3};
     std::size_t column = 0;
-    for (const model::FieldSpec* field : model::size_fields(model::particle(p))) {
+    for (const model::FieldSpec* field : model::size_fields(model::shape(p))) {
         const auto at = std::find(model::fields::all.begin(), model::fields::all.end(), field);
         labels.push_back({names[at - model::fields::all.begin()], value_line(p, *field),
                           columns[column++], FontRole::body_text});
@@ -88,11 +88,11 @@ constexpr RepulsionLabel both_labels[] = {
 
 void add_repulsion_rows(std::vector<SummaryLabel>& labels, const model::ParameterSet& p)
 {
-    const bool both = model::interaction(p) == model::Interaction::both;
+    const bool both = model::repulsion(p) == model::Repulsion::both;
     const std::span<const RepulsionLabel> table = both
                                                       ? std::span<const RepulsionLabel>(both_labels)
                                                       : std::span<const RepulsionLabel>(repulsion_labels);
-    for (const model::FieldSpec* field : model::repulsion_fields(model::interaction(p))) {
+    for (const model::FieldSpec* field : model::repulsion_fields(model::repulsion(p))) {
         for (const RepulsionLabel& label : table) {
             if (label.field == field) {
                 labels.push_back({label.name, value_line(p, *field), label.spot,
@@ -214,7 +214,7 @@ std::vector<SummaryLabel> summary_labels(const model::ParameterSet& p,
 {
     std::vector<SummaryLabel> labels;
     labels.push_back({"type_out",
-                      "Particle Type : " + name(model::caption(p.particle)) + "  -  " +
+                      "Particle Type : " + name(model::caption(p.shape)) + "  -  " +
                           name(model::caption(p.repulsion)) + " Interaction",
                       layout::headline, FontRole::result_headline});
     // The model's choices, under the headline, only where one is not the start.

@@ -381,8 +381,8 @@ TEST_F(TableProgramTest, full_digits_read_back_to_the_models_doubles)
     ASSERT_EQ(result.status, 0) << result.err;
 
     ParameterSet p;
-    set_particle(p, Particle::cylinder);
-    set_interaction(p, Interaction::steric);
+    set_shape(p, Shape::cylinder);
+    set_repulsion(p, Repulsion::steric);
     set_unit(p, Unit::kT);
     store(p, fields::min_d, 4.9);
     store(p, fields::max_d, 5.1);
@@ -428,7 +428,7 @@ TEST_F(TableProgramTest, both_repulsions_and_measured_values_are_the_models_tabl
         {"both in kT, zeta2 given",
          {"repulsion=both", "zeta=-32.4", "dielectric=78.4", "zeta2=-12.5", "unit=kT"},
          [&](ParameterSet& p) {
-             set_interaction(p, Interaction::both);
+             set_repulsion(p, Repulsion::both);
              set_unit(p, Unit::kT);
              measured(p);
              store(p, fields::zeta2, -12.5);
@@ -491,9 +491,9 @@ TEST_F(TableProgramTest, acid_base_term_has_its_column_in_the_total_and_none_cha
     const std::vector<std::string> lines = lines_of(with.out.substr(3));
     EXPECT_EQ(lines[0], "d(nm),vdW(kT),Electrostatic(kT),Steric(kT),AcidBase(kT),Total(kT)");
     ParameterSet p;
-    set_particle(p, Particle::plate);
+    set_shape(p, Shape::plate);
     apply_plate_rule(p);
-    set_interaction(p, Interaction::both);
+    set_repulsion(p, Repulsion::both);
     set_unit(p, Unit::kT);
     p.acid_base = AcidBase::van_oss;
     store(p, fields::acid_base_energy, Whole{35});
@@ -1141,15 +1141,15 @@ TEST_F(TableProgramTest, double_layer_forms_and_zeta2_reach_the_table_and_the_sw
 {
     const struct {
         const char* shape;
-        Particle particle;
+        Shape code;
         DoubleLayer form;
         const char* name;
     } cases[] = {
-        {"sphere", Particle::sphere, DoubleLayer::bell, "bell"},
-        {"sphere", Particle::sphere, DoubleLayer::constant_potential, "constant_potential"},
-        {"cylinder", Particle::cylinder, DoubleLayer::constant_charge, "constant_charge"},
-        {"plate", Particle::plate, DoubleLayer::constant_potential, "constant_potential"},
-        {"plate", Particle::plate, DoubleLayer::superposition, "superposition"},
+        {"sphere", Shape::sphere, DoubleLayer::bell, "bell"},
+        {"sphere", Shape::sphere, DoubleLayer::constant_potential, "constant_potential"},
+        {"cylinder", Shape::cylinder, DoubleLayer::constant_charge, "constant_charge"},
+        {"plate", Shape::plate, DoubleLayer::constant_potential, "constant_potential"},
+        {"plate", Shape::plate, DoubleLayer::superposition, "superposition"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.shape) + " " + c.name);
@@ -1158,7 +1158,7 @@ TEST_F(TableProgramTest, double_layer_forms_and_zeta2_reach_the_table_and_the_sw
                  "zeta2=-20", "unit=kT", "min_d=0.001", "max_d=40", "step=0.3", "--digits=full"});
         ASSERT_EQ(result.status, 0) << result.err;
         ParameterSet p;
-        set_particle(p, c.particle);
+        set_shape(p, c.code);
         p.double_layer = c.form;
         store(p, fields::zeta2, Whole{-20});
         p.zeta2_follows = false;
@@ -1166,7 +1166,7 @@ TEST_F(TableProgramTest, double_layer_forms_and_zeta2_reach_the_table_and_the_sw
         store(p, fields::min_d, 0.001);
         store(p, fields::max_d, 40.0);
         store(p, fields::step, 0.3);
-        if (c.particle == Particle::plate) {
+        if (c.code == Shape::plate) {
             apply_plate_rule(p);
         }
         const EnergyTable data = compute_energy_table(p);
@@ -1186,7 +1186,7 @@ TEST_F(TableProgramTest, double_layer_forms_and_zeta2_reach_the_table_and_the_sw
         }
         EXPECT_EQ(differing, 0U);
         // A second potential of the other sign pulls: the repulsion column is negative.
-        EXPECT_LT(data.at(data.rows() / 2, repulsion), 0.0);
+        EXPECT_LT(data.at(data.rows() / 2, first_repulsion), 0.0);
     }
 
     const Outcome refused = run({"shape=plate", "double_layer=bell"});

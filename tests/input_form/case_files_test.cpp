@@ -219,7 +219,7 @@ TEST_F(CaseFilesTest, open_fills_every_stage_with_a_case_from_the_other_front_en
 TEST_F(CaseFilesTest, figure_saved_by_the_graph_window_opens_as_its_case)
 {
     ParameterSet shown;
-    set_particle(shown, Particle::cylinder);
+    set_shape(shown, Shape::cylinder);
     set_unit(shown, Unit::kT);
     store(shown, fields::zeta, Whole{-35});
     store(shown, fields::ion_conc, 0.003);

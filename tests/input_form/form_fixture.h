@@ -55,7 +55,7 @@ protected:
     // Sizes 10, 10 and 100 as the shape asks for them, the given repulsion and unit, "OK ?".
     void confirm_geometry(int interaction = 1, int unit = 1)
     {
-        const int shape = static_cast<int>(parameters.particle);
+        const int shape = static_cast<int>(parameters.shape);
         if (shape == 1 || shape == 2) {
             type({{"radius1_in", "10"}, {"radius2_in", "10"}});
         } else {

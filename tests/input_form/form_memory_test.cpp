@@ -56,7 +56,7 @@ TEST(FormMemory, the_next_window_takes_in_values_set_outside_but_not_the_plate_r
     memory.catch_up(p);
     read_field(p, fields::radius2, "8");
     memory.entered(p, fields::radius2);
-    set_particle(p, Particle::plate);
+    set_shape(p, Shape::plate);
     read_field(p, fields::radius1, "5");
     memory.entered(p, fields::radius1);
     apply_plate_rule(p);

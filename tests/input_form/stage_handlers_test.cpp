@@ -112,7 +112,7 @@ TEST_P(PendingChoiceTest, hides_the_later_stages_until_its_ok_is_pressed)
     QTest::mouseClick(window()->windowHandle(), Qt::LeftButton, {}, run->geometry().center());
     QTest::keyClick(newest<QLineEdit>(window(), "Hamaker_in"), Qt::Key_Return);
     EXPECT_FALSE(window_destroyed());
-    EXPECT_EQ(static_cast<int>(parameters.particle), 1);
+    EXPECT_EQ(static_cast<int>(parameters.shape), 1);
     EXPECT_EQ(static_cast<int>(parameters.unit), 1);
 
     // Each stage's "OK ?" shows the next one; the stages further down wait for theirs.
@@ -129,7 +129,7 @@ TEST_P(PendingChoiceTest, hides_the_later_stages_until_its_ok_is_pressed)
     click(window(), "run_button");
     EXPECT_TRUE(box.calls.empty());
     EXPECT_TRUE(window_destroyed());
-    EXPECT_EQ(static_cast<int>(parameters.particle), c.particle_No);
+    EXPECT_EQ(static_cast<int>(parameters.shape), c.particle_No);
     EXPECT_EQ(static_cast<int>(parameters.unit), c.unit_No);
     EXPECT_EQ(parameters.Hamaker, Number{7.0});
 }
@@ -405,7 +405,7 @@ TEST_F(ParameterStageTest, alt_with_the_underlined_letter_presses_the_stage_butt
     click(window(), "type_button2");
     alt(Qt::Key_O);
     ASSERT_EQ(count_named<QWidget>(window(), "radius1_in"), 1);
-    EXPECT_EQ(static_cast<int>(parameters.particle), 2);
+    EXPECT_EQ(static_cast<int>(parameters.shape), 2);
     type({{"radius1_in", "10"}, {"radius2_in", "10"}, {"length_in", "100"}});
     alt(Qt::Key_K);
     ASSERT_EQ(count_named<QWidget>(window(), "run_button"), 1);

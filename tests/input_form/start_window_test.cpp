@@ -263,7 +263,7 @@ TEST_F(StartWindowTest, both_repulsions_show_both_blocks_and_read_them)
     expect_placed(window(), {{"interaction_button3", 260, 355, 0}});
     EXPECT_EQ(newest<QRadioButton>(window(), "interaction_button3")->text(), "Both");
     confirm_geometry(3);
-    EXPECT_EQ(parameters.repulsion, Interaction::both);
+    EXPECT_EQ(parameters.repulsion, Repulsion::both);
     EXPECT_GE(window()->height(), 740 + 125);
     expect_placed(window(), {{"Electro_param_label", 20, 445, 35},
                              {"ion_conc_in", 150, 480, 0},
@@ -319,7 +319,7 @@ TEST_F(StartWindowTest, the_stages_show_the_fields_of_the_case_and_no_others)
                 }
             }
             std::set<std::string> listed;
-            for (const FieldSpec* field : case_fields(Particle{shape}, Interaction{repulsion})) {
+            for (const FieldSpec* field : case_fields(Shape{shape}, Repulsion{repulsion})) {
                 if (field->block != Block::model) {  // the "Model…" dialog asks for these
                     listed.insert(std::string(field->name) + "_in");
                 }
@@ -361,18 +361,18 @@ TEST_F(StartWindowTest, parameter_stage_is_prefilled_with_the_starting_values)
 
 TEST_F(StartWindowTest, presets_come_from_the_stored_codes_and_a_click_alone_stores_nothing)
 {
-    parameters.particle = veltrane::model::Particle{3};
-    set_interaction(parameters, 2);
+    parameters.shape = veltrane::model::Shape{3};
+    set_repulsion(parameters, 2);
     set_unit(parameters, 2);
     open();
     EXPECT_TRUE(newest<QRadioButton>(window(), "type_button3")->isChecked());
 
     // Clicking another shape changes only the window's choice.
     click(window(), "type_button1");
-    EXPECT_EQ(static_cast<int>(parameters.particle), 3);
+    EXPECT_EQ(static_cast<int>(parameters.shape), 3);
     click(window(), "ok_button");
-    EXPECT_EQ(static_cast<int>(parameters.particle), 1);
-    EXPECT_EQ(veltrane::model::caption(parameters.particle), "Sphere");
+    EXPECT_EQ(static_cast<int>(parameters.shape), 1);
+    EXPECT_EQ(veltrane::model::caption(parameters.shape), "Sphere");
     EXPECT_TRUE(newest<QRadioButton>(window(), "interaction_button2")->isChecked());
     EXPECT_TRUE(newest<QRadioButton>(window(), "unit_button2")->isChecked());
 

@@ -21,7 +21,7 @@ using Exact = boost::multiprecision::cpp_bin_float_50;
 class ExactModel {
 public:
     explicit ExactModel(const ParameterSet& p)
-        : particle_No_(static_cast<int>(p.particle)),
+        : particle_No_(static_cast<int>(p.shape)),
           interaction_No_(static_cast<int>(p.repulsion)),
           unit_No_(static_cast<int>(p.unit)),
           radius1_(real_value(p, fields::radius1)),

@@ -29,7 +29,7 @@ using namespace model;
 inline ParameterSet confirmed_case(int particle_No, int interaction_No, int unit_No)
 {
     ParameterSet p;
-    set_particle(p, particle_No);
+    set_shape(p, particle_No);
     if (particle_No == 3) {
         read_field(p, fields::length, "100");
         read_field(p, fields::radius1, "10");
@@ -41,7 +41,7 @@ inline ParameterSet confirmed_case(int particle_No, int interaction_No, int unit
             read_field(p, fields::length, "100");
         }
     }
-    set_interaction(p, interaction_No);
+    set_repulsion(p, interaction_No);
     set_unit(p, unit_No);
     read_field(p, fields::Hamaker, "5");
     read_field(p, fields::temperature_c, "25");

@@ -110,7 +110,7 @@ TEST(AttractionChoices, hamaker_with_the_full_superposition_repulsion_gives_the_
     for (std::size_t i = 0; i < data.rows(); ++i) {
         const double h = data.at(i, separation);
         const double energy =
-            data.at(i, van_der_waals) + data.at(i, repulsion) * 2 * a / (h + 2 * a);
+            data.at(i, van_der_waals) + data.at(i, first_repulsion) * 2 * a / (h + 2 * a);
         if (energy > highest) {
             highest = energy;
             top = i;

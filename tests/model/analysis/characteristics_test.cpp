@@ -119,7 +119,7 @@ TEST(Characteristics, secondary_minimum_where_the_range_holds_it_and_the_same_in
 TEST(Characteristics, cylinder_barrier_at_the_zero_of_its_slope)
 {
     ParameterSet p;
-    set_particle(p, Particle::cylinder);
+    set_shape(p, Shape::cylinder);
     const Characteristics c = characterise(p);
     ASSERT_TRUE(c.barrier);
     const DefaultTerms terms;
@@ -157,8 +157,8 @@ TEST(Characteristics, uncharged_spheres_have_no_barrier_and_their_own_stability_
 TEST(Characteristics, steric_plates_have_their_secondary_minimum_on_the_kink)
 {
     ParameterSet p;
-    set_particle(p, Particle::plate);
-    set_interaction(p, Interaction::steric);
+    set_shape(p, Shape::plate);
+    set_repulsion(p, Repulsion::steric);
     store(p, fields::step, 0.3);  // 5.0 is no grid point: 0.1, 0.4, ... 4.9, 5.2
     const Characteristics c = characterise(p);
     ASSERT_TRUE(c.barrier);
@@ -176,8 +176,8 @@ TEST(Characteristics, steric_plates_have_their_secondary_minimum_on_the_kink)
 TEST(Characteristics, steric_cylinders_have_their_secondary_minimum_just_inside_the_cut_off)
 {
     ParameterSet p;
-    set_particle(p, Particle::cylinder);
-    set_interaction(p, Interaction::steric);
+    set_shape(p, Shape::cylinder);
+    set_repulsion(p, Repulsion::steric);
     const Characteristics c = characterise(p);
     ASSERT_TRUE(c.secondary_minimum);
     EXPECT_GT(c.secondary_minimum->separation, 4.99);
@@ -223,7 +223,7 @@ TEST(Characteristics, stability_ratio_agrees_with_direct_integration)
 {
     ParameterSet electrostatic;
     ParameterSet steric;
-    set_interaction(steric, Interaction::steric);
+    set_repulsion(steric, Repulsion::steric);
     store(steric, fields::radius1, 5.0);
     store(steric, fields::radius2, 50.0);
     for (const ParameterSet* p : {&electrostatic, &steric}) {
@@ -286,7 +286,7 @@ TEST(Characteristics, every_number_given_is_finite_for_extreme_sets)
              store(p, fields::radius2, 1e100);
          }},
         {"steric at -273 degrees", [](ParameterSet& p) {
-             set_interaction(p, Interaction::steric);
+             set_repulsion(p, Repulsion::steric);
              store(p, fields::temperature_c, -273.0);
          }},
     };
@@ -360,7 +360,7 @@ ParameterSet barrier_near_contact()
 ParameterSet barrier_near_the_far_end()
 {
     ParameterSet p;
-    set_particle(p, Particle::plate);
+    set_shape(p, Shape::plate);
     set_unit(p, Unit::kT);
     store(p, fields::radius1, 500.0);
     store(p, fields::length, 20.0);

@@ -228,7 +228,7 @@ TEST(CriticalConcentration, both_repulsions_search_with_the_steric_term)
     const double electrostatic = critical_coagulation_concentration(ParameterSet{}).ion_conc;
     const auto both = [](double chi, double thickness) {
         ParameterSet p;
-        set_interaction(p, Interaction::both);
+        set_repulsion(p, Repulsion::both);
         store(p, fields::interaction, chi);
         store(p, fields::adl_thickness, thickness);
         return p;

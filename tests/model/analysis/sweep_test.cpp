@@ -48,7 +48,7 @@ TEST(Sweep, sets_run_row_major_with_the_first_axis_outermost)
 TEST(Sweep, a_plate_pairs_radius2_follows_its_radius)
 {
     ParameterSet plate;
-    set_particle(plate, Particle::plate);
+    set_shape(plate, Shape::plate);
     const Sweep sweep(plate, {{&fields::radius1, {5.0, 50.0}}});
     EXPECT_EQ(sweep.set(1).radius2, Number{50.0});
 }

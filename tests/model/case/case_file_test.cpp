@@ -78,8 +78,8 @@ TEST(CaseFile, StartingCaseIsWrittenAsDocumented)
 TEST(CaseFile, EveryNumberReadsBackToTheBitAndKeepsItsKind)
 {
     ParameterSet written;
-    set_particle(written, Particle::cylinder);
-    set_interaction(written, Interaction::steric);
+    set_shape(written, Shape::cylinder);
+    set_repulsion(written, Repulsion::steric);
     set_unit(written, Unit::kT);
     store(written, fields::radius1, 10.0);                   // a real that is whole: "10.0"
     store(written, fields::radius2, 0.1 + 0.2);              // 0.30000000000000004
@@ -98,8 +98,8 @@ TEST(CaseFile, EveryNumberReadsBackToTheBitAndKeepsItsKind)
     EXPECT_NE(text.find("\"interaction\": -0.0,"), std::string::npos) << text;
 
     const ParameterSet read = read_case(text);
-    EXPECT_EQ(read.particle, Particle::cylinder);
-    EXPECT_EQ(read.repulsion, Interaction::steric);
+    EXPECT_EQ(read.shape, Shape::cylinder);
+    EXPECT_EQ(read.repulsion, Repulsion::steric);
     EXPECT_EQ(read.unit, Unit::kT);
     EXPECT_EQ(read.double_layer, DoubleLayer::constant_charge);
     EXPECT_FALSE(read.zeta2_follows);
@@ -112,7 +112,7 @@ TEST(CaseFile, EveryNumberReadsBackToTheBitAndKeepsItsKind)
 TEST(CaseFile, PlatePairHoldsOneRadius)
 {
     ParameterSet plate;
-    set_particle(plate, Particle::plate);
+    set_shape(plate, Shape::plate);
     store(plate, fields::radius1, 40.0);
     apply_plate_rule(plate);
     const std::string text = case_text(plate);
@@ -127,7 +127,7 @@ TEST(CaseFile, KeysLeftOutKeepTheirStartingValuesWhateverTheOrder)
         R"({"zeta": -30, "version": 1, "unit": "kT", "format": "veltrane-case", "shape": "plate",
             "radius1": 20.5})");
     EXPECT_EQ(read.zeta, Number(Whole{-30}));
-    EXPECT_EQ(read.particle, Particle::plate);
+    EXPECT_EQ(read.shape, Shape::plate);
     EXPECT_EQ(read.radius2, Number(20.5));
     EXPECT_EQ(read.Hamaker, Number(Whole{5}));
     EXPECT_EQ(read.unit, Unit::kT);

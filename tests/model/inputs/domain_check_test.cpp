@@ -66,8 +66,8 @@ const Case cases[] = {
          store(p, fields::max_d, 1.7976931348623157e308);
          store(p, fields::step, 1e308);
      }, "max_d"},
-    {"unknown shape code", [](ParameterSet& p) { p.particle = veltrane::model::Particle{5}; }, "(none)"},
-    {"unknown repulsion code", [](ParameterSet& p) { p.repulsion = veltrane::model::Interaction{0}; }, "(none)"},
+    {"unknown shape code", [](ParameterSet& p) { p.shape = veltrane::model::Shape{5}; }, "(none)"},
+    {"unknown repulsion code", [](ParameterSet& p) { p.repulsion = veltrane::model::Repulsion{0}; }, "(none)"},
     {"unknown unit code", [](ParameterSet& p) { p.unit = veltrane::model::Unit{3}; }, "(none)"},
     {"zero start of range", [](ParameterSet& p) { store(p, fields::min_d, 0.0); }, "min_d"},
     {"zero radius", [](ParameterSet& p) { store(p, fields::radius1, 0.0); }, "radius1"},
@@ -77,11 +77,11 @@ const Case cases[] = {
      }, "radius2"},
     {"sphere ignores length", [](ParameterSet& p) { store(p, fields::length, 0.0); }, ""},
     {"cylinder needs length", [](ParameterSet& p) {
-         set_particle(p, 2);
+         set_shape(p, 2);
          store(p, fields::length, -1.0);
      }, "length"},
     {"plate ignores radius2", [](ParameterSet& p) {
-         set_particle(p, 3);
+         set_shape(p, 3);
          store(p, fields::radius2, 0.0);
      }, ""},
     {"temperature below -273", [](ParameterSet& p) { store(p, fields::temperature_c, -273.5); },
@@ -93,22 +93,22 @@ const Case cases[] = {
          store(p, fields::dielectric, Whole{0});
      }, "ion_conc cation_valence anion_valence dielectric"},
     {"stale dielectric of 0 in a steric pass", [](ParameterSet& p) {
-         set_interaction(p, 2);
+         set_repulsion(p, 2);
          store(p, fields::dielectric, Whole{0});
      }, ""},
     {"steric field rules", [](ParameterSet& p) {
-         set_interaction(p, 2);
+         set_repulsion(p, 2);
          store(p, fields::solvent_MW, 0.0);
          store(p, fields::dispersant_MW, 0.0);
          store(p, fields::adl_thickness, 0.0);
          store(p, fields::adl_conc, 50.0);
      }, "solvent_MW dispersant_MW adl_thickness adl_conc"},
     {"adl_conc 100", [](ParameterSet& p) {
-         set_interaction(p, 2);
+         set_repulsion(p, 2);
          store(p, fields::adl_conc, Whole{100});
      }, "adl_conc"},
     {"adl_conc just below 50", [](ParameterSet& p) {
-         set_interaction(p, 2);
+         set_repulsion(p, 2);
          store(p, fields::adl_conc, 49.99);
      }, ""},
     {"stale adl_conc of 80 in an electrostatic pass",
@@ -179,7 +179,7 @@ TEST(DomainCheck, computation_refuses_what_the_check_refuses_and_is_finite_other
 TEST(DomainCheck, energies_beyond_range_name_the_field_with_its_value)
 {
     ParameterSet p;
-    set_particle(p, 3);
+    set_shape(p, 3);
     store(p, fields::radius1, 1e300);
     const std::vector<DomainProblem> named = check_computable(p);
     ASSERT_EQ(named.size(), 1u);
@@ -211,12 +211,12 @@ TEST(DomainCheck, error_message_lists_every_reason)
 TEST(DomainCheck, plate_radius_goes_by_its_own_caption)
 {
     ParameterSet p;
-    set_particle(p, 3);
+    set_shape(p, 3);
     store(p, fields::radius1, 0.0);
     const std::vector<DomainProblem> problems = check_domain(p);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].reason, "Radius must be greater than 0");
-    set_particle(p, 1);
+    set_shape(p, 1);
     EXPECT_EQ(check_domain(p)[0].reason, "Radius-1 must be greater than 0");
 }
 
@@ -266,13 +266,13 @@ TEST(DomainCheck, largest_grid_has_1000001_rows)
 // the case reads it and passes where it does not.
 TEST(DomainCheck, looks_at_the_fields_of_the_case_and_no_others)
 {
-    for (Particle shape : {Particle::sphere, Particle::cylinder, Particle::plate}) {
-        for (Interaction repulsion : {Interaction::electrostatic, Interaction::steric}) {
+    for (Shape shape : {Shape::sphere, Shape::cylinder, Shape::plate}) {
+        for (Repulsion repulsion : {Repulsion::electrostatic, Repulsion::steric}) {
             const std::vector<const FieldSpec*> used = case_fields(shape, repulsion);
             for (const FieldSpec* field : fields::all) {
                 ParameterSet p;
-                set_particle(p, shape);
-                set_interaction(p, repulsion);
+                set_shape(p, shape);
+                set_repulsion(p, repulsion);
                 store(p, *field, std::nan(""));
                 const bool read = std::find(used.begin(), used.end(), field) != used.end();
                 EXPECT_EQ(fields_of(check_domain(p)), read ? std::string(field->name) : "")
@@ -295,31 +295,31 @@ namespace {
 TEST(ChoiceRules, a_form_without_a_published_version_for_the_shape_is_refused_with_the_choices)
 {
     const struct {
-        Particle shape;
-        Interaction repulsion;
+        Shape shape;
+        Repulsion repulsion;
         VanDerWaals vdw;
         DoubleLayer layer;
         std::string reasons;
     } cases[] = {
-        {Particle::sphere, Interaction::electrostatic, VanDerWaals::retarded, DoubleLayer::bell, ""},
-        {Particle::plate, Interaction::electrostatic, VanDerWaals::hamaker,
+        {Shape::sphere, Repulsion::electrostatic, VanDerWaals::retarded, DoubleLayer::bell, ""},
+        {Shape::plate, Repulsion::electrostatic, VanDerWaals::hamaker,
          DoubleLayer::constant_charge, ""},
-        {Particle::cylinder, Interaction::electrostatic, VanDerWaals::retarded,
+        {Shape::cylinder, Repulsion::electrostatic, VanDerWaals::retarded,
          DoubleLayer::superposition,
          "vdw=retarded has no form for two cylinders, which take vdw=derjaguin"},
-        {Particle::plate, Interaction::electrostatic, VanDerWaals::derjaguin, DoubleLayer::bell,
+        {Shape::plate, Repulsion::electrostatic, VanDerWaals::derjaguin, DoubleLayer::bell,
          "double_layer=bell has no form for two plates, which take "
          "double_layer=superposition, constant_potential or constant_charge"},
-        {Particle::cylinder, Interaction::steric, VanDerWaals::derjaguin, DoubleLayer::bell, ""},
+        {Shape::cylinder, Repulsion::steric, VanDerWaals::derjaguin, DoubleLayer::bell, ""},
         // Both repulsions take the double-layer forms of the electrostatic one.
-        {Particle::cylinder, Interaction::both, VanDerWaals::derjaguin, DoubleLayer::bell,
+        {Shape::cylinder, Repulsion::both, VanDerWaals::derjaguin, DoubleLayer::bell,
          "double_layer=bell has no form for two cylinders, which take "
          "double_layer=superposition, constant_potential or constant_charge"},
-        {Particle::sphere, Interaction::both, VanDerWaals::retarded, DoubleLayer::bell, ""},
+        {Shape::sphere, Repulsion::both, VanDerWaals::retarded, DoubleLayer::bell, ""},
     };
     for (const auto& c : cases) {
         ParameterSet p;
-        p.particle = c.shape;
+        p.shape = c.shape;
         p.repulsion = c.repulsion;
         p.vdw = c.vdw;
         p.double_layer = c.layer;
@@ -347,12 +347,12 @@ TEST(ChoiceRules, van_der_waals_forms_of_each_shape)
 {
     using enum VanDerWaals;
     const struct {
-        Particle shape;
+        Shape shape;
         bool derjaguin_offered, hamaker_offered, retarded_offered;
     } cases[] = {
-        {Particle::sphere, true, true, true},
-        {Particle::cylinder, true, false, false},
-        {Particle::plate, true, true, false},
+        {Shape::sphere, true, true, true},
+        {Shape::cylinder, true, false, false},
+        {Shape::plate, true, true, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(offers(c.shape, derjaguin), c.derjaguin_offered);
@@ -360,7 +360,7 @@ TEST(ChoiceRules, van_der_waals_forms_of_each_shape)
         EXPECT_EQ(offers(c.shape, retarded), c.retarded_offered);
     }
     ParameterSet p;
-    p.particle = Particle::cylinder;
+    p.shape = Shape::cylinder;
     p.vdw = hamaker;
     EXPECT_EQ(choice_problems(p),
               std::vector<std::string>{

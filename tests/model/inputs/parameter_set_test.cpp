@@ -25,8 +25,8 @@ std::string entry_text(const ParameterSet& p, const FieldSpec& field)
 TEST(ParameterSet, starts_with_the_documented_values_and_kinds)
 {
     const ParameterSet p;
-    EXPECT_EQ(static_cast<int>(p.particle), 1);
-    EXPECT_EQ(veltrane::model::caption(p.particle), "Sphere");
+    EXPECT_EQ(static_cast<int>(p.shape), 1);
+    EXPECT_EQ(veltrane::model::caption(p.shape), "Sphere");
     EXPECT_EQ(static_cast<int>(p.repulsion), 1);
     EXPECT_EQ(veltrane::model::caption(p.repulsion), "Electrostatic");
     EXPECT_EQ(static_cast<int>(p.unit), 1);
@@ -58,20 +58,20 @@ TEST(ParameterSet, starts_with_the_documented_values_and_kinds)
 TEST(ParameterSet, selections_set_code_and_name_together)
 {
     ParameterSet p;
-    set_particle(p, 2);
-    set_interaction(p, 2);
+    set_shape(p, 2);
+    set_repulsion(p, 2);
     set_unit(p, 2);
-    EXPECT_EQ(static_cast<int>(p.particle), 2);
-    EXPECT_EQ(veltrane::model::caption(p.particle), "Cylinder");
+    EXPECT_EQ(static_cast<int>(p.shape), 2);
+    EXPECT_EQ(veltrane::model::caption(p.shape), "Cylinder");
     EXPECT_EQ(veltrane::model::caption(p.repulsion), "Steric");
     EXPECT_EQ(veltrane::model::caption(p.unit), "kT");
-    set_particle(p, 3);
-    EXPECT_EQ(veltrane::model::caption(p.particle), "Plate");
+    set_shape(p, 3);
+    EXPECT_EQ(veltrane::model::caption(p.shape), "Plate");
 
-    EXPECT_THROW(set_particle(p, 5), std::invalid_argument);
+    EXPECT_THROW(set_shape(p, 5), std::invalid_argument);
     EXPECT_THROW(set_unit(p, 0), std::invalid_argument);
-    EXPECT_EQ(static_cast<int>(p.particle), 3);
-    EXPECT_EQ(veltrane::model::caption(p.particle), "Plate");
+    EXPECT_EQ(static_cast<int>(p.shape), 3);
+    EXPECT_EQ(veltrane::model::caption(p.shape), "Plate");
     EXPECT_EQ(veltrane::model::caption(p.unit), "kT");
 }
 
@@ -131,9 +131,9 @@ TEST(ParameterSet, text_that_does_not_read_leaves_the_field_and_names_it)
 
 TEST(ParameterSet, a_plate_radius_goes_by_its_own_caption)
 {
-    EXPECT_EQ(caption(fields::radius1, Particle::plate), "Radius");
-    EXPECT_EQ(caption(fields::radius1, Particle::sphere), "Radius-1");
-    EXPECT_EQ(caption(fields::length, Particle::plate), "Length");
+    EXPECT_EQ(caption(fields::radius1, Shape::plate), "Radius");
+    EXPECT_EQ(caption(fields::radius1, Shape::sphere), "Radius-1");
+    EXPECT_EQ(caption(fields::length, Shape::plate), "Length");
 }
 
 TEST(ParameterSet, plate_rule_copies_radius1)
@@ -156,19 +156,19 @@ TEST(CaseFields, lists_what_each_case_reads_in_the_order_of_the_stages)
     const std::string with_zeta2 = common + "zeta2 wavelength acid_base_energy acid_base_length";
     const std::string without = common + "wavelength acid_base_energy acid_base_length";
     const struct {
-        Particle shape;
-        Interaction repulsion;
+        Shape shape;
+        Repulsion repulsion;
         std::string names;
     } cases[] = {
-        {Particle::sphere, Interaction::electrostatic,
+        {Shape::sphere, Repulsion::electrostatic,
          "radius1 radius2 " + electrostatic + with_zeta2},
-        {Particle::sphere, Interaction::steric, "radius1 radius2 " + steric + without},
-        {Particle::cylinder, Interaction::electrostatic,
+        {Shape::sphere, Repulsion::steric, "radius1 radius2 " + steric + without},
+        {Shape::cylinder, Repulsion::electrostatic,
          "radius1 radius2 length " + electrostatic + with_zeta2},
-        {Particle::cylinder, Interaction::steric, "radius1 radius2 length " + steric + without},
-        {Particle::plate, Interaction::electrostatic,
+        {Shape::cylinder, Repulsion::steric, "radius1 radius2 length " + steric + without},
+        {Shape::plate, Repulsion::electrostatic,
          "radius1 length " + electrostatic + with_zeta2},
-        {Particle::plate, Interaction::steric, "radius1 length " + steric + without},
+        {Shape::plate, Repulsion::steric, "radius1 length " + steric + without},
     };
     for (const auto& c : cases) {
         std::string names;
@@ -192,8 +192,8 @@ TEST(CaseFields, every_field_of_the_record_is_read_by_some_case)
 {
     for (const FieldSpec* field : fields::all) {
         bool used = false;
-        for (Particle shape : {Particle::sphere, Particle::cylinder, Particle::plate}) {
-            for (Interaction repulsion : {Interaction::electrostatic, Interaction::steric}) {
+        for (Shape shape : {Shape::sphere, Shape::cylinder, Shape::plate}) {
+            for (Repulsion repulsion : {Repulsion::electrostatic, Repulsion::steric}) {
                 const std::vector<const FieldSpec*> read = case_fields(shape, repulsion);
                 used = used || std::find(read.begin(), read.end(), field) != read.end();
             }
@@ -206,13 +206,13 @@ TEST(CaseFields, every_field_of_the_record_is_read_by_some_case)
 // summary's short one, and the unit as a label beside the entry and after a summary value.
 TEST(CaseFields, captions_and_units_as_the_form_and_the_summary_show_them)
 {
-    EXPECT_EQ(entry_caption(fields::radius1, Particle::sphere), "Radius-1 =");
-    EXPECT_EQ(entry_caption(fields::radius1, Particle::plate), "Radius =");
-    EXPECT_EQ(entry_caption(fields::ion_conc, Particle::sphere), "Electrolyte Conc. =");
-    EXPECT_EQ(entry_caption(fields::zeta, Particle::sphere), " \u03B6 - Potential =");
-    EXPECT_EQ(summary_caption(fields::ion_conc, Particle::cylinder), "Ion Conc.");
-    EXPECT_EQ(summary_caption(fields::radius1, Particle::plate), "Radius");
-    EXPECT_EQ(summary_caption(fields::zeta, Particle::plate), "\u03B6-Potential");
+    EXPECT_EQ(entry_caption(fields::radius1, Shape::sphere), "Radius-1 =");
+    EXPECT_EQ(entry_caption(fields::radius1, Shape::plate), "Radius =");
+    EXPECT_EQ(entry_caption(fields::ion_conc, Shape::sphere), "Electrolyte Conc. =");
+    EXPECT_EQ(entry_caption(fields::zeta, Shape::sphere), " \u03B6 - Potential =");
+    EXPECT_EQ(summary_caption(fields::ion_conc, Shape::cylinder), "Ion Conc.");
+    EXPECT_EQ(summary_caption(fields::radius1, Shape::plate), "Radius");
+    EXPECT_EQ(summary_caption(fields::zeta, Shape::plate), "\u03B6-Potential");
     EXPECT_EQ(entry_unit(fields::ion_conc), "( M )");
     EXPECT_EQ(entry_unit(fields::temperature_c), "( \u2103 )");
     EXPECT_EQ(entry_unit(fields::cation_valence), "");
@@ -302,27 +302,27 @@ TEST(Selections, every_selection_of_the_model_dialog_has_a_heading_and_every_cho
         }
     }
     for (const ChoiceName& shape : shapes.choices) {
-        EXPECT_EQ(pair_words(Particle{shape.code}), shape.words);
+        EXPECT_EQ(pair_words(Shape{shape.code}), shape.words);
     }
-    EXPECT_EQ(pair_words(Particle{9}), "this shape");
+    EXPECT_EQ(pair_words(Shape{9}), "this shape");
 }
 
 TEST(Selections, the_cases_that_read_a_selection_and_the_shapes_that_offer_a_choice)
 {
-    EXPECT_TRUE(reads(selections::vdw, Particle::plate, Interaction::steric));
-    EXPECT_TRUE(reads(selections::double_layer, Particle::cylinder, Interaction::both));
-    EXPECT_FALSE(reads(selections::double_layer, Particle::sphere, Interaction::steric));
-    EXPECT_FALSE(reads(selections::electrolyte, Particle::sphere, Interaction::steric));
-    EXPECT_TRUE(reads(selections::hydrodynamics, Particle::sphere, Interaction::steric));
-    EXPECT_FALSE(reads(selections::hydrodynamics, Particle::sphere_plate, Interaction::both));
+    EXPECT_TRUE(reads(selections::vdw, Shape::plate, Repulsion::steric));
+    EXPECT_TRUE(reads(selections::double_layer, Shape::cylinder, Repulsion::both));
+    EXPECT_FALSE(reads(selections::double_layer, Shape::sphere, Repulsion::steric));
+    EXPECT_FALSE(reads(selections::electrolyte, Shape::sphere, Repulsion::steric));
+    EXPECT_TRUE(reads(selections::hydrodynamics, Shape::sphere, Repulsion::steric));
+    EXPECT_FALSE(reads(selections::hydrodynamics, Shape::sphere_plate, Repulsion::both));
 
-    EXPECT_TRUE(offers(selections::vdw, Particle::plate, static_cast<int>(VanDerWaals::hamaker)));
-    EXPECT_FALSE(offers(selections::vdw, Particle::plate, static_cast<int>(VanDerWaals::retarded)));
-    EXPECT_FALSE(offers(selections::double_layer, Particle::cylinder,
+    EXPECT_TRUE(offers(selections::vdw, Shape::plate, static_cast<int>(VanDerWaals::hamaker)));
+    EXPECT_FALSE(offers(selections::vdw, Shape::plate, static_cast<int>(VanDerWaals::retarded)));
+    EXPECT_FALSE(offers(selections::double_layer, Shape::cylinder,
                         static_cast<int>(DoubleLayer::bell)));
-    EXPECT_TRUE(offers(selections::electrolyte, Particle::cylinder,
+    EXPECT_TRUE(offers(selections::electrolyte, Shape::cylinder,
                        static_cast<int>(Electrolyte::salt)));
-    EXPECT_FALSE(offers(selections::vdw, Particle::sphere, 7));  // no such choice
+    EXPECT_FALSE(offers(selections::vdw, Shape::sphere, 7));  // no such choice
 }
 
 // The plate rule follows the fields' table: radius2 takes radius1, and only a plate pair
@@ -330,15 +330,15 @@ TEST(Selections, the_cases_that_read_a_selection_and_the_shapes_that_offer_a_cho
 TEST(ParameterSet, a_plate_pair_lacks_the_fields_that_take_another)
 {
     for (const FieldSpec* field : fields::all) {
-        EXPECT_EQ(plate_pair_lacks(*field, Particle::plate), field == &fields::radius2)
+        EXPECT_EQ(plate_pair_lacks(*field, Shape::plate), field == &fields::radius2)
             << field->name;
-        EXPECT_FALSE(plate_pair_lacks(*field, Particle::sphere_plate)) << field->name;
+        EXPECT_FALSE(plate_pair_lacks(*field, Shape::sphere_plate)) << field->name;
     }
     ParameterSet sphere;
     read_field(sphere, fields::radius1, "5");
     keep_plate_rule(sphere);
     EXPECT_EQ(sphere.radius2, Number{Whole{10}});
-    sphere.particle = Particle::plate;
+    sphere.shape = Shape::plate;
     keep_plate_rule(sphere);
     EXPECT_EQ(sphere.radius2, Number{5.0});
 }

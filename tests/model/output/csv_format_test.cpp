@@ -79,13 +79,13 @@ TEST(WriteNumber, agrees_with_printf_and_reads_back_over_every_range_of_doubles)
 
 TEST(HeaderText, names_the_repulsion_and_the_unit)
 {
-    EXPECT_EQ(header_text(Interaction::electrostatic, Unit::erg), "d(nm),vdW(erg),Electrostatic(erg),Total(erg)");
-    EXPECT_EQ(header_text(Interaction::electrostatic, Unit::kT), "d(nm),vdW(kT),Electrostatic(kT),Total(kT)");
-    EXPECT_EQ(header_text(Interaction::steric, Unit::erg), "d(nm),vdW(erg),Steric(erg),Total(erg)");
-    EXPECT_EQ(header_text(Interaction::steric, Unit::kT), "d(nm),vdW(kT),Steric(kT),Total(kT)");
-    EXPECT_EQ(header_text(Interaction::both, Unit::erg),
+    EXPECT_EQ(header_text(Repulsion::electrostatic, Unit::erg), "d(nm),vdW(erg),Electrostatic(erg),Total(erg)");
+    EXPECT_EQ(header_text(Repulsion::electrostatic, Unit::kT), "d(nm),vdW(kT),Electrostatic(kT),Total(kT)");
+    EXPECT_EQ(header_text(Repulsion::steric, Unit::erg), "d(nm),vdW(erg),Steric(erg),Total(erg)");
+    EXPECT_EQ(header_text(Repulsion::steric, Unit::kT), "d(nm),vdW(kT),Steric(kT),Total(kT)");
+    EXPECT_EQ(header_text(Repulsion::both, Unit::erg),
               "d(nm),vdW(erg),Electrostatic(erg),Steric(erg),Total(erg)");
-    EXPECT_EQ(header_text(Interaction::both, Unit::kT),
+    EXPECT_EQ(header_text(Repulsion::both, Unit::kT),
               "d(nm),vdW(kT),Electrostatic(kT),Steric(kT),Total(kT)");
 }
 
@@ -101,7 +101,7 @@ TEST(WriteTable, writes_the_five_columns_of_both_repulsions)
         }
     }
     std::string file;
-    write_table(data, Interaction::both, Unit::erg, Digits::five,
+    write_table(data, Repulsion::both, Unit::erg, Digits::five,
                 [&file](std::string_view chunk) { file += chunk; });
     EXPECT_EQ(file, "\xEF\xBB\xBF"
                     "d(nm),vdW(erg),Electrostatic(erg),Steric(erg),Total(erg)\n"
@@ -112,7 +112,7 @@ TEST(WriteTable, writes_the_five_columns_of_both_repulsions)
 std::string written(const EnergyTable& data, Digits digits)
 {
     std::string file;
-    write_table(data, Interaction::steric, Unit::kT, digits, [&file](std::string_view chunk) { file += chunk; });
+    write_table(data, Repulsion::steric, Unit::kT, digits, [&file](std::string_view chunk) { file += chunk; });
     return file;
 }
 
@@ -151,7 +151,7 @@ TEST(WriteTable, hands_a_large_table_over_in_whole_lines)
     }
     std::string file;
     int chunks = 0;
-    write_table(data, Interaction::electrostatic, Unit::erg, Digits::five, [&](std::string_view chunk) {
+    write_table(data, Repulsion::electrostatic, Unit::erg, Digits::five, [&](std::string_view chunk) {
         ++chunks;
         ASSERT_EQ(chunk.back(), '\n');
         file += chunk;

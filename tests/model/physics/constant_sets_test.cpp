@@ -75,10 +75,10 @@ TEST(ConstantSets, classic_is_codata_within_the_rounding_of_the_constants)
         std::sqrt((a.dielectric0 * a.k / (a.N0 * a.e * a.e)) /
                   (b.dielectric0 * b.k / (b.N0 * b.e * b.e)));
     EXPECT_NEAR(debye_ratio - 1, 0.0017, 0.00005);
-    for (const Interaction kind : {Interaction::electrostatic, Interaction::steric}) {
+    for (const Repulsion kind : {Repulsion::electrostatic, Repulsion::steric}) {
         for (const Unit unit : {Unit::erg, Unit::kT}) {
             ParameterSet classic = with(ConstantSet::classic);
-            set_interaction(classic, kind);
+            set_repulsion(classic, kind);
             set_unit(classic, unit);
             ParameterSet codata = classic;
             codata.constant_set = ConstantSet::codata2018;
@@ -90,17 +90,17 @@ TEST(ConstantSets, classic_is_codata_within_the_rounding_of_the_constants)
             const EnergyTable y = compute_energy_table(codata);
             // Near contact every energy moves by less than 1 %; farther out the double layer
             // moves with the decay exp(-kappa d) too.
-            for (const Column column : {van_der_waals, repulsion}) {
+            for (const Column column : {van_der_waals, first_repulsion}) {
                 EXPECT_NEAR(y.at(0, column) / x.at(0, column), 1.0, 0.01) << column;
             }
             // The attraction in erg takes no constant; in kT it takes k alone; the steric
             // energy takes N0 kT, in kT N0 alone.
             const double attraction = unit == Unit::erg ? 1.0 : a.k / b.k;
             EXPECT_NEAR(y.at(0, van_der_waals) / x.at(0, van_der_waals), attraction, 1e-15);
-            if (kind == Interaction::steric) {
+            if (kind == Repulsion::steric) {
                 const double steric =
                     unit == Unit::erg ? b.N0 * b.k / (a.N0 * a.k) : b.N0 / a.N0;
-                EXPECT_NEAR(y.at(0, repulsion) / x.at(0, repulsion), steric, 1e-14);
+                EXPECT_NEAR(y.at(0, first_repulsion) / x.at(0, first_repulsion), steric, 1e-14);
             }
         }
     }

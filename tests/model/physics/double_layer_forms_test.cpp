@@ -262,13 +262,13 @@ TEST(LinearDoubleLayer, sphere_and_cylinder_forms_are_derjaguins_integrals_of_th
 }
 
 // The default case with a double-layer form, the shape and the potentials given.
-ParameterSet with_form(DoubleLayer form, Particle shape, int zeta, int zeta2)
+ParameterSet with_form(DoubleLayer form, Shape shape, int zeta, int zeta2)
 {
     ParameterSet p;
     p.double_layer = form;
-    set_particle(p, shape);
+    set_shape(p, shape);
     store(p, fields::radius1, 10.0);
-    store(p, fields::radius2, shape == Particle::plate ? 10.0 : 30.0);
+    store(p, fields::radius2, shape == Shape::plate ? 10.0 : 30.0);
     store(p, fields::length, 100.0);
     store(p, fields::zeta, Whole{zeta});
     store(p, fields::zeta2, Whole{zeta2});
@@ -287,7 +287,7 @@ TEST(LinearDoubleLayer, both_conditions_meet_as_the_layers_part)
 {
     // With equal potentials constant charge exceeds constant potential by a fraction of about
     // 2 e^-x for plates, sqrt(2) e^-x for cylinders and e^-x for spheres at large x = kappa h.
-    for (const Particle shape : {Particle::sphere, Particle::cylinder, Particle::plate}) {
+    for (const Shape shape : {Shape::sphere, Shape::cylinder, Shape::plate}) {
         ParameterSet cp = with_form(DoubleLayer::constant_potential, shape, 40, 40);
         separations(cp, 10, 90, 4);
         ParameterSet cc = cp;
@@ -297,7 +297,7 @@ TEST(LinearDoubleLayer, both_conditions_meet_as_the_layers_part)
         const double kappa = derive_quantities(cp).kappa;
         for (std::size_t i = 0; i < a.rows(); ++i) {
             const double x = a.at(i, separation) * kappa;
-            const double excess = b.at(i, repulsion) / a.at(i, repulsion) - 1;
+            const double excess = b.at(i, first_repulsion) / a.at(i, first_repulsion) - 1;
             EXPECT_GT(excess, 0.9 * std::exp(-x)) << shape_name(static_cast<int>(shape)) << " x " << x;
             EXPECT_LT(excess, 2.2 * std::exp(-x)) << shape_name(static_cast<int>(shape)) << " x " << x;
         }
@@ -308,7 +308,7 @@ TEST(LinearDoubleLayer, both_conditions_tend_to_superposition_at_low_potential_f
 {
     // Superposition takes the tanh-reduced potentials, which at 2 mV differ from the linear
     // ones by about 1e-4; at 50 mV by several per cent, which the second check shows.
-    for (const Particle shape : {Particle::sphere, Particle::cylinder, Particle::plate}) {
+    for (const Shape shape : {Shape::sphere, Shape::cylinder, Shape::plate}) {
         for (const DoubleLayer form : {DoubleLayer::constant_potential, DoubleLayer::constant_charge}) {
             for (const int zeta : {1, -2}) {
                 ParameterSet linear = with_form(form, shape, zeta, 2);
@@ -318,7 +318,7 @@ TEST(LinearDoubleLayer, both_conditions_tend_to_superposition_at_low_potential_f
                 const EnergyTable a = compute_energy_table(linear);
                 const EnergyTable b = compute_energy_table(superposed);
                 for (std::size_t i = 0; i < a.rows(); ++i) {
-                    EXPECT_NEAR(a.at(i, repulsion) / b.at(i, repulsion), 1.0, 5e-4)
+                    EXPECT_NEAR(a.at(i, first_repulsion) / b.at(i, first_repulsion), 1.0, 5e-4)
                         << shape_name(static_cast<int>(shape)) << " " << zeta << " row " << i;
                 }
             }
@@ -326,8 +326,8 @@ TEST(LinearDoubleLayer, both_conditions_tend_to_superposition_at_low_potential_f
             separations(high, 40, 60, 10);
             ParameterSet superposed = high;
             superposed.double_layer = DoubleLayer::superposition;
-            EXPECT_GT(compute_energy_table(high).at(0, repulsion) /
-                          compute_energy_table(superposed).at(0, repulsion),
+            EXPECT_GT(compute_energy_table(high).at(0, first_repulsion) /
+                          compute_energy_table(superposed).at(0, first_repulsion),
                       1.05);
         }
     }
@@ -335,7 +335,7 @@ TEST(LinearDoubleLayer, both_conditions_tend_to_superposition_at_low_potential_f
 
 TEST(LinearDoubleLayer, table_rows_equal_the_forms_and_follow_zeta2_and_the_unit)
 {
-    for (const Particle shape : {Particle::sphere, Particle::cylinder, Particle::plate}) {
+    for (const Shape shape : {Shape::sphere, Shape::cylinder, Shape::plate}) {
         for (const DoubleLayer form : {DoubleLayer::constant_potential, DoubleLayer::constant_charge}) {
             ParameterSet p = with_form(form, shape, 35, -12);
             separations(p, 0.0001, 100, 0.37);
@@ -352,10 +352,10 @@ TEST(LinearDoubleLayer, table_rows_equal_the_forms_and_follow_zeta2_and_the_unit
                 const double divisor = unit == Unit::kT ? q.kT : 1.0;
                 for (std::size_t i = 0; i < data.rows(); i += 7) {
                     const LinearCase c{static_cast<int>(shape), condition, q.psi1, q.psi2,
-                                       q.epsilon, q.kappa, 10, shape == Particle::plate ? 10.0 : 30.0,
+                                       q.epsilon, q.kappa, 10, shape == Shape::plate ? 10.0 : 30.0,
                                        100, data.at(i, separation)};
                     const Reference exact = reference(c);
-                    EXPECT_LE(static_cast<double>(abs(Exact(data.at(i, repulsion) * divisor) - exact.value) /
+                    EXPECT_LE(static_cast<double>(abs(Exact(data.at(i, first_repulsion) * divisor) - exact.value) /
                                                   exact.scale),
                               tolerance)
                         << describe(c);
@@ -371,7 +371,7 @@ TEST(Bell, two_spheres_match_the_textbook_form_in_50_digits)
     // / 4 kT) / z, for a symmetric electrolyte, from the parameters' doubles.
     for (const int valence : {1, 2}) {
         for (const auto& [zeta, zeta2] : {std::pair{50, 50}, std::pair{-30, 70}}) {
-            ParameterSet p = with_form(DoubleLayer::bell, Particle::sphere, zeta, zeta2);
+            ParameterSet p = with_form(DoubleLayer::bell, Shape::sphere, zeta, zeta2);
             store(p, fields::cation_valence, Whole{valence});
             store(p, fields::anion_valence, Whole{valence});
             store(p, fields::radius1, 3.0);
@@ -391,7 +391,7 @@ TEST(Bell, two_spheres_match_the_textbook_form_in_50_digits)
                                     Y(zeta2) * (Exact(3) * 250 / (Exact(253) + h)) * Exact(1e-09) *
                                     exp(-kappa * h);
                 const Exact erg = joule * Exact(10000000.0);
-                EXPECT_LE(static_cast<double>(abs(Exact(data.at(i, repulsion)) - erg) / abs(erg)), tolerance)
+                EXPECT_LE(static_cast<double>(abs(Exact(data.at(i, first_repulsion)) - erg) / abs(erg)), tolerance)
                     << "valence " << valence << ", zeta " << zeta << " and " << zeta2 << ", row " << i;
             }
         }
@@ -400,22 +400,22 @@ TEST(Bell, two_spheres_match_the_textbook_form_in_50_digits)
 
 TEST(Bell, tends_to_derjaguin_near_contact_and_falls_below_it_farther_out)
 {
-    ParameterSet bell = with_form(DoubleLayer::bell, Particle::sphere, 50, 50);
+    ParameterSet bell = with_form(DoubleLayer::bell, Shape::sphere, 50, 50);
     separations(bell, 1e-6, 80, 0.5);
     ParameterSet derjaguin = bell;
     derjaguin.double_layer = DoubleLayer::superposition;
     const EnergyTable a = compute_energy_table(bell);
     const EnergyTable b = compute_energy_table(derjaguin);
-    EXPECT_NEAR(a.at(0, repulsion) / b.at(0, repulsion), 1.0, 1e-7);
+    EXPECT_NEAR(a.at(0, first_repulsion) / b.at(0, first_repulsion), 1.0, 1e-7);
     for (std::size_t i = 1; i < a.rows(); ++i) {
         const double d = a.at(i, separation);
-        EXPECT_NEAR(a.at(i, repulsion) / b.at(i, repulsion), 40 / (40 + d), 1e-14) << d;
+        EXPECT_NEAR(a.at(i, first_repulsion) / b.at(i, first_repulsion), 40 / (40 + d), 1e-14) << d;
     }
 }
 
 TEST(Bell, sphere_against_a_plate_is_the_limit_of_a_growing_second_sphere)
 {
-    ParameterSet p = with_form(DoubleLayer::bell, Particle::sphere, 50, 50);
+    ParameterSet p = with_form(DoubleLayer::bell, Shape::sphere, 50, 50);
     const DerivedQuantities q = derive_quantities(p);
     for (const double d : {0.01, 1.0, 20.0}) {
         const double plate = sphere_plate_bell_repulsion(q.prefactor, q.kappa, 10, d);
@@ -435,14 +435,14 @@ TEST(DoubleLayer, superposition_with_two_potentials_uses_both_reduced_potentials
 {
     // 1:1 electrolyte: the prefactor is 64 n kT gamma(zeta) gamma(zeta2), so the repulsion
     // scales with gamma(zeta2) and turns attractive for opposite potentials.
-    ParameterSet same = with_form(DoubleLayer::superposition, Particle::sphere, 50, 50);
-    ParameterSet other = with_form(DoubleLayer::superposition, Particle::sphere, 50, -20);
+    ParameterSet same = with_form(DoubleLayer::superposition, Shape::sphere, 50, 50);
+    ParameterSet other = with_form(DoubleLayer::superposition, Shape::sphere, 50, -20);
     const DerivedQuantities q = derive_quantities(same);
     const double ratio = reduced_surface_potential(1, -20, q.kT) / reduced_surface_potential(1, 50, q.kT);
     const EnergyTable a = compute_energy_table(same);
     const EnergyTable b = compute_energy_table(other);
     for (std::size_t i = 0; i < a.rows(); ++i) {
-        EXPECT_NEAR(b.at(i, repulsion) / a.at(i, repulsion), ratio, 1e-14);
+        EXPECT_NEAR(b.at(i, first_repulsion) / a.at(i, first_repulsion), ratio, 1e-14);
     }
 }
 

@@ -36,7 +36,7 @@ using Variation = std::function<void(ParameterSet&)>;
 
 void shape(ParameterSet& p, int particle_No, double radius1, double radius2, double length)
 {
-    set_particle(p, particle_No);
+    set_shape(p, particle_No);
     store(p, fields::radius1, radius1);
     store(p, fields::radius2, radius2);
     store(p, fields::length, length);
@@ -45,7 +45,7 @@ void shape(ParameterSet& p, int particle_No, double radius1, double radius2, dou
 const Variation spheres = [](ParameterSet&) {};
 const Variation cylinders = [](ParameterSet& p) { shape(p, 2, 10, 10, 100); };
 const Variation plates = [](ParameterSet& p) { shape(p, 3, 10, 10, 100); };
-const Variation steric = [](ParameterSet& p) { set_interaction(p, 2); };
+const Variation steric = [](ParameterSet& p) { set_repulsion(p, 2); };
 
 Variation both(Variation a, Variation b)
 {
@@ -130,7 +130,7 @@ TEST(EnergyTable, total_in_kT_is_the_sum_of_the_divided_terms)
         set_unit(p, 2);
         const EnergyTable data = compute_energy_table(p);
         for (std::size_t i = 0; i < data.rows(); ++i) {
-            ASSERT_EQ(data.at(i, total), data.at(i, van_der_waals) + data.at(i, repulsion));
+            ASSERT_EQ(data.at(i, total), data.at(i, van_der_waals) + data.at(i, first_repulsion));
         }
     }
 }
@@ -165,7 +165,7 @@ TEST(VanDerWaals, attraction_does_not_depend_on_the_repulsion_or_the_layer)
         ParameterSet electrostatic = typed_defaults();
         setup(electrostatic);
         ParameterSet steric_layer = electrostatic;
-        set_interaction(steric_layer, 2);
+        set_repulsion(steric_layer, 2);
         store(steric_layer, fields::adl_thickness, 7.0);
         const EnergyTable a = compute_energy_table(electrostatic);
         const EnergyTable b = compute_energy_table(steric_layer);
@@ -269,8 +269,8 @@ TEST(Electrostatic, zeta_sign_and_zero)
     for (std::size_t i = 0; i < a.rows(); ++i) {
         // The quotient of exponentials is evaluated as written for either sign, so the two
         // agree to rounding rather than to the last bit.
-        ASSERT_NEAR(a.at(i, repulsion), b.at(i, repulsion), 1e-14 * a.at(i, repulsion));
-        ASSERT_EQ(c.at(i, repulsion), 0.0);
+        ASSERT_NEAR(a.at(i, first_repulsion), b.at(i, first_repulsion), 1e-14 * a.at(i, first_repulsion));
+        ASSERT_EQ(c.at(i, first_repulsion), 0.0);
         ASSERT_EQ(c.at(i, total), c.at(i, van_der_waals));
     }
 }
@@ -297,7 +297,7 @@ TEST(Electrostatic, potentials_reach_their_limit_instead_of_overflowing)
             for (std::size_t i = 0; i < data.rows(); ++i) {
                 ASSERT_TRUE(std::isfinite(data.at(i, total))) << i;
             }
-            EXPECT_GT(data.at(0, repulsion), 0.0);
+            EXPECT_GT(data.at(0, first_repulsion), 0.0);
         }
     }
 }
@@ -345,7 +345,7 @@ TEST(Steric, mixing_factor_is_the_change_of_the_mixing_free_energy)
 TEST(Steric, overlap_geometry_in_the_work_table)
 {
     ParameterSet p = typed_defaults();
-    set_interaction(p, 2);
+    set_repulsion(p, 2);
     const EnergyComputation equal = compute_energy(p);
     ASSERT_EQ(equal.v_d.rows(), 200u);
     EXPECT_DOUBLE_EQ(equal.v_d.at(at_0_1, 0), 20.1);
@@ -425,9 +425,9 @@ TEST(Steric, repulsion_and_cut_off_of_each_shape)
         ParameterSet p = typed_defaults();
         c.setup(p);
         const EnergyTable data = compute_energy_table(p);
-        EXPECT_GT(data.at(c.first_zero - 2, repulsion), 0.0);
+        EXPECT_GT(data.at(c.first_zero - 2, first_repulsion), 0.0);
         for (std::size_t i = c.first_zero; i < data.rows(); ++i) {
-            ASSERT_EQ(data.at(i, repulsion), 0.0) << i;
+            ASSERT_EQ(data.at(i, first_repulsion), 0.0) << i;
             ASSERT_EQ(data.at(i, total), data.at(i, van_der_waals)) << i;
         }
     }
@@ -435,28 +435,28 @@ TEST(Steric, repulsion_and_cut_off_of_each_shape)
     for (const Variation& setup : {spheres_steric, cylinders_steric}) {
         ParameterSet p = typed_defaults();
         setup(p);
-        EXPECT_NEAR(compute_energy_table(p).at(at_5_0, repulsion), 0.0, 1e-25);
+        EXPECT_NEAR(compute_energy_table(p).at(at_5_0, first_repulsion), 0.0, 1e-25);
     }
 }
 
 TEST(Steric, negative_mixing_factor_gives_negative_zeros_beyond_the_cut_off)
 {
     ParameterSet p = typed_defaults();
-    set_interaction(p, 2);
+    set_repulsion(p, 2);
     store(p, fields::interaction, 0.7);
     const EnergyTable data = compute_energy_table(p);
-    EXPECT_EQ(data.at(at_20_0, repulsion), 0.0);
-    EXPECT_TRUE(std::signbit(data.at(at_20_0, repulsion)));
+    EXPECT_EQ(data.at(at_20_0, first_repulsion), 0.0);
+    EXPECT_TRUE(std::signbit(data.at(at_20_0, first_repulsion)));
 }
 
 TEST(Steric, separations_beyond_the_layers_give_no_repulsion)
 {
     ParameterSet p = typed_defaults();
-    set_interaction(p, 2);
+    set_repulsion(p, 2);
     store(p, fields::min_d, 5.5);
     const EnergyTable data = compute_energy_table(p);
     for (std::size_t i = 0; i < data.rows(); ++i) {
-        ASSERT_EQ(data.at(i, repulsion), 0.0);
+        ASSERT_EQ(data.at(i, first_repulsion), 0.0);
         ASSERT_EQ(data.at(i, total), data.at(i, van_der_waals));
     }
 }
@@ -465,7 +465,7 @@ TEST(EnergyTable, parameters_of_the_repulsion_not_chosen_change_nothing)
 {
     for (const int particle_No : {1, 2, 3}) {
         ParameterSet electrostatic = typed_defaults();
-        set_particle(electrostatic, particle_No);
+        set_shape(electrostatic, particle_No);
         ParameterSet electrostatic_changed = electrostatic;
         store(electrostatic_changed, fields::solvent_MW, 0.0);
         store(electrostatic_changed, fields::dispersant_MW, 0.0);
@@ -474,7 +474,7 @@ TEST(EnergyTable, parameters_of_the_repulsion_not_chosen_change_nothing)
         store(electrostatic_changed, fields::interaction, -3.0);
 
         ParameterSet steric_pass = electrostatic;
-        set_interaction(steric_pass, 2);
+        set_repulsion(steric_pass, 2);
         ParameterSet steric_changed = steric_pass;
         store(steric_changed, fields::ion_conc, 0.0);
         store(steric_changed, fields::cation_valence, Whole{0});

@@ -216,10 +216,10 @@ TEST(Salt, ionic_strength_of_calcium_chloride_sets_the_debye_length)
 TEST(Salt, symmetric_salt_is_the_case_of_ions_to_the_bit)
 {
     for (const int z : {1, 2, 3}) {
-        for (const Particle shape : {Particle::sphere, Particle::cylinder, Particle::plate}) {
+        for (const Shape shape : {Shape::sphere, Shape::cylinder, Shape::plate}) {
             for (const Whole zeta2 : {Whole{50}, Whole{-20}}) {
                 ParameterSet salt = salt_case(z, z, -70);
-                set_particle(salt, shape);
+                set_shape(salt, shape);
                 store(salt, fields::length, 100.0);
                 store(salt, fields::zeta2, zeta2);
                 store(salt, fields::ion_conc, 0.003);
@@ -232,7 +232,7 @@ TEST(Salt, symmetric_salt_is_the_case_of_ions_to_the_bit)
                 const EnergyTable a = compute_energy_table(salt);
                 const EnergyTable b = compute_energy_table(ions);
                 for (std::size_t i = 0; i < a.rows(); ++i) {
-                    ASSERT_EQ(a.at(i, repulsion), b.at(i, repulsion)) << z << " row " << i;
+                    ASSERT_EQ(a.at(i, first_repulsion), b.at(i, first_repulsion)) << z << " row " << i;
                     ASSERT_EQ(a.at(i, total), b.at(i, total)) << z << " row " << i;
                 }
                 // And the salt's own form, 2 kT sum n z^2 Y1 Y2 with Y = (4 / z) gamma from
@@ -256,7 +256,7 @@ TEST(Salt, counter_ion_decides_so_calcium_chloride_and_sodium_sulfate_differ)
     const auto contact = [](int cation_valence, int anion_valence, Whole zeta, Electrolyte e) {
         ParameterSet p = salt_case(cation_valence, anion_valence, zeta);
         p.electrolyte = e;
-        return compute_energy_table(p).at(0, repulsion);
+        return compute_energy_table(p).at(0, first_repulsion);
     };
     for (const Whole zeta : {Whole{50}, Whole{-50}}) {
         // As ions at ion_conc, 2:1 and 1:2 coincide whatever the sign of zeta.

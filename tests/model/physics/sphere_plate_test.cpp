@@ -21,25 +21,25 @@ namespace {
 TEST(SpherePlate, every_term_is_the_limit_of_two_spheres_as_the_second_grows)
 {
     const struct {
-        Interaction repulsion;
+        Repulsion repulsion;
         double radius1;
         double adl_thickness;
         DoubleLayer layer = DoubleLayer::superposition;
         VanDerWaals vdw = VanDerWaals::derjaguin;
     } cases[] = {
-        {Interaction::electrostatic, 10, 2.5},
-        {Interaction::electrostatic, 1000, 2.5},
-        {Interaction::steric, 10, 2.5},
-        {Interaction::steric, 250, 7},
-        {Interaction::electrostatic, 10, 2.5, DoubleLayer::bell},
-        {Interaction::electrostatic, 10, 2.5, DoubleLayer::constant_potential},
-        {Interaction::electrostatic, 100, 2.5, DoubleLayer::constant_charge},
-        {Interaction::steric, 10, 2.5, DoubleLayer::superposition, VanDerWaals::hamaker},
-        {Interaction::electrostatic, 50, 2.5, DoubleLayer::bell, VanDerWaals::retarded},
+        {Repulsion::electrostatic, 10, 2.5},
+        {Repulsion::electrostatic, 1000, 2.5},
+        {Repulsion::steric, 10, 2.5},
+        {Repulsion::steric, 250, 7},
+        {Repulsion::electrostatic, 10, 2.5, DoubleLayer::bell},
+        {Repulsion::electrostatic, 10, 2.5, DoubleLayer::constant_potential},
+        {Repulsion::electrostatic, 100, 2.5, DoubleLayer::constant_charge},
+        {Repulsion::steric, 10, 2.5, DoubleLayer::superposition, VanDerWaals::hamaker},
+        {Repulsion::electrostatic, 50, 2.5, DoubleLayer::bell, VanDerWaals::retarded},
     };
     for (const auto& c : cases) {
         ParameterSet plate;
-        plate.particle = Particle::sphere_plate;
+        plate.shape = Shape::sphere_plate;
         plate.repulsion = c.repulsion;
         plate.double_layer = c.layer;
         plate.vdw = c.vdw;
@@ -48,7 +48,7 @@ TEST(SpherePlate, every_term_is_the_limit_of_two_spheres_as_the_second_grows)
         store(plate, fields::radius1, c.radius1);
         store(plate, fields::adl_thickness, c.adl_thickness);
         ParameterSet spheres = plate;
-        spheres.particle = Particle::sphere;
+        spheres.shape = Shape::sphere;
         store(spheres, fields::radius2, 1e12);
         const EnergyTable near_plate = compute_energy_table(plate);
         const EnergyTable near_sphere = compute_energy_table(spheres);
@@ -56,8 +56,8 @@ TEST(SpherePlate, every_term_is_the_limit_of_two_spheres_as_the_second_grows)
         const double ratio = 2 * (c.radius1 + 20 + 2 * c.adl_thickness) / 1e12;
         for (std::size_t i = 0; i < near_plate.rows(); ++i) {
             const double scale = std::fabs(near_sphere.at(i, van_der_waals)) +
-                                 std::fabs(near_sphere.at(i, repulsion));
-            for (Column column : {van_der_waals, repulsion, total}) {
+                                 std::fabs(near_sphere.at(i, first_repulsion));
+            for (Column column : {van_der_waals, first_repulsion, total}) {
                 const double a = near_plate.at(i, column);
                 const double b = near_sphere.at(i, column);
                 EXPECT_LE(std::fabs(a - b), ratio * scale + 1e-300)
@@ -69,7 +69,7 @@ TEST(SpherePlate, every_term_is_the_limit_of_two_spheres_as_the_second_grows)
         }
         // Twice the effective radius of two equal spheres: twice their energies.
         ParameterSet equal = plate;
-        equal.particle = Particle::sphere;
+        equal.shape = Shape::sphere;
         store(equal, fields::radius2, c.radius1);
         const EnergyTable pair = compute_energy_table(equal);
         EXPECT_NEAR(near_plate.at(5, van_der_waals) / pair.at(5, van_der_waals), 2.0, 1e-14);

@@ -309,7 +309,7 @@ TEST(VanDerWaalsChoices, table_columns_of_each_choice_match_the_exact_values)
                     divisor;
                 ASSERT_LE(relative_error(data.at(i, van_der_waals), exact), tolerance)
                     << c.name << ", row " << i << ", " << where(c.radius1, c.radius2, d);
-                ASSERT_EQ(data.at(i, total), data.at(i, van_der_waals) + data.at(i, repulsion));
+                ASSERT_EQ(data.at(i, total), data.at(i, van_der_waals) + data.at(i, first_repulsion));
             }
         }
     }
@@ -321,7 +321,7 @@ TEST(VanDerWaalsChoices, table_columns_of_each_choice_match_the_exact_values)
 TEST(VanDerWaalsChoices, plates_take_hamaker_as_their_own_form_and_the_wavelength_only_retards)
 {
     ParameterSet plates;
-    set_particle(plates, Particle::plate);
+    set_shape(plates, Shape::plate);
     ParameterSet plates_hamaker = plates;
     plates_hamaker.vdw = VanDerWaals::hamaker;
     const EnergyTable a = compute_energy_table(plates);
@@ -345,7 +345,7 @@ TEST(VanDerWaalsChoices, plates_take_hamaker_as_their_own_form_and_the_wavelengt
     for (std::size_t i = 0; i < start.rows(); ++i) {
         ASSERT_EQ(start.at(i, van_der_waals), other.at(i, van_der_waals));
         for (const EnergyTable* t : {&retarded, &more_retarded, &hamaker}) {
-            ASSERT_EQ(t->at(i, repulsion), start.at(i, repulsion));
+            ASSERT_EQ(t->at(i, first_repulsion), start.at(i, first_repulsion));
             // Both choices attract less than the close-approach form, at every separation.
             ASSERT_GT(t->at(i, van_der_waals), start.at(i, van_der_waals));
             ASSERT_LT(t->at(i, van_der_waals), 0.0);

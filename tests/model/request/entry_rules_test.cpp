@@ -56,21 +56,21 @@ const Case cases[] = {
       "Hamaker Const. must be from 0.1 to 100", "Temperature must be -273 or above"}},
     {"another repulsion's stale field, not entered",
      [](ParameterSet& p) {
-         set_interaction(p, Interaction::steric);
+         set_repulsion(p, Repulsion::steric);
          store(p, fields::dielectric, Whole{0});
      },
      {},
      {}},
     {"another repulsion's field, entered",
      [](ParameterSet& p) {
-         set_interaction(p, Interaction::steric);
+         set_repulsion(p, Repulsion::steric);
          store(p, fields::dielectric, Whole{0});
      },
      {&fields::dielectric},
      {"Dielectric Const. must be greater than 0"}},
     {"a plate's radius by its own caption",
      [](ParameterSet& p) {
-         set_particle(p, Particle::plate);
+         set_shape(p, Shape::plate);
          store(p, fields::radius1, -1.0);
          apply_plate_rule(p);
      },

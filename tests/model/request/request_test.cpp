@@ -30,7 +30,7 @@ TEST(Request, NumbersAndSelectionsMakeTheParameterSet)
     EXPECT_EQ(p.radius1, Number(25.5));
     EXPECT_EQ(p.radius2, Number(Whole{10}));  // not a plate: radius2 keeps its own value
     EXPECT_EQ(p.zeta, Number(Whole{-40}));
-    EXPECT_EQ(particle(p), Particle::cylinder);
+    EXPECT_EQ(shape(p), Shape::cylinder);
     EXPECT_EQ(unit_name(p.unit), "kT");
     ASSERT_EQ(request.given().size(), 2u);
     EXPECT_EQ(request.given()[0].field, &fields::radius1);

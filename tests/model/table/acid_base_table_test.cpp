@@ -28,7 +28,7 @@ TEST(AcidBaseTable, layout_puts_the_term_before_the_total)
     EXPECT_FALSE(table_layout(p).has(terms::acid_base));
     EXPECT_EQ(csv::header_text(table_layout(with_acid_base(p)), Unit::kT),
               "d(nm),vdW(kT),Electrostatic(kT),AcidBase(kT),Total(kT)");
-    set_interaction(p, Interaction::both);
+    set_repulsion(p, Repulsion::both);
     const TableLayout layout = table_layout(with_acid_base(p));
     EXPECT_EQ(layout.count(), 6);
     EXPECT_EQ(layout.column_of(terms::steric), 3);
@@ -40,19 +40,19 @@ TEST(AcidBaseTable, layout_puts_the_term_before_the_total)
 // to the last bit, the term's column is its function's value, and the total adds it last.
 TEST(AcidBaseTable, every_case_adds_its_column_last_and_keeps_the_others)
 {
-    for (const Particle shape :
-         {Particle::sphere, Particle::cylinder, Particle::plate, Particle::sphere_plate}) {
-        for (const Interaction repulsion :
-             {Interaction::electrostatic, Interaction::steric, Interaction::both}) {
+    for (const Shape shape :
+         {Shape::sphere, Shape::cylinder, Shape::plate, Shape::sphere_plate}) {
+        for (const Repulsion repulsion :
+             {Repulsion::electrostatic, Repulsion::steric, Repulsion::both}) {
             for (const Unit u : {Unit::erg, Unit::kT}) {
                 ParameterSet p;
-                set_particle(p, shape);
+                set_shape(p, shape);
                 store(p, fields::radius1, 12.0);
                 store(p, fields::radius2, 30.0);
-                if (shape == Particle::plate || shape == Particle::sphere_plate) {
+                if (shape == Shape::plate || shape == Shape::sphere_plate) {
                     apply_plate_rule(p);
                 }
-                set_interaction(p, repulsion);
+                set_repulsion(p, repulsion);
                 set_unit(p, u);
                 store(p, fields::acid_base_energy, 7.5);  // hydration repulsion
                 store(p, fields::acid_base_length, 0.9);
@@ -78,16 +78,16 @@ TEST(AcidBaseTable, every_case_adds_its_column_last_and_keeps_the_others)
                         << name << " row " << i;
                     double erg = 0;
                     switch (shape) {
-                    case Particle::sphere:
+                    case Shape::sphere:
                         erg = sphere_acid_base(7.5, 0.9, 12.0, 30.0, d);
                         break;
-                    case Particle::sphere_plate:
+                    case Shape::sphere_plate:
                         erg = sphere_plate_acid_base(7.5, 0.9, 12.0, d);
                         break;
-                    case Particle::cylinder:
+                    case Shape::cylinder:
                         erg = cylinder_acid_base(7.5, 0.9, 12.0, 30.0, 100.0, d);
                         break;
-                    case Particle::plate:
+                    case Shape::plate:
                         erg = plate_acid_base(7.5, 0.9, S, d);
                         break;
                     }
@@ -102,7 +102,7 @@ TEST(AcidBaseTable, every_case_adds_its_column_last_and_keeps_the_others)
 TEST(AcidBaseTable, energies_at_any_separation_are_the_rows_of_the_table)
 {
     ParameterSet p = with_acid_base(ParameterSet{});
-    set_interaction(p, Interaction::both);
+    set_repulsion(p, Repulsion::both);
     const EnergyTable table = compute_energy_table(p);
     EnergyFunction energies(p);
     for (const std::size_t i : {std::size_t{0}, std::size_t{37}, table.rows() - 1}) {

@@ -13,15 +13,15 @@ namespace {
 
 // The sets of a shape and unit: the starting values, and ones where the terms are of one size
 // (thicker layers over a longer decay, unequal particles, another form of each term).
-std::vector<ParameterSet> sets_of(Particle shape, Unit u)
+std::vector<ParameterSet> sets_of(Shape shape, Unit u)
 {
     std::vector<ParameterSet> sets;
     const auto add = [&](auto change) {
         ParameterSet p;
-        set_particle(p, shape);
+        set_shape(p, shape);
         set_unit(p, u);
         change(p);
-        if (shape == Particle::plate) {
+        if (shape == Shape::plate) {
             apply_plate_rule(p);
         }
         if (check_domain(p).empty()) {
@@ -50,7 +50,7 @@ std::vector<ParameterSet> sets_of(Particle shape, Unit u)
 
 TEST(BothRepulsions, both_is_the_electrostatic_and_the_steric_table_to_the_last_bit)
 {
-    for (const Particle shape : {Particle::sphere, Particle::cylinder, Particle::plate}) {
+    for (const Shape shape : {Shape::sphere, Shape::cylinder, Shape::plate}) {
         for (const Unit u : {Unit::erg, Unit::kT}) {
             const std::vector<ParameterSet> sets = sets_of(shape, u);
             ASSERT_GE(sets.size(), 2u);
@@ -58,11 +58,11 @@ TEST(BothRepulsions, both_is_the_electrostatic_and_the_steric_table_to_the_last_
                 const std::string name = std::string(caption(shape)) + " " +
                                          std::string(caption(u)) + " set " + std::to_string(s);
                 ParameterSet p = sets[s];
-                set_interaction(p, Interaction::electrostatic);
+                set_repulsion(p, Repulsion::electrostatic);
                 const EnergyComputation electrostatic = compute_energy(p);
-                set_interaction(p, Interaction::steric);
+                set_repulsion(p, Repulsion::steric);
                 const EnergyComputation steric = compute_energy(p);
-                set_interaction(p, Interaction::both);
+                set_repulsion(p, Repulsion::both);
                 const EnergyComputation both = compute_energy(p);
 
                 const TableLayout layout = table_layout(p);
@@ -76,14 +76,14 @@ TEST(BothRepulsions, both_is_the_electrostatic_and_the_steric_table_to_the_last_
                     ASSERT_EQ(both.data.at(i, van_der_waals),
                               electrostatic.data.at(i, van_der_waals))
                         << name << " row " << i;
-                    ASSERT_EQ(both.data.at(i, repulsion), electrostatic.data.at(i, repulsion))
+                    ASSERT_EQ(both.data.at(i, first_repulsion), electrostatic.data.at(i, first_repulsion))
                         << name << " row " << i;
-                    ASSERT_EQ(both.data.at(i, layout.column_of(terms::steric)), steric.data.at(i, repulsion))
+                    ASSERT_EQ(both.data.at(i, layout.column_of(terms::steric)), steric.data.at(i, first_repulsion))
                         << name << " row " << i;
                     // (van der Waals + electrostatic) + steric: the electrostatic total plus
                     // the steric column.
                     ASSERT_EQ(both.data.at(i, layout.total()),
-                              electrostatic.data.at(i, total) + steric.data.at(i, repulsion))
+                              electrostatic.data.at(i, total) + steric.data.at(i, first_repulsion))
                         << name << " row " << i;
                     for (int c = 0; c < 4; ++c) {
                         ASSERT_EQ(both.v_d.at(i, c), steric.v_d.at(i, c)) << name << " row " << i;
@@ -97,7 +97,7 @@ TEST(BothRepulsions, both_is_the_electrostatic_and_the_steric_table_to_the_last_
 TEST(BothRepulsions, energies_at_any_separation_are_the_rows_of_the_table)
 {
     ParameterSet p;
-    set_interaction(p, Interaction::both);
+    set_repulsion(p, Repulsion::both);
     const EnergyTable table = compute_energy_table(p);
     const std::span<const double> d = table.column(separation);
     const std::vector<double> reversed(d.rbegin(), d.rend());

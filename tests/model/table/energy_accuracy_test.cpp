@@ -98,14 +98,14 @@ void check_table(const std::string& name, ParameterSet p, WorstErrors& worst)
             double error = 0;
             EXPECT_TRUE(close_to(data.at(i, van_der_waals), attraction, attraction, error))
                 << "van der Waals, " << where();
-            worst.note(static_cast<int>(p.particle), "vdW", error);
-            EXPECT_TRUE(close_to(data.at(i, repulsion), repulsive, repulsive, error))
+            worst.note(static_cast<int>(p.shape), "vdW", error);
+            EXPECT_TRUE(close_to(data.at(i, first_repulsion), repulsive, repulsive, error))
                 << repulsion_name << ", " << where();
-            worst.note(static_cast<int>(p.particle), repulsion_name, error);
+            worst.note(static_cast<int>(p.shape), repulsion_name, error);
             EXPECT_TRUE(close_to(data.at(i, total), attraction + repulsive,
                                  std::max(abs(attraction), abs(repulsive)), error))
                 << "total, " << where();
-            worst.note(static_cast<int>(p.particle), "total", error);
+            worst.note(static_cast<int>(p.shape), "total", error);
         }
     }
 }
@@ -115,11 +115,11 @@ struct Case {
     std::function<void(ParameterSet&)> setup;
 };
 
-void sizes(ParameterSet& p, Particle shape, Interaction repulsion, double radius1,
+void sizes(ParameterSet& p, Shape shape, Repulsion repulsion, double radius1,
            double radius2, double length)
 {
-    set_particle(p, shape);
-    set_interaction(p, repulsion);
+    set_shape(p, shape);
+    set_repulsion(p, repulsion);
     store(p, fields::radius1, radius1);
     store(p, fields::radius2, radius2);
     store(p, fields::length, length);
@@ -142,8 +142,8 @@ void at_the_cut_off(ParameterSet& p, double adl_thickness)
 
 TEST(EnergyAccuracy, worst_cases_match_the_exact_values)
 {
-    using enum Particle;
-    using enum Interaction;
+    using enum Shape;
+    using enum Repulsion;
     const Case cases[] = {
         {"spheres 1000 and 10, steric, 4.99 to 5", [](ParameterSet& p) {
              sizes(p, sphere, steric, 1000, 10, 100);
@@ -249,17 +249,17 @@ TEST(EnergyAccuracy, worst_cases_match_the_exact_values)
 TEST(EnergyAccuracy, exact_values_agree_with_an_independent_computation)
 {
     const struct {
-        Particle shape;
+        Shape shape;
         double radius1, radius2, d;
         const char* kT;
     } cases[] = {
-        {Particle::sphere, 1000, 10, 4.9999, "3.278e-08"},
-        {Particle::sphere, 1000, 10, 4.9998, "1.311e-07"},
-        {Particle::cylinder, 1000, 1000, 4.9999, "3.5675e-04"},
+        {Shape::sphere, 1000, 10, 4.9999, "3.278e-08"},
+        {Shape::sphere, 1000, 10, 4.9998, "1.311e-07"},
+        {Shape::cylinder, 1000, 1000, 4.9999, "3.5675e-04"},
     };
     for (const auto& c : cases) {
         ParameterSet p;
-        sizes(p, c.shape, Interaction::steric, c.radius1, c.radius2, 100);
+        sizes(p, c.shape, Repulsion::steric, c.radius1, c.radius2, 100);
         set_unit(p, Unit::kT);
         const std::string digits = c.kT;
         const int figures = static_cast<int>(digits.find('e')) - 2;
@@ -282,12 +282,12 @@ TEST(EnergyAccuracy, random_cases_match_the_exact_values)
     const auto either = [&] { return std::bernoulli_distribution()(random); };
     WorstErrors worst;
     for (int n = 0; n < 200; ++n) {
-        for (const Particle shape : {Particle::sphere, Particle::cylinder, Particle::plate}) {
-            for (const Interaction repulsion : {Interaction::electrostatic, Interaction::steric}) {
+        for (const Shape shape : {Shape::sphere, Shape::cylinder, Shape::plate}) {
+            for (const Repulsion repulsion : {Repulsion::electrostatic, Repulsion::steric}) {
                 ParameterSet p;
                 const double radius1 = log_uniform(random, 0.5, 5000);
                 const double radius2 =
-                    shape == Particle::plate ? radius1 : log_uniform(random, 0.5, 5000);
+                    shape == Shape::plate ? radius1 : log_uniform(random, 0.5, 5000);
                 sizes(p, shape, repulsion, radius1, radius2, log_uniform(random, 0.001, 5000));
                 store(p, fields::Hamaker, log_uniform(random, 0.1, 100));
                 store(p, fields::temperature_c, uniform(0, 100));
@@ -333,13 +333,13 @@ TEST(EnergyAccuracy, salts_and_constant_sets_match_the_exact_values)
     };
     WorstErrors worst;
     for (int n = 0; n < 40; ++n) {
-        for (const Particle shape : {Particle::sphere, Particle::cylinder, Particle::plate}) {
+        for (const Shape shape : {Shape::sphere, Shape::cylinder, Shape::plate}) {
             ParameterSet p;
-            const Interaction repulsion =
-                n % 5 == 4 ? Interaction::steric : Interaction::electrostatic;
+            const Repulsion repulsion =
+                n % 5 == 4 ? Repulsion::steric : Repulsion::electrostatic;
             const double radius1 = log_uniform(random, 0.5, 5000);
             const double radius2 =
-                shape == Particle::plate ? radius1 : log_uniform(random, 0.5, 5000);
+                shape == Shape::plate ? radius1 : log_uniform(random, 0.5, 5000);
             sizes(p, shape, repulsion, radius1, radius2, log_uniform(random, 0.001, 5000));
             p.constant_set = either() ? ConstantSet::codata2018 : ConstantSet::classic;
             p.electrolyte = n % 4 == 3 ? Electrolyte::ions : Electrolyte::salt;

@@ -12,9 +12,9 @@ namespace {
 
 constexpr std::size_t large_rows = 1'000'001;  // 32 MB: a block of huge pages
 
-TEST(Table, columns_are_separate_runs_of_one_block)
+TEST(EnergyTable, columns_are_separate_runs_of_one_block)
 {
-    Table table(3);
+    EnergyTable table(3);
     ASSERT_EQ(table.rows(), 3u);
     for (int c = 0; c < table.columns(); ++c) {
         for (std::size_t r = 0; r < 3; ++r) {
@@ -24,18 +24,18 @@ TEST(Table, columns_are_separate_runs_of_one_block)
     EXPECT_EQ(table.column(1)[2], 12.0);
     EXPECT_EQ(table.column(1).data() + 3, table.column(2).data());
     EXPECT_EQ(table.column(total)[0], 30.0);
-    EXPECT_TRUE(Table().empty());
+    EXPECT_TRUE(EnergyTable().empty());
 }
 
 TEST(LargeBlocks, kept_blocks_go_to_one_live_table_at_a_time)
 {
     std::set<const double*> live;
-    std::vector<Table> tables;
+    std::vector<EnergyTable> tables;
     // Free two large tables so that their blocks are kept, then ask for three at once: each
     // must get a block of its own.
     {
-        Table a(large_rows);
-        Table b(large_rows);
+        EnergyTable a(large_rows);
+        EnergyTable b(large_rows);
     }
     for (int i = 0; i < 3; ++i) {
         tables.emplace_back(large_rows);
@@ -51,12 +51,12 @@ TEST(LargeBlocks, a_kept_block_serves_only_a_table_of_its_own_size)
 {
     const double* first = nullptr;
     {
-        Table a(large_rows);
+        EnergyTable a(large_rows);
         first = a.column(0).data();
     }
-    Table smaller(large_rows / 2);
+    EnergyTable smaller(large_rows / 2);
     EXPECT_NE(smaller.column(0).data(), first);
-    Table same(large_rows);
+    EnergyTable same(large_rows);
     EXPECT_EQ(same.column(0).data(), first);  // reused: no fresh pages to fault in
 }
 

@@ -70,11 +70,11 @@ TEST(Exponentials, one_separation_alone_gives_the_row_of_the_table)
 {
     for (const int particle_No : {1, 2, 3}) {
         ParameterSet p;
-        set_particle(p, particle_No);
+        set_shape(p, particle_No);
         const EnergyTable data = compute_energy_table(p);
         EnergyFunction energies(p);
         for (std::size_t i = 0; i < data.rows(); ++i) {
-            ASSERT_EQ(energies(data.at(i, separation)).repulsion, data.at(i, repulsion))
+            ASSERT_EQ(energies(data.at(i, separation)).repulsion, data.at(i, first_repulsion))
                 << particle_No << " row " << i;
         }
     }

@@ -237,7 +237,7 @@ TEST_F(ExploreTest, apply_makes_the_values_the_pass_own_for_export_and_the_next_
     read_field(expected, fields::zeta, "52");
     const EnergyTable table = compute_energy_table(expected);
     std::string csv;
-    model::csv::write_table(table, Interaction::electrostatic, Unit::erg, model::csv::Digits::five,
+    model::csv::write_table(table, Repulsion::electrostatic, Unit::erg, model::csv::Digits::five,
                             [&csv](std::string_view chunk) { csv.append(chunk); });
     // Before Apply the export is already the table shown.
     prompts->answer = folder.filePath("before.csv");
@@ -291,7 +291,7 @@ TEST_F(ExploreTest, a_value_typed_beside_a_slider_is_taken_by_the_forms_rules)
     ParameterSet expected = parameters;
     read_field(expected, fields::ion_conc, "0.05");
     std::string csv;
-    model::csv::write_table(compute_energy_table(expected), Interaction::electrostatic, Unit::erg,
+    model::csv::write_table(compute_energy_table(expected), Repulsion::electrostatic, Unit::erg,
                             model::csv::Digits::five,
                             [&csv](std::string_view chunk) { csv.append(chunk); });
     prompts->answer = folder.filePath("typed.csv");

@@ -78,7 +78,7 @@ TEST_F(EnergyPlotTest, draws_three_curves_through_every_row_then_the_zero_line)
         int column;
     };
     const Curve curves[] = {{"vdW", QColor(0, 128, 0), 1.0, van_der_waals},
-                            {"Electrostatic", QColor(255, 0, 0), 1.0, repulsion},
+                            {"Electrostatic", QColor(255, 0, 0), 1.0, first_repulsion},
                             {"Total", QColor(0, 0, 255), 1.5, total}};
     ASSERT_EQ(plot.graphCount(), 3);
     for (int g = 0; g < 3; ++g) {
@@ -127,7 +127,7 @@ TEST_F(EnergyPlotTest, both_repulsions_draw_four_curves_with_their_legend)
         int column;
     };
     const Curve curves[] = {{"vdW", QColor(0, 128, 0), van_der_waals},
-                            {"Electrostatic", QColor(255, 0, 0), repulsion},
+                            {"Electrostatic", QColor(255, 0, 0), first_repulsion},
                             {"Steric", QColor(255, 140, 0), 3},
                             {"Total", QColor(0, 0, 255), 4}};
     ASSERT_EQ(plot.graphCount(), 4);

@@ -139,7 +139,7 @@ TEST(Readout, reads_the_rows_of_the_table_and_between_them)
             data.at(r, c) = rows[r][c];
         }
     }
-    const auto curves = results::energy_curves(Interaction::steric, Unit::kT);
+    const auto curves = results::energy_curves(Repulsion::steric, Unit::kT);
     EXPECT_EQ(results::energies_at(data, curves, 2.0), (std::vector<double>{-2, 1, -1}));
     EXPECT_EQ(results::energies_at(data, curves, 3.0), (std::vector<double>{-1.5, 0.75, -0.75}));
     EXPECT_EQ(results::energies_at(data, curves, 1.0), (std::vector<double>{-4, 2, -2}));
@@ -163,7 +163,7 @@ TEST_F(EnergyViewTest, the_readout_follows_the_mouse_over_the_axes_and_leaves_wi
     ASSERT_TRUE(readout->isVisible());
     const double d = plot().xAxis->pixelToCoord(at.x());
     ASSERT_NEAR(d, 2.0, 0.05);
-    const auto curves = results::energy_curves(Interaction::electrostatic, Unit::erg);
+    const auto curves = results::energy_curves(Repulsion::electrostatic, Unit::erg);
     EXPECT_EQ(readout->text(), results::readout_text(data, curves, "erg", d));
     for (const char* part : {"d = ", " nm  \u00B7  vdW -", "Electrostatic ", "Total "}) {
         EXPECT_TRUE(readout->text().contains(QString::fromUtf8(part)))

@@ -29,12 +29,12 @@ TEST(KeptLabel, names_what_differs_from_the_pass_shown)
              read_field(p, fields::Hamaker, "3");
          },
          "Hamaker Const. = 3.0 \u00D7 1e-13 erg, \u03B6-Potential = 30 mV"},
-        {"a shape", [](ParameterSet& p) { set_particle(p, 2); read_field(p, fields::length, "100"); },
+        {"a shape", [](ParameterSet& p) { set_shape(p, 2); read_field(p, fields::length, "100"); },
          "cylinder"},
         {"a number of the other repulsion", [](ParameterSet& p) {
              read_field(p, fields::adl_thickness, "3");
          }, "same inputs"},
-        {"the repulsion", [](ParameterSet& p) { set_interaction(p, 2); }, "steric"},
+        {"the repulsion", [](ParameterSet& p) { set_repulsion(p, 2); }, "steric"},
         {"the unit", [](ParameterSet& p) { set_unit(p, 2); }, "same inputs (from kT)"},
         {"choices of formula",
          [](ParameterSet& p) {

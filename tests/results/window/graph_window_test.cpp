@@ -597,7 +597,7 @@ TEST_F(GraphWindowTest, a_set_the_entries_cannot_give_is_shown_plotted_and_expor
     prompts->answer = folder.filePath("measured.csv");
     click("export_button");
     std::string expected;
-    model::csv::write_table(data, Interaction::electrostatic, Unit::erg, model::csv::Digits::five,
+    model::csv::write_table(data, Repulsion::electrostatic, Unit::erg, model::csv::Digits::five,
                             [&expected](std::string_view chunk) { expected += chunk; });
     const QByteArray bytes = file_bytes(prompts->answer);
     EXPECT_EQ(std::string(bytes.constData(), std::size_t(bytes.size())), expected);
