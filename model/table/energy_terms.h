@@ -23,7 +23,7 @@ struct TermInput {
     double S;                   // the plate face area pi radius1^2, nm^2; 0 for other shapes
     std::span<const double> d;  // the separations, nm
     double divisor;             // 1 for a table in erg, kT in erg for one in kT
-    EnergyTable* v_d;             // the work table, for a term that needs_work_table; else null
+    EnergyTable* v_d;           // the work table, for a term that needs_work_table; else null
 };
 
 // One energy term: a column of the table between the separation and the total.
