@@ -34,6 +34,10 @@ char* write_shortest(char* out, double value);
 // "-0.0000e+00" for a negative zero). Needs max_number_chars of room; returns the end.
 char* write_five_figures(char* out, double value);
 
+// The same text by the standard library's std::to_chars, several times slower: what
+// write_five_figures falls back on where it cannot decide the rounding, and its reference.
+char* write_five_figures_exactly(char* out, double value);
+
 // As write_shortest, as a string. For messages that must show a value as the computer holds
 // it, and for full-digit output. A whole number is its digits.
 std::string shortest_text(double value);
