@@ -361,7 +361,7 @@ char* write_exponent(char* out, int exponent)
 // fraction bits. Its only error is T's, within 2^-64 relative, so y = m * 2^e * 10^(4 - k)
 // < 2^18 is known to within 2^-46; where the fraction lies within 2^-40 of one half the
 // rounding cannot be told (and only there can a true tie be), so those rare values
-// (about one in 10^12) go the slow exact way, as do zero, subnormals, infinities and NaN.
+// (about one in 5 * 10^11) go the slow exact way, as do zero, subnormals, infinities and NaN.
 //
 // k comes from the binary exponent and may be one too small; a product of six whole digits
 // then says so and k goes up by one. A product just short of 10000 (value just below a power
@@ -375,8 +375,8 @@ char* write_five_figures(char* out, double value)
     }
     const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
     const int e = biased_exponent - 1075;
-    // floor(log10(2^(biased_exponent - 1023))): 78913 / 2^18 is log10(2) to within 1e-7,
-    // exact in the floor for binary exponents below 2^11 in size.
+    // floor(log10(2^x)) for x = biased_exponent - 1023: 78913 / 2^18 is log10(2) to within
+    // 8e-7 relative, which gives the floor exactly for every |x| < 1650.
     int k = ((biased_exponent - 1023) * 78913) >> 18;
 
     Wide product = 0;

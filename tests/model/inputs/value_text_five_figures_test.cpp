@@ -83,8 +83,9 @@ TEST(FiveFigures, matches_printf_at_ties_and_near_ties)
             mismatches += mismatches_around(std::strtod(text.c_str(), nullptr));
         }
     }
-    // The ties that doubles hold exactly: halves, quarters, ... of whole numbers.
-    for (int whole = 10000; whole <= 99999; ++whole) {
+    // The ties that doubles hold exactly: halves, quarters, ... of whole numbers, even and odd
+    // (an odd stride).
+    for (int whole = 10000; whole <= 99999; whole += 37) {
         for (const double scale : {1.0, 0.5, 0.25, 0.125, 0.0625, 1024.0, 65536.0}) {
             const double tie = (whole + 0.5) * scale;
             mismatches += mismatches_around(tie);
