@@ -22,7 +22,7 @@ struct Placement {
     int chars;  // 0: the widget takes the size of its text
 };
 
-// Where the document puts each widget; labels are checked for their width in characters too.
+// Where the input window places each widget; labels are checked for their width in characters too.
 void expect_placed(const QWidget* window, std::initializer_list<Placement> placements)
 {
     for (const Placement& p : placements) {
