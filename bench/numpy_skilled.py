@@ -231,19 +231,29 @@ def linear_bracket(shape, s, p, q2, x, y):
         out[far] = p * np.log1p(2 * yf / (1 - yf)) + s * np.log1p(-(yf * yf))
         out[~far] = 2 * s * np.log1p(yn) + q2 * np.log(np.tanh(0.5 * xn))
     else:
+        # Veltrane stops the sums at the first power below 2^-56 of y^2, which for y = e^-x is
+        # the power 2 + 56 ln 2 / x or so: the values are put in order of the terms they
+        # need, so that each power works on a leading slice of them.
+        x_far = x[far]
+        needed = np.minimum(np.floor(2 + 56 * math.log(2) / x_far).astype(np.int64) + 2, 64)
+        order = np.argsort(-needed, kind='stable')
+        y_sorted = yf[order]
+        last = y_sorted * y_sorted * 2.0 ** -56
+        counts = np.searchsorted(-needed[order], -np.arange(1, 65), side='right')
         odd = np.zeros_like(yf)
         even = np.zeros_like(yf)
         power = np.ones_like(yf)
         for n in range(1, 65):
-            power *= yf
-            # A term below 2^-56 of y^2 no longer moves the sums; Veltrane stops there.
-            term = np.where(power < yf * yf * 2.0 ** -56, 0.0, power * INVERSE_ROOT[n])
-            if n % 2:
-                odd += term
-            else:
-                even += term
-            if not term.any():
+            live = counts[n - 1]
+            if live == 0:
                 break
+            power[:live] *= y_sorted[:live]
+            term = np.where(power[:live] < last[:live], 0.0, power[:live] * INVERSE_ROOT[n])
+            if n % 2:
+                odd[:live] += term
+            else:
+                even[:live] += term
+        odd[order], even[order] = odd.copy(), even.copy()
         out[far] = p * odd - s * even
         pole = 0.5 * np.sqrt(pi / xn)
         out[~far] = s * horner(HALF_ALTERNATING, xn) - q2 * (pole + horner(HALF_ODD, xn))
@@ -366,6 +376,7 @@ def five_figures(values):
     normal = (a >= 2.2250738585072014e-308) & (a <= 1.7976931348623157e308)
     safe = np.where(normal, a, 1.0)
     e = np.floor(np.log10(safe)).astype(np.int64)
+    doubtful = ~normal
     for _ in range(2):  # log10 may be one off beside a power of ten
         k = 4 - e
         # 10^k exactly for |k| <= 22; beyond, in two exact factors.
@@ -376,9 +387,10 @@ def five_figures(values):
         scaled = np.where(k2 >= 0, scaled * 10.0 ** np.clip(k2, 0, 308),
                           scaled / 10.0 ** np.clip(-k2, 0, 308))
         m = np.floor(scaled + 0.5)
+        # A tie with either exponent (99999.5 before the exponent moves up) is doubtful.
+        doubtful |= np.abs(scaled - np.floor(scaled) - 0.5) < 1e-9
         e = e + (m >= 100000) - (m < 10000)
-    fraction = scaled - np.floor(scaled)
-    doubtful = ~normal | (np.abs(fraction - 0.5) < 1e-9) | (m >= 100000) | (m < 10000)
+    doubtful |= (m >= 100000) | (m < 10000)
     m = m.astype(np.int64)
     for i in np.flatnonzero(doubtful):
         v = float(values[i])
@@ -459,7 +471,7 @@ def selftest():
             if failures <= 5:
                 print('%r: %s, C gives %s' % (tuple(row), line.decode(), theirs.decode()),
                       file=sys.stderr)
-    print('%.4e writer against snprintf: %d values, %d rows differ'
+    print('five-figure writer against snprintf: %d values, %d rows differ'
           % (values.size, failures), file=sys.stderr)
     return failures == 0
 
