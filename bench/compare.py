@@ -12,6 +12,8 @@ each row are timed in turn (A B A B ...), and the medians and their ratio printe
      the 2-D numpy sweep; whole processes, veltrane-table --sweep ... -o FILE against the 2-D
      sweep and the loop of bench/numpy_sweep.py
   5. repulsion=both in one process: the C++ table (first_table), veltrane.energy_table, numpy
+and, where VELTRANE_PEER names it, the numpy script written from the README alone (with
+numpy.savetxt) beside veltrane-table for the starting case, whole processes, for reference.
 
 Run by scripts/bench.sh with PYTHONPATH at the built module and the warm allocator's
 GLIBC_TUNABLES set (the whole-process peers get them too, veltrane-table does not).
@@ -202,6 +204,14 @@ def main():
         theirs = process(['/usr/bin/python3', PEER, name, 'csv', csv_file], env=peer_env())
         v, n = alternate(runs, ours, theirs)
         print('%-22s %10.3f %10.3f   %s' % (name, v, n, faster(v, n)), flush=True)
+    readme_peer = os.environ.get('VELTRANE_PEER', '')
+    if os.path.isfile(readme_peer):
+        # For reference: the numpy script written from the README alone (numpy.savetxt).
+        ours = process([table_program] + peer.words('sphere') + ['-o', csv_file])
+        theirs = process(['/usr/bin/python3', readme_peer, '1000001', 'csv', csv_file],
+                         env=peer_env())
+        v, n = alternate(runs, ours, theirs)
+        print('%-22s %10.3f %10.3f   %s' % ('sphere, README peer', v, n, faster(v, n)))
     print('load average %s' % load())
 
     heading('2. The same tables in this process, warm allocator, ms '

@@ -366,31 +366,46 @@ def table(name):
 
 # --- "%.4e" for a whole array at once ---------------------------------------------------
 
+# 10^j as the nearest double, j = 0 ... 308 (Python's int to float rounds correctly).
+TEN = np.array([float(10 ** j) for j in range(309)])
+# The five mantissa digits of m = 0 ... 99999 and the exponent's text of e = -400 ... 400
+# (sign, hundreds or nothing, tens, units), as bytes; 0 marks a byte left out.
+DIGITS = np.frombuffer(b''.join(b'%05d' % m for m in range(100000)), np.uint8).reshape(-1, 5)
+EXPONENTS = np.frombuffer(b''.join(
+    (b'-' if e < 0 else b'+') + (b'%d' % (abs(e) // 100) if abs(e) >= 100 else b'\0') +
+    b'%02d' % (abs(e) % 100) for e in range(-400, 401)), np.uint8).reshape(-1, 4)
+
+
 def five_figures(values):
     """Mantissa digits m (10000 to 99999, or 0 for zero) and decimal exponent e of each value,
     as C's "%.4e" rounds them (to nearest, ties to even, on the exact binary value). The
-    scaled value a 10^(4 - e) is computed with a few roundings; where it lies within 1e-9 of
-    a tie (or is zero, subnormal or not finite) the value goes through Python's correctly
+    scaled value a 10^(4 - e) is a product or quotient with the nearest double to a power of
+    ten, within about a unit in its last place (1.5e-11); where it lies within 1e-9 of a tie
+    (or the value is zero, subnormal or not finite) the value goes through Python's correctly
     rounded formatting instead."""
     a = np.abs(values)
     normal = (a >= 2.2250738585072014e-308) & (a <= 1.7976931348623157e308)
     safe = np.where(normal, a, 1.0)
     e = np.floor(np.log10(safe)).astype(np.int64)
-    doubtful = ~normal
-    for _ in range(2):  # log10 may be one off beside a power of ten
-        k = 4 - e
-        # 10^k exactly for |k| <= 22; beyond, in two exact factors.
-        k1 = np.clip(k, -22, 22)
-        scaled = np.where(k1 >= 0, safe * 10.0 ** np.maximum(k1, 0),
-                          safe / 10.0 ** np.maximum(-k1, 0))
-        k2 = k - k1
-        scaled = np.where(k2 >= 0, scaled * 10.0 ** np.clip(k2, 0, 308),
-                          scaled / 10.0 ** np.clip(-k2, 0, 308))
-        m = np.floor(scaled + 0.5)
-        # A tie with either exponent (99999.5 before the exponent moves up) is doubtful.
-        doubtful |= np.abs(scaled - np.floor(scaled) - 0.5) < 1e-9
-        e = e + (m >= 100000) - (m < 10000)
-    doubtful |= (m >= 100000) | (m < 10000)
+
+    def scaled_by(a_, e_):
+        k = 4 - e_
+        # (np.maximum and np.minimum: np.clip of integers is many times slower)
+        return (a_ * TEN[np.minimum(np.maximum(k, 0), 308)] /
+                TEN[np.minimum(np.maximum(-k, 0), 308)])
+
+    scaled = scaled_by(safe, e)
+    m = np.floor(scaled + 0.5)
+    # log10 may be one off beside a power of ten; a tie at either exponent (99999.5 before the
+    # exponent moves up) is doubtful, and so is a power beyond the table.
+    doubtful = ~normal | (np.abs(scaled - np.floor(scaled) - 0.5) < 1e-9) | (e < -304)
+    off = np.flatnonzero((m >= 100000) | (m < 10000))
+    if off.size:
+        e[off] += np.where(m[off] >= 100000, 1, -1)
+        again = scaled_by(safe[off], e[off])
+        m[off] = np.floor(again + 0.5)
+        doubtful[off] |= np.abs(again - np.floor(again) - 0.5) < 1e-9
+        doubtful[off] |= (m[off] >= 100000) | (m[off] < 10000)
     m = m.astype(np.int64)
     for i in np.flatnonzero(doubtful):
         v = float(values[i])
@@ -410,21 +425,14 @@ def csv_bytes(data, header_line):
     m, e = five_figures(values)
     # A fixed field of 13 bytes per number, 0 where a byte is left out (the sign of a
     # positive number, the hundreds of a two-digit exponent), squeezed out at the end.
-    field = np.zeros((values.size, 13), dtype=np.uint8)
-    field[:, 0] = np.where(np.signbit(values), ord('-'), 0)
-    zero = ord('0')
-    field[:, 1] = m // 10000 + zero
+    field = np.empty((values.size, 13), dtype=np.uint8)
+    field[:, 0] = np.signbit(values) * ord('-')
+    digits = DIGITS[m]
+    field[:, 1] = digits[:, 0]
     field[:, 2] = ord('.')
-    field[:, 3] = m // 1000 % 10 + zero
-    field[:, 4] = m // 100 % 10 + zero
-    field[:, 5] = m // 10 % 10 + zero
-    field[:, 6] = m % 10 + zero
+    field[:, 3:7] = digits[:, 1:]
     field[:, 7] = ord('e')
-    field[:, 8] = np.where(e < 0, ord('-'), ord('+'))
-    magnitude = np.abs(e)
-    field[:, 9] = np.where(magnitude >= 100, magnitude // 100 + zero, 0)
-    field[:, 10] = magnitude // 10 % 10 + zero
-    field[:, 11] = magnitude % 10 + zero
+    field[:, 8:12] = EXPONENTS[e + 400]
     separators = field[:, 12].reshape(rows, columns)
     separators[:, :-1] = ord(',')
     separators[:, -1] = ord('\n')
