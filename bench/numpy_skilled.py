@@ -370,7 +370,7 @@ def table(name):
 TEN = np.array([float(10 ** j) for j in range(309)])
 # The five mantissa digits of m = 0 ... 99999 and the exponent's text of e = -400 ... 400
 # (sign, hundreds or nothing, tens, units), as bytes; 0 marks a byte left out.
-DIGITS = np.frombuffer(b''.join(b'%05d' % m for m in range(100000)), np.uint8).reshape(-1, 5)
+DIGITS = (np.indices((10,) * 5, dtype=np.uint8).reshape(5, -1).T + ord('0')).copy()
 EXPONENTS = np.frombuffer(b''.join(
     (b'-' if e < 0 else b'+') + (b'%d' % (abs(e) // 100) if abs(e) >= 100 else b'\0') +
     b'%02d' % (abs(e) % 100) for e in range(-400, 401)), np.uint8).reshape(-1, 4)
