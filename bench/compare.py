@@ -62,16 +62,34 @@ def faster(veltrane_seconds, numpy_seconds):
     return 'numpy faster by %.1fx' % (veltrane_seconds / numpy_seconds)
 
 
+def children_cpu():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
+CPU = {}  # the median processor seconds (user + system) of each whole-process side, by index
+
+
 def alternate(runs, *sides, warmup=1):
-    """Median seconds of each callable, called in turn runs times after warmup rounds."""
+    """Median seconds of each callable, called in turn runs times after warmup rounds; the
+    median processor time of the child processes of each side goes to CPU."""
     times = [[] for _ in sides]
+    cpu = [[] for _ in sides]
     for n in range(warmup + runs):
-        for side, out in zip(sides, times):
+        for side, out, used in zip(sides, times, cpu):
+            before = children_cpu()
             start = time.perf_counter()
             side()
             if n >= warmup:
                 out.append(time.perf_counter() - start)
+                used.append(children_cpu() - before)
+    CPU.clear()
+    CPU.update({i: statistics.median(used) for i, used in enumerate(cpu)})
     return [statistics.median(t) for t in times]
+
+
+def with_cpu(seconds, side):
+    return '%.3f (%.3f)' % (seconds, CPU[side])
 
 
 def process(command, env=None):
@@ -195,15 +213,16 @@ def main():
                                          (['energy(x)'] if energy_why else []) +
                                          (['sweep'] if sweep_why else [])) or 'none'))
 
-    heading('1. Table of 1,000,001 rows to CSV, whole process, wall s '
+    heading('1. Table of 1,000,001 rows to CSV, whole process, wall s (processor s) '
             '(veltrane-table -o FILE | python3 numpy_skilled.py CASE csv FILE)')
-    print('%-22s %10s %10s   %s' % ('case', 'Veltrane', 'numpy', ''))
+    print('%-22s %15s %15s   %s' % ('case', 'Veltrane', 'numpy', ''))
     csv_file = os.path.join(work, 'table.csv')
     for name in agreeing:
         ours = process([table_program] + peer.words(name) + ['-o', csv_file])
         theirs = process(['/usr/bin/python3', PEER, name, 'csv', csv_file], env=peer_env())
         v, n = alternate(runs, ours, theirs)
-        print('%-22s %10.3f %10.3f   %s' % (name, v, n, faster(v, n)), flush=True)
+        print('%-22s %15s %15s   %s' % (name, with_cpu(v, 0), with_cpu(n, 1), faster(v, n)),
+              flush=True)
     readme_peer = os.environ.get('VELTRANE_PEER', '')
     if os.path.isfile(readme_peer):
         # For reference: the numpy script written from the README alone (numpy.savetxt).
@@ -211,7 +230,8 @@ def main():
         theirs = process(['/usr/bin/python3', readme_peer, '1000001', 'csv', csv_file],
                          env=peer_env())
         v, n = alternate(runs, ours, theirs)
-        print('%-22s %10.3f %10.3f   %s' % ('sphere, README peer', v, n, faster(v, n)))
+        print('%-22s %15s %15s   %s' % ('sphere, README peer', with_cpu(v, 0), with_cpu(n, 1),
+                                         faster(v, n)))
     print('load average %s' % load())
 
     heading('2. The same tables in this process, warm allocator, ms '
@@ -255,10 +275,10 @@ def main():
         v, n, loop = alternate(
             runs, ours, process(['/usr/bin/python3', PEER, 'sweep'], env=peer_env()),
             process(['/usr/bin/python3', LOOP_PEER, 'grid'], env=peer_env()))
-        print('whole process, s: veltrane-table --sweep -o FILE %.3f, numpy 2-D %.3f   %s'
-              % (v, n, faster(v, n)))
-        print('                  numpy loop (numpy_sweep.py grid) %.3f   %s' % (loop,
-                                                                            faster(v, loop)))
+        print('whole process, wall s (processor s): veltrane-table --sweep -o FILE %s, '
+              'numpy 2-D %s   %s' % (with_cpu(v, 0), with_cpu(n, 1), faster(v, n)))
+        print('    numpy loop (numpy_sweep.py grid) %s   %s' % (with_cpu(loop, 2),
+                                                            faster(v, loop)))
     print('load average %s' % load())
 
     heading('5. repulsion=both, 1,000,001 rows, in process, ms')

@@ -407,6 +407,11 @@ def five_figures(values):
         doubtful[off] |= np.abs(again - np.floor(again) - 0.5) < 1e-9
         doubtful[off] |= (m[off] >= 100000) | (m[off] < 10000)
     m = m.astype(np.int64)
+    # Zeros (the steric column beyond the layers' reach) are "0.0000e+00" with their sign.
+    zeros = a == 0
+    m[zeros] = 0
+    e[zeros] = 0
+    doubtful &= ~zeros
     for i in np.flatnonzero(doubtful):
         v = float(values[i])
         if not math.isfinite(v):
