@@ -422,9 +422,9 @@ def five_figures(values):
     return m, e
 
 
-def csv_bytes(data, header_line):
-    """The CSV file of `data` (rows x columns) as Veltrane writes it: the UTF-8 mark, the
-    header, then each number as C's "%.4e", "," between, a line feed after each row."""
+def csv_rows(data):
+    """The rows of `data` as C's "%.4e" writes each number, "," between, a line feed after
+    each row, as bytes."""
     rows, columns = data.shape
     values = data.ravel()
     m, e = five_figures(values)
@@ -442,7 +442,15 @@ def csv_bytes(data, header_line):
     separators[:, :-1] = ord(',')
     separators[:, -1] = ord('\n')
     flat = field.ravel()
-    return b'\xef\xbb\xbf' + header_line.encode() + b'\n' + flat[flat != 0].tobytes()
+    return flat[flat != 0].tobytes()
+
+
+def csv_bytes(data, header_line, block=32768):
+    """The CSV file of `data` (rows x columns) as Veltrane writes it: the UTF-8 mark, the
+    header, then the rows. A block of rows at a time, so that the work stays in the cache."""
+    parts = [b'\xef\xbb\xbf' + header_line.encode() + b'\n']
+    parts += [csv_rows(data[begin:begin + block]) for begin in range(0, data.shape[0], block)]
+    return b''.join(parts)
 
 
 def write_csv(path, data, header_line):
