@@ -511,8 +511,9 @@ SWEEP_WORDS = ['unit=kT', 'min_d=0.01', 'max_d=20', 'step=0.01',
 
 
 def sweep_axes(per_axis=100):
-    """The axes of `--sweep ion_conc=1e-4:0.1:100:log --sweep zeta=1:100:100`, taken from
-    Veltrane's own sweep where it can be imported (a log axis's values are its own)."""
+    """The axes of `--sweep ion_conc=1e-4:0.1:100:log --sweep zeta=1:100:100` (the log axis
+    by numpy's geomspace, which may differ from veltrane-table's in the last bit; the checks
+    hand these same values to veltrane.sweep)."""
     return np.geomspace(1e-4, 0.1, per_axis), np.linspace(1, 100, per_axis)
 
 
