@@ -143,7 +143,7 @@ def check_table(name, table_path, peer_path, build):
         return why
     subprocess.run([os.path.join(build, 'cli/veltrane-table')] + peer.words(name) +
                    ['-o', table_path], check=True)
-    subprocess.run(['/usr/bin/python3', PEER, name, 'csv', peer_path], env=peer_env(),
+    subprocess.run(['/usr/bin/python3', '-B', PEER, name, 'csv', peer_path], env=peer_env(),
                    check=True)
     if not filecmp.cmp(table_path, peer_path, shallow=False):
         return 'the CSV file differs from veltrane-table\'s (cmp %s %s)' % (table_path, peer_path)
@@ -219,7 +219,7 @@ def main():
     csv_file = os.path.join(work, 'table.csv')
     for name in agreeing:
         ours = process([table_program] + peer.words(name) + ['-o', csv_file])
-        theirs = process(['/usr/bin/python3', PEER, name, 'csv', csv_file], env=peer_env())
+        theirs = process(['/usr/bin/python3', '-B', PEER, name, 'csv', csv_file], env=peer_env())
         v, n = alternate(runs, ours, theirs)
         print('%-22s %15s %15s   %s' % (name, with_cpu(v, 0), with_cpu(n, 1), faster(v, n)),
               flush=True)
@@ -227,7 +227,7 @@ def main():
     if os.path.isfile(readme_peer):
         # For reference: the numpy script written from the README alone (numpy.savetxt).
         ours = process([table_program] + peer.words('sphere') + ['-o', csv_file])
-        theirs = process(['/usr/bin/python3', readme_peer, '1000001', 'csv', csv_file],
+        theirs = process(['/usr/bin/python3', '-B', readme_peer, '1000001', 'csv', csv_file],
                          env=peer_env())
         v, n = alternate(runs, ours, theirs)
         print('%-22s %15s %15s   %s' % ('sphere, README peer', with_cpu(v, 0), with_cpu(n, 1),
@@ -273,8 +273,8 @@ def main():
                                                                             faster(v, n)))
         ours = process([table_program] + peer.SWEEP_WORDS + ['-o', csv_file])
         v, n, loop = alternate(
-            runs, ours, process(['/usr/bin/python3', PEER, 'sweep'], env=peer_env()),
-            process(['/usr/bin/python3', LOOP_PEER, 'grid'], env=peer_env()))
+            runs, ours, process(['/usr/bin/python3', '-B', PEER, 'sweep'], env=peer_env()),
+            process(['/usr/bin/python3', '-B', LOOP_PEER, 'grid'], env=peer_env()))
         print('whole process, wall s (processor s): veltrane-table --sweep -o FILE %s, '
               'numpy 2-D %s   %s' % (with_cpu(v, 0), with_cpu(n, 1), faster(v, n)))
         print('    numpy loop (numpy_sweep.py grid) %s   %s' % (with_cpu(loop, 2),

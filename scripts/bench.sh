@@ -34,7 +34,7 @@ trap 'rm -rf "$out"' EXIT
 echo "== Veltrane beside a skilled numpy user =="
 VELTRANE_PEER=${VELTRANE_PEER:-../shared/bench/numpy_peer.py} \
 GLIBC_TUNABLES=glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=17179869184 \
-  PYTHONPATH=build/python /usr/bin/python3 bench/compare.py build "$runs"
+  PYTHONPATH=build/python /usr/bin/python3 -B bench/compare.py build "$runs"
 [ "$part" = compare ] && exit 0
 
 echo "== Characteristics of a pass: alone for 200 and 1,000,001 rows, and beside the table =="
