@@ -342,31 +342,43 @@ def case_of(**words_):
     return case
 
 
-def energy(d, **words_):
-    """The columns at the separations d (nm): van der Waals, the repulsion(s), the total,
-    added in that order."""
-    case = case_of(**words_)
+def terms(d, case):
+    """The energy terms at the separations d (nm): van der Waals and the repulsion(s)."""
     q = Scalars(case)
     columns = [attraction(case, q, d)]
     if case['repulsion'] in ('electrostatic', 'both'):
         columns.append(electrostatic(case, q, d))
     if case['repulsion'] in ('steric', 'both'):
         columns.append(steric(case, q, d))
-    total = columns[0] + columns[1]
+    return columns
+
+
+def add_terms(columns, out):
+    """The total, the terms added in column order ((vdW + electrostatic) + steric), into out."""
+    np.add(columns[0], columns[1], out=out)
     for column in columns[2:]:
-        total = total + column
-    return columns + [total]
+        np.add(out, column, out=out)
+    return out
+
+
+def energy(d, **words_):
+    """The columns at the separations d (nm): van der Waals, the repulsion(s), the total."""
+    columns = terms(d, case_of(**words_))
+    return columns + [add_terms(columns, np.empty_like(d))]
 
 
 def table(name):
     """The table of the named case (1,000,001 rows), rows x columns, and its header."""
     case = case_of(**dict(CASES[name], **LARGEST))
     d = grid(case)
-    columns = energy(d, **dict(CASES[name], **LARGEST))
-    out = np.empty((d.size, len(columns) + 1))
+    columns = terms(d, case)
+    # In column order, as Veltrane's table is: each column is one contiguous copy, and the
+    # total is added straight into its own.
+    out = np.empty((d.size, len(columns) + 2), order='F')
     out[:, 0] = d
     for c, column in enumerate(columns):
         out[:, c + 1] = column
+    add_terms(columns, out[:, -1])
     return out, header(case)
 
 
