@@ -11,7 +11,7 @@
 #include "acid_base.h"
 #include "bell_double_layer.h"
 #include "electrostatic.h"
-#include "exponentials.h"
+#include "vector_math.h"
 #include "linear_double_layer.h"
 #include "separation_grid.h"
 #include "steric.h"
