@@ -1,5 +1,6 @@
 #include "half_order_sums.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -81,6 +82,60 @@ HalfOrderSums half_order_sums(double x, double y)
     const double pole = 0.5 * std::sqrt(constants::pi / x);
     return {pole + horner(tables.odd, x), pole + horner(tables.even, x),
             horner(tables.alternating, x)};
+}
+
+void half_order_sums(const double* x, const double* y, std::size_t n, double* odd,
+                     double* even, double* alternating)
+{
+    constexpr std::size_t chunk = 256;
+    for (std::size_t begin = 0; begin < n; begin += chunk) {
+        const std::size_t m = std::min(chunk, n - begin);
+        const double* yc = y + begin;
+        double power[chunk], last[chunk], sum_odd[chunk], sum_even[chunk];
+        long adding[chunk];  // whether a row still takes terms
+        bool any_near = false;
+        for (std::size_t j = 0; j < m; ++j) {
+            power[j] = 1;
+            last[j] = yc[j] * yc[j] * 0x1p-56;
+            sum_odd[j] = 0;
+            sum_even[j] = 0;
+            adding[j] = yc[j] <= 0.5;
+            any_near |= !(yc[j] <= 0.5);
+        }
+        for (std::size_t k = 1; k <= direct_terms; ++k) {
+            double* sum = k % 2 == 1 ? sum_odd : sum_even;
+            const double root = tables.inverse_root[k];
+            long any = 0;
+            for (std::size_t j = 0; j < m; ++j) {
+                const double p = power[j] * yc[j];
+                power[j] = p;
+                // Adding 0 leaves a sum of positive terms as it is.
+                const long add = adding[j] & static_cast<long>(!(p < last[j] || p == 0));
+                adding[j] = add;
+                sum[j] += add != 0 ? p * root : 0.0;
+                any |= add;
+            }
+            if (any == 0) {
+                break;
+            }
+        }
+        for (std::size_t j = 0; j < m; ++j) {
+            odd[begin + j] = sum_odd[j];
+            even[begin + j] = sum_even[j];
+            alternating[begin + j] = sum_odd[j] - sum_even[j];
+        }
+        // Near contact, which few rows of a table reach, one row at a time.
+        if (any_near) {
+            for (std::size_t j = 0; j < m; ++j) {
+                if (!(yc[j] <= 0.5)) {
+                    const HalfOrderSums s = half_order_sums(x[begin + j], yc[j]);
+                    odd[begin + j] = s.odd;
+                    even[begin + j] = s.even;
+                    alternating[begin + j] = s.alternating;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace veltrane::model

@@ -11,6 +11,7 @@
 #include "acid_base.h"
 #include "bell_double_layer.h"
 #include "electrostatic.h"
+#include "half_order_sums.h"
 #include "vector_math.h"
 #include "linear_double_layer.h"
 #include "separation_grid.h"
@@ -21,6 +22,30 @@ namespace veltrane::model {
 
 namespace {
 
+// The exponent x and its correction c of acid_base_decay over n rows; the fused multiply-adds
+// are instructions where the processor has them (a clone of the loop) and exact either way.
+__attribute__((target_clones("fma", "default"))) void
+acid_base_exponents(const double* d, std::size_t n, double lambda, double* x, double* c)
+{
+    for (std::size_t j = 0; j < n; ++j) {
+        const double s = acid_base_contact - d[j];
+        const double back = s - acid_base_contact;
+        const double s_error = (acid_base_contact - (s - back)) + (-d[j] - back);
+        x[j] = s / lambda;
+        const double remainder = std::fma(-x[j], lambda, s);
+        c[j] = (remainder + s_error) / lambda;
+    }
+}
+
+// strength e^x (1 + c) of acid_base_decay, from e^x in `e`.
+__attribute__((target_clones("fma", "default"))) void
+acid_base_decays(const double* e, const double* c, std::size_t n, double strength, double* out)
+{
+    for (std::size_t j = 0; j < n; ++j) {
+        out[j] = strength * std::fma(e[j], c[j], e[j]);
+    }
+}
+
 // Fills one energy column from the separations.
 template <typename Term>
 void fill_energy(std::span<const double> d, std::span<double> out, Term term)
@@ -28,6 +53,70 @@ void fill_energy(std::span<const double> d, std::span<double> out, Term term)
     for (std::size_t i = 0; i < d.size(); ++i) {
         out[i] = term(d[i]);
     }
+}
+
+// The rows of a table go through the vector math in blocks that stay in the cache.
+constexpr std::size_t block = 512;
+
+// Hands each block of rows to `rows(begin, n)`.
+template <typename Rows>
+void for_each_block(std::size_t count, Rows rows)
+{
+    for (std::size_t begin = 0; begin < count; begin += block) {
+        rows(begin, std::min(block, count - begin));
+    }
+}
+
+// The rows of a block that take another form, gathered so that a function of the vector math
+// takes them together: few in a table, those near contact.
+struct Gathered {
+    std::size_t count = 0;
+    std::size_t row[block];
+    double value[block];
+
+    std::span<double> values() { return {value, count}; }
+};
+
+// Hamaker's full form over a block: t of every row through the vector logarithms (-log1p(-q)
+// below q = 1/2, -ln p above, as hamaker_bracket takes it), then the bracket in a loop of its
+// own, the series and the closed form side by side. `qp(d)` gives the geometry's q and p.
+template <typename QP>
+void fill_hamaker(std::span<const double> d, std::span<double> out, double strength, QP qp)
+{
+    using hamaker_series::inverse_factorials;
+    for_each_block(d.size(), [&](std::size_t begin, std::size_t n) {
+        double q[block], p[block], t[block];
+        for (std::size_t j = 0; j < n; ++j) {
+            const auto [qj, pj] = qp(d[begin + j]);
+            q[j] = qj;
+            p[j] = pj;
+            t[j] = qj < 0.5 ? -qj : 0.0;
+        }
+        Gathered near;
+        for (std::size_t j = 0; j < n; ++j) {
+            if (!(q[j] < 0.5)) {
+                near.row[near.count] = j;
+                near.value[near.count++] = p[j];
+            }
+        }
+        log1p_in_place({t, n});
+        log_in_place(near.values());
+        for (std::size_t k = 0; k < near.count; ++k) {
+            t[near.row[k]] = near.value[k];
+        }
+        for (std::size_t j = 0; j < n; ++j) {
+            const double tj = -t[j];
+            const double u = tj * tj;
+            double sum = inverse_factorials[10];
+            for (int k = 9; k >= 0; --k) {
+                sum = sum * u + inverse_factorials[k];
+            }
+            const double bracket = tj < hamaker_series::last_t
+                                       ? tj * u * sum
+                                       : q[j] * (1 + p[j]) / (2 * p[j]) - tj;
+            out[begin + j] = strength * bracket;
+        }
+    });
 }
 
 void fill_attraction(const ParameterSet& p, const DerivedQuantities& q, double S,
@@ -49,8 +138,8 @@ void fill_attraction(const ParameterSet& p, const DerivedQuantities& q, double S
         }
         case VanDerWaals::hamaker: {
             const double strength = hamaker_strength(H) / divisor;
-            fill_energy(d, out, [&](double di) {
-                return sphere_hamaker_attraction(di, strength, radius1, radius2);
+            fill_hamaker(d, out, strength, [&](double di) {
+                return sphere_hamaker_geometry(di, radius1, radius2);
             });
             break;
         }
@@ -72,8 +161,8 @@ void fill_attraction(const ParameterSet& p, const DerivedQuantities& q, double S
         }
         case VanDerWaals::hamaker: {
             const double strength = hamaker_strength(H) / divisor;
-            fill_energy(d, out, [&](double di) {
-                return sphere_plate_hamaker_attraction(di, strength, radius1);
+            fill_hamaker(d, out, strength, [&](double di) {
+                return sphere_plate_hamaker_geometry(di, radius1);
             });
             break;
         }
@@ -108,7 +197,6 @@ void fill_attraction(const ParameterSet& p, const DerivedQuantities& q, double S
 template <typename Rows>
 void for_each_decay_block(std::span<const double> d, double kappa, Rows rows)
 {
-    constexpr std::size_t block = 512;
     double decay[block];
     for (std::size_t begin = 0; begin < d.size(); begin += block) {
         const std::size_t n = std::min(block, d.size() - begin);
@@ -179,6 +267,96 @@ void fill_bell(const ParameterSet& p, const DerivedQuantities& q, double S,
     });
 }
 
+// The linear brackets (linear_double_layer.h) over a block of rows at x = kappa d with their
+// decays y = e^-x; the rows nearer contact than y = 1/2, few in a table, are gathered for
+// their own functions. Each row's value is factor times its bracket.
+struct LinearBlock {
+    const LinearPair& v;
+    double factor;
+    const double* x;
+    const double* y;
+    std::size_t n;
+    double* out;
+};
+
+// e^-x - 1 of the rows with y > 1/2, gathered.
+Gathered near_contact(const LinearBlock& b)
+{
+    Gathered near;
+    for (std::size_t j = 0; j < b.n; ++j) {
+        if (!(b.y[j] <= 0.5)) {
+            near.row[near.count] = j;
+            near.value[near.count++] = -b.x[j];
+        }
+    }
+    expm1_in_place(near.values());
+    return near;
+}
+
+// Plates: y (p - s y) / (1 - y^2), and nearer contact s y / (1 + y) - q / (2 sinh x) with
+// 1 / (2 sinh x) = y / ((1 - y)(1 + y)) and 1 - y = -expm1(-x), which keeps its digits.
+void plate_linear_block(const LinearBlock& b)
+{
+    const LinearPair& v = b.v;
+    double half_cosech[block];
+    for (std::size_t j = 0; j < b.n; ++j) {
+        half_cosech[j] = 0;
+    }
+    Gathered near = near_contact(b);
+    for (std::size_t k = 0; k < near.count; ++k) {
+        const double y = b.y[near.row[k]];
+        half_cosech[near.row[k]] = y / (-near.value[k] * (1 + y));
+    }
+    for (std::size_t j = 0; j < b.n; ++j) {
+        const double y = b.y[j];
+        const double bracket = y <= 0.5 ? y * (v.product - v.squares * y) / (1 - y * y)
+                                        : v.squares * y / (1 + y) - v.difference * half_cosech[j];
+        b.out[j] = b.factor * bracket;
+    }
+}
+
+// Spheres: p ln(1 + 2y / (1 - y)) + s ln(1 - y^2), and nearer contact
+// 2 s ln(1 + y) + q ln(tanh(x / 2)) with tanh(x / 2) = (1 - y) / (1 + y) = -expm1(-x) / (1 + y).
+void sphere_linear_block(const LinearBlock& b)
+{
+    const LinearPair& v = b.v;
+    double first[block], second[block];
+    for (std::size_t j = 0; j < b.n; ++j) {
+        const double y = b.y[j];
+        const bool far = y <= 0.5;
+        first[j] = far ? 2 * y / (1 - y) : y;
+        second[j] = far ? -(y * y) : 0.0;
+    }
+    Gathered near = near_contact(b);
+    for (std::size_t k = 0; k < near.count; ++k) {
+        near.value[k] = -near.value[k] / (1 + b.y[near.row[k]]);
+    }
+    log1p_in_place({first, b.n});
+    log1p_in_place({second, b.n});
+    log_in_place(near.values());
+    for (std::size_t k = 0; k < near.count; ++k) {
+        second[near.row[k]] = near.value[k];
+    }
+    for (std::size_t j = 0; j < b.n; ++j) {
+        const double bracket = b.y[j] <= 0.5 ? v.product * first[j] + v.squares * second[j]
+                                             : 2 * v.squares * first[j] + v.difference * second[j];
+        b.out[j] = b.factor * bracket;
+    }
+}
+
+// Cylinders: the half-order sums of every row side by side.
+void cylinder_linear_block(const LinearBlock& b)
+{
+    const LinearPair& v = b.v;
+    double odd[block], even[block], alternating[block];
+    half_order_sums(b.x, b.y, b.n, odd, even, alternating);
+    for (std::size_t j = 0; j < b.n; ++j) {
+        const double bracket = b.y[j] <= 0.5 ? v.product * odd[j] - v.squares * even[j]
+                                             : v.squares * alternating[j] - v.difference * odd[j];
+        b.out[j] = b.factor * bracket;
+    }
+}
+
 // Constant potential or constant charge: the shape's bracket of kappa d and its decay, times
 // the shape's scale with the sign and the unit rule folded in.
 void fill_linear(const ParameterSet& p, const DerivedQuantities& q, double S,
@@ -190,27 +368,29 @@ void fill_linear(const ParameterSet& p, const DerivedQuantities& q, double S,
     const double length = as_real(p.length);
     const double kappa = q.kappa;
     const LinearPair pair = linear_pair(condition, q.psi1, q.psi2);
-    const auto fill = [&](double scale, auto bracket) {
+    const auto fill = [&](double scale, auto bracket_block) {
         const double factor = pair.sign * scale / divisor;
         for_each_decay_block(d, kappa, [&](std::size_t begin, std::size_t n, const double* decay) {
+            double x[block];
             for (std::size_t j = 0; j < n; ++j) {
-                out[begin + j] = factor * bracket(pair, d[begin + j] * kappa, decay[j]);
+                x[j] = d[begin + j] * kappa;
             }
+            bracket_block(LinearBlock{pair, factor, x, decay, n, out.data() + begin});
         });
     };
     switch (shape(p)) {
     case Shape::sphere:
-        fill(sphere_linear_scale(q.epsilon, radius1, radius2), sphere_linear_bracket);
+        fill(sphere_linear_scale(q.epsilon, radius1, radius2), sphere_linear_block);
         break;
     case Shape::sphere_plate:
-        fill(sphere_plate_linear_scale(q.epsilon, radius1), sphere_linear_bracket);
+        fill(sphere_plate_linear_scale(q.epsilon, radius1), sphere_linear_block);
         break;
     case Shape::cylinder:
         fill(cylinder_linear_scale(q.epsilon, kappa, radius1, radius2, length),
-             cylinder_linear_bracket);
+             cylinder_linear_block);
         break;
     case Shape::plate:
-        fill(plate_linear_scale(q.epsilon, kappa, S), plate_linear_bracket);
+        fill(plate_linear_scale(q.epsilon, kappa, S), plate_linear_block);
         break;
     }
 }
@@ -344,7 +524,14 @@ void fill_acid_base_term(const TermInput& in, std::span<double> out)
     }
     // The unit rule's division is folded into the strength, as for the attraction.
     strength /= in.divisor;
-    fill_energy(in.d, out, [&](double di) { return strength * acid_base_decay(di, lambda); });
+    // acid_base_decay, with its exponentials many at a time.
+    const std::span<const double> d = in.d;
+    for_each_block(d.size(), [&](std::size_t begin, std::size_t n) {
+        double x[block], c[block];
+        acid_base_exponents(d.data() + begin, n, lambda, x, c);
+        exp_in_place({x, n});
+        acid_base_decays(x, c, n, strength, out.data() + begin);
+    });
 }
 
 namespace {

@@ -2,12 +2,16 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "compute_energy_table.h"
+#include "csv_format.h"
 #include "energy_function.h"
 
 namespace veltrane::model {
@@ -144,6 +148,19 @@ TEST_P(VectorMath, one_separation_alone_gives_the_row_of_the_table)
                 << particle_No << " row " << i;
         }
     }
+}
+
+// The window's export of the default case, five figures a number, byte for byte.
+TEST_P(VectorMath, the_default_table_is_the_golden_file)
+{
+    std::ifstream file(VELTRANE_GOLDEN_DIR "/Sphere-Electrostatic(erg).csv", std::ios::binary);
+    const std::string golden{std::istreambuf_iterator<char>(file), {}};
+    ASSERT_EQ(golden.size(), 9159U);
+    const ParameterSet p;
+    std::string text;
+    csv::write_table(compute_energy_table(p), repulsion(p), unit(p), csv::Digits::five,
+                     [&](std::string_view chunk) { text += chunk; });
+    EXPECT_EQ(text, golden);
 }
 
 TEST(VectorMathPath, the_fallback_is_forced_and_released)
