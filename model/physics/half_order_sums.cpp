@@ -84,8 +84,11 @@ HalfOrderSums half_order_sums(double x, double y)
             horner(tables.alternating, x)};
 }
 
-void half_order_sums(const double* x, const double* y, std::size_t n, double* odd,
-                     double* even, double* alternating)
+// Built twice, for AVX2 and for the baseline, and chosen as the program starts; the two give
+// the same values to the bit (no fused multiply-add in either).
+__attribute__((target_clones("avx2", "default"))) void
+half_order_sums(const double* x, const double* y, std::size_t n, double* odd, double* even,
+                double* alternating)
 {
     constexpr std::size_t chunk = 256;
     for (std::size_t begin = 0; begin < n; begin += chunk) {
@@ -110,9 +113,12 @@ void half_order_sums(const double* x, const double* y, std::size_t n, double* od
                 const double p = power[j] * yc[j];
                 power[j] = p;
                 // Adding 0 leaves a sum of positive terms as it is.
-                const long add = adding[j] & static_cast<long>(!(p < last[j] || p == 0));
+                // A row stops at its first power below `last` (or at 0), as the loop above.
+                const long add = adding[j] & static_cast<long>(p >= last[j]) &
+                                 static_cast<long>(p != 0);
                 adding[j] = add;
-                sum[j] += add != 0 ? p * root : 0.0;
+                const double term = p * root;
+                sum[j] += add != 0 ? term : 0.0;
                 any |= add;
             }
             if (any == 0) {

@@ -55,6 +55,11 @@ void fill_energy(std::span<const double> d, std::span<double> out, Term term)
     }
 }
 
+// The loops of the blocks below are built twice, for AVX2 and for the baseline, and chosen as
+// the program starts; the two give the same values to the bit, neither fusing a multiply and an
+// add.
+#define AVX2_CLONES __attribute__((target_clones("avx2", "default")))
+
 // The rows of a table go through the vector math in blocks that stay in the cache.
 constexpr std::size_t block = 512;
 
@@ -77,20 +82,38 @@ struct Gathered {
     std::span<double> values() { return {value, count}; }
 };
 
+// strength times the bracket sinh(t) - t of every row of a block from its q, p and -t: the
+// series and the closed form side by side, so that the loop has no branch and vectorises.
+AVX2_CLONES void hamaker_brackets(const double* q, const double* p, const double* minus_t,
+                                  std::size_t n, double strength, double* out)
+{
+    using hamaker_series::inverse_factorials;
+    for (std::size_t j = 0; j < n; ++j) {
+        const double t = -minus_t[j];
+        const double u = t * t;
+        double sum = inverse_factorials[10];
+        for (int k = 9; k >= 0; --k) {
+            sum = sum * u + inverse_factorials[k];
+        }
+        const double series = t * u * sum;
+        const double closed = q[j] * (1 + p[j]) / (2 * p[j]) - t;
+        out[j] = strength * (t < hamaker_series::last_t ? series : closed);
+    }
+}
+
 // Hamaker's full form over a block: t of every row through the vector logarithms (-log1p(-q)
 // below q = 1/2, -ln p above, as hamaker_bracket takes it), then the bracket in a loop of its
-// own, the series and the closed form side by side. `qp(d)` gives the geometry's q and p.
+// own. `qp(d)` gives the geometry's q and p.
 template <typename QP>
 void fill_hamaker(std::span<const double> d, std::span<double> out, double strength, QP qp)
 {
-    using hamaker_series::inverse_factorials;
     for_each_block(d.size(), [&](std::size_t begin, std::size_t n) {
-        double q[block], p[block], t[block];
+        double q[block], p[block], minus_t[block];
         for (std::size_t j = 0; j < n; ++j) {
             const auto [qj, pj] = qp(d[begin + j]);
             q[j] = qj;
             p[j] = pj;
-            t[j] = qj < 0.5 ? -qj : 0.0;
+            minus_t[j] = qj < 0.5 ? -qj : 0.0;
         }
         Gathered near;
         for (std::size_t j = 0; j < n; ++j) {
@@ -99,23 +122,12 @@ void fill_hamaker(std::span<const double> d, std::span<double> out, double stren
                 near.value[near.count++] = p[j];
             }
         }
-        log1p_in_place({t, n});
+        log1p_in_place({minus_t, n});
         log_in_place(near.values());
         for (std::size_t k = 0; k < near.count; ++k) {
-            t[near.row[k]] = near.value[k];
+            minus_t[near.row[k]] = near.value[k];
         }
-        for (std::size_t j = 0; j < n; ++j) {
-            const double tj = -t[j];
-            const double u = tj * tj;
-            double sum = inverse_factorials[10];
-            for (int k = 9; k >= 0; --k) {
-                sum = sum * u + inverse_factorials[k];
-            }
-            const double bracket = tj < hamaker_series::last_t
-                                       ? tj * u * sum
-                                       : q[j] * (1 + p[j]) / (2 * p[j]) - tj;
-            out[begin + j] = strength * bracket;
-        }
+        hamaker_brackets(q, p, minus_t, n, strength, out.data() + begin);
     });
 }
 
@@ -295,7 +307,7 @@ Gathered near_contact(const LinearBlock& b)
 
 // Plates: y (p - s y) / (1 - y^2), and nearer contact s y / (1 + y) - q / (2 sinh x) with
 // 1 / (2 sinh x) = y / ((1 - y)(1 + y)) and 1 - y = -expm1(-x), which keeps its digits.
-void plate_linear_block(const LinearBlock& b)
+AVX2_CLONES void plate_linear_block(const LinearBlock& b)
 {
     const LinearPair& v = b.v;
     double half_cosech[block];
@@ -309,22 +321,24 @@ void plate_linear_block(const LinearBlock& b)
     }
     for (std::size_t j = 0; j < b.n; ++j) {
         const double y = b.y[j];
-        const double bracket = y <= 0.5 ? y * (v.product - v.squares * y) / (1 - y * y)
-                                        : v.squares * y / (1 + y) - v.difference * half_cosech[j];
+        const double far = y * (v.product - v.squares * y) / (1 - y * y);
+        const double near = v.squares * y / (1 + y) - v.difference * half_cosech[j];
+        const double bracket = y <= 0.5 ? far : near;
         b.out[j] = b.factor * bracket;
     }
 }
 
 // Spheres: p ln(1 + 2y / (1 - y)) + s ln(1 - y^2), and nearer contact
 // 2 s ln(1 + y) + q ln(tanh(x / 2)) with tanh(x / 2) = (1 - y) / (1 + y) = -expm1(-x) / (1 + y).
-void sphere_linear_block(const LinearBlock& b)
+AVX2_CLONES void sphere_linear_block(const LinearBlock& b)
 {
     const LinearPair& v = b.v;
     double first[block], second[block];
     for (std::size_t j = 0; j < b.n; ++j) {
         const double y = b.y[j];
         const bool far = y <= 0.5;
-        first[j] = far ? 2 * y / (1 - y) : y;
+        const double ratio = 2 * y / (1 - y);
+        first[j] = far ? ratio : y;
         second[j] = far ? -(y * y) : 0.0;
     }
     Gathered near = near_contact(b);
@@ -345,7 +359,7 @@ void sphere_linear_block(const LinearBlock& b)
 }
 
 // Cylinders: the half-order sums of every row side by side.
-void cylinder_linear_block(const LinearBlock& b)
+AVX2_CLONES void cylinder_linear_block(const LinearBlock& b)
 {
     const LinearPair& v = b.v;
     double odd[block], even[block], alternating[block];
