@@ -457,35 +457,49 @@ void fill_steric(const ParameterSet& p, const DerivedQuantities& q, double S,
             column_h2[i] = 0.0;
             volume[i] = plate_overlap_volume(t, S);
         }
-    } else if (shape(p) == Shape::sphere) {
-        const std::span<double> column_D = v_d.column(centre_distance);
-        // The cap volumes need no costly function, so one loop that the compiler can
-        // vectorise does every row; rows beyond the cut-off get 0.
-        for (std::size_t i = 0; i < d.size(); ++i) {
-            const LensGeometry g = lens_geometry(d[i], radius1, radius2, adl_thickness, R1, R2);
-            column_D[i] = g.D;
-            column_h1[i] = g.h1;
-            column_h2[i] = g.h2;
-            const double v = sphere_overlap_volume(g, R1, R2);
-            volume[i] = layers_overlap(d[i], adl_thickness) ? v : 0.0;
-        }
     } else {
         const std::span<double> column_D = v_d.column(centre_distance);
-        // Geometry first, in a loop of its own that the compiler can vectorise; the segment
-        // areas then need the costly functions only where the layers overlap.
-        for (std::size_t i = 0; i < d.size(); ++i) {
-            const LensGeometry g = lens_geometry(d[i], radius1, radius2, adl_thickness, R1, R2);
-            column_D[i] = g.D;
-            column_h1[i] = g.h1;
-            column_h2[i] = g.h2;
-        }
-        for (std::size_t i = 0; i < d.size(); ++i) {
-            if (layers_overlap(d[i], adl_thickness)) {
+        const bool sphere = shape(p) == Shape::sphere;
+        // The lens only where the layers overlap, a stretch of the rows near contact: a chunk
+        // of rows none of which overlap is zeros, and within the others every row is zero
+        // beyond the cut-off, so that no row depends on its neighbours.
+        constexpr std::size_t chunk = 256;
+        for (std::size_t begin = 0; begin < d.size(); begin += chunk) {
+            const std::size_t end = std::min(begin + chunk, d.size());
+            long any = 0;
+            for (std::size_t i = begin; i < end; ++i) {
+                any |= static_cast<long>(layers_overlap(d[i], adl_thickness));
+            }
+            if (any == 0) {
+                for (std::size_t i = begin; i < end; ++i) {
+                    column_D[i] = 0.0;
+                    column_h1[i] = 0.0;
+                    column_h2[i] = 0.0;
+                    volume[i] = 0.0;
+                }
+                continue;
+            }
+            // The cap volumes need no costly function: one loop that the compiler can
+            // vectorise does the geometry of every row, and the spheres' volumes.
+            for (std::size_t i = begin; i < end; ++i) {
                 const LensGeometry g =
                     lens_geometry(d[i], radius1, radius2, adl_thickness, R1, R2);
-                volume[i] = cylinder_overlap_volume(g, radius1, R1, R2, d[i], length);
-            } else {
-                volume[i] = 0.0;
+                const bool overlap = layers_overlap(d[i], adl_thickness);
+                column_D[i] = overlap ? g.D : 0.0;
+                column_h1[i] = overlap ? g.h1 : 0.0;
+                column_h2[i] = overlap ? g.h2 : 0.0;
+                const double v = sphere_overlap_volume(g, R1, R2);
+                volume[i] = sphere && overlap ? v : 0.0;
+            }
+            // The segment areas of the cylinders need the costly functions, row by row.
+            if (!sphere) {
+                for (std::size_t i = begin; i < end; ++i) {
+                    if (layers_overlap(d[i], adl_thickness)) {
+                        const LensGeometry g =
+                            lens_geometry(d[i], radius1, radius2, adl_thickness, R1, R2);
+                        volume[i] = cylinder_overlap_volume(g, radius1, R1, R2, d[i], length);
+                    }
+                }
             }
         }
     }
