@@ -130,15 +130,29 @@ half_order_sums(const double* x, const double* y, std::size_t n, double* odd, do
             even[begin + j] = sum_even[j];
             alternating[begin + j] = sum_odd[j] - sum_even[j];
         }
-        // Near contact, which few rows of a table reach, one row at a time.
+        // Near contact, which few rows of a table reach: the poles and the series of every
+        // row of the chunk side by side, each series summed from its last term as horner() does.
         if (any_near) {
+            double series_odd[chunk], series_even[chunk], series_alternating[chunk];
+            const double* xc = x + begin;
             for (std::size_t j = 0; j < m; ++j) {
-                if (!(yc[j] <= 0.5)) {
-                    const HalfOrderSums s = half_order_sums(x[begin + j], yc[j]);
-                    odd[begin + j] = s.odd;
-                    even[begin + j] = s.even;
-                    alternating[begin + j] = s.alternating;
+                series_odd[j] = 0;
+                series_even[j] = 0;
+                series_alternating[j] = 0;
+            }
+            for (std::size_t k = series_terms; k-- > 0;) {
+                for (std::size_t j = 0; j < m; ++j) {
+                    series_odd[j] = series_odd[j] * xc[j] + tables.odd[k];
+                    series_even[j] = series_even[j] * xc[j] + tables.even[k];
+                    series_alternating[j] = series_alternating[j] * xc[j] + tables.alternating[k];
                 }
+            }
+            for (std::size_t j = 0; j < m; ++j) {
+                const bool near = !(yc[j] <= 0.5);
+                const double pole = 0.5 * std::sqrt(constants::pi / xc[j]);
+                odd[begin + j] = near ? pole + series_odd[j] : odd[begin + j];
+                even[begin + j] = near ? pole + series_even[j] : even[begin + j];
+                alternating[begin + j] = near ? series_alternating[j] : alternating[begin + j];
             }
         }
     }

@@ -131,8 +131,9 @@ void fill_hamaker(std::span<const double> d, std::span<double> out, double stren
     });
 }
 
-void fill_attraction(const ParameterSet& p, const DerivedQuantities& q, double S,
-                     std::span<const double> d, std::span<double> out, double divisor)
+AVX2_CLONES void fill_attraction(const ParameterSet& p, const DerivedQuantities& q, double S,
+                                 std::span<const double> d, std::span<double> out,
+                                 double divisor)
 {
     // The unit rule's division is folded into the strength, once per table, so that every row
     // costs one division fewer; a value moves by a rounding at most.
