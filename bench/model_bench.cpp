@@ -110,6 +110,33 @@ BENCHMARK(compute_electrolyte)
     ->ArgNames({"electrolyte"})
     ->Unit(benchmark::kMillisecond);
 
+// The terms the cases above leave out, on the largest grid, electrostatic, erg: a sphere against
+// a plate with Hamaker's full attraction (1) or the constant-potential double layer (2), and two
+// spheres with the acid-base term (3).
+void compute_other_terms(benchmark::State& state)
+{
+    ParameterSet p = case_of(1, 1, true);
+    switch (state.range(0)) {
+    case 1:
+        set_shape(p, Shape::sphere_plate);
+        p.vdw = VanDerWaals::hamaker;
+        break;
+    case 2:
+        set_shape(p, Shape::sphere_plate);
+        p.double_layer = DoubleLayer::constant_potential;
+        break;
+    case 3:
+        p.acid_base = AcidBase::van_oss;
+        break;
+    }
+    for (auto _ : state) {
+        EnergyTable data = compute_energy_table(p);
+        benchmark::DoNotOptimize(data.column(table_layout(p).total()).data());
+    }
+}
+
+BENCHMARK(compute_other_terms)->DenseRange(1, 3)->ArgName("case")->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace veltrane::model
 

@@ -10,7 +10,7 @@ set -euo pipefail
 build=(
   g++ cmake ninja-build pkg-config libboost-dev
   qt6-base-dev qt6-svg-dev libqcustomplot-dev libpng-dev
-  pybind11-dev python3-dev nlohmann-json3-dev zlib1g-dev
+  pybind11-dev python3-dev nlohmann-json3-dev zlib1g-dev libsleef-dev
   dpkg-dev file
 )
 # What the program loads at run time; the Debian package brings these in by itself.

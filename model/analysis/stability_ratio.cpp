@@ -6,7 +6,7 @@
 #include <numbers>
 #include <vector>
 
-#include "exponentials.h"
+#include "vector_math.h"
 
 namespace veltrane::model {
 

@@ -1,5 +1,6 @@
 #include "half_order_sums.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -81,6 +82,80 @@ HalfOrderSums half_order_sums(double x, double y)
     const double pole = 0.5 * std::sqrt(constants::pi / x);
     return {pole + horner(tables.odd, x), pole + horner(tables.even, x),
             horner(tables.alternating, x)};
+}
+
+// Built twice, for AVX2 and for the baseline, and chosen as the program starts; the two give
+// the same values to the bit (no fused multiply-add in either).
+__attribute__((target_clones("avx2", "default"))) void
+half_order_sums(const double* x, const double* y, std::size_t n, double* odd, double* even,
+                double* alternating)
+{
+    constexpr std::size_t chunk = 256;
+    for (std::size_t begin = 0; begin < n; begin += chunk) {
+        const std::size_t m = std::min(chunk, n - begin);
+        const double* yc = y + begin;
+        double power[chunk], last[chunk], sum_odd[chunk], sum_even[chunk];
+        long adding[chunk];  // whether a row still takes terms
+        bool any_near = false;
+        for (std::size_t j = 0; j < m; ++j) {
+            power[j] = 1;
+            last[j] = yc[j] * yc[j] * 0x1p-56;
+            sum_odd[j] = 0;
+            sum_even[j] = 0;
+            adding[j] = yc[j] <= 0.5;
+            any_near |= !(yc[j] <= 0.5);
+        }
+        for (std::size_t k = 1; k <= direct_terms; ++k) {
+            double* sum = k % 2 == 1 ? sum_odd : sum_even;
+            const double root = tables.inverse_root[k];
+            long any = 0;
+            for (std::size_t j = 0; j < m; ++j) {
+                const double p = power[j] * yc[j];
+                power[j] = p;
+                // Adding 0 leaves a sum of positive terms as it is.
+                // A row stops at its first power below `last` (or at 0), as the loop above.
+                const long add = adding[j] & static_cast<long>(p >= last[j]) &
+                                 static_cast<long>(p != 0);
+                adding[j] = add;
+                const double term = p * root;
+                sum[j] += add != 0 ? term : 0.0;
+                any |= add;
+            }
+            if (any == 0) {
+                break;
+            }
+        }
+        for (std::size_t j = 0; j < m; ++j) {
+            odd[begin + j] = sum_odd[j];
+            even[begin + j] = sum_even[j];
+            alternating[begin + j] = sum_odd[j] - sum_even[j];
+        }
+        // Near contact, which few rows of a table reach: the poles and the series of every
+        // row of the chunk side by side, each series summed from its last term as horner() does.
+        if (any_near) {
+            double series_odd[chunk], series_even[chunk], series_alternating[chunk];
+            const double* xc = x + begin;
+            for (std::size_t j = 0; j < m; ++j) {
+                series_odd[j] = 0;
+                series_even[j] = 0;
+                series_alternating[j] = 0;
+            }
+            for (std::size_t k = series_terms; k-- > 0;) {
+                for (std::size_t j = 0; j < m; ++j) {
+                    series_odd[j] = series_odd[j] * xc[j] + tables.odd[k];
+                    series_even[j] = series_even[j] * xc[j] + tables.even[k];
+                    series_alternating[j] = series_alternating[j] * xc[j] + tables.alternating[k];
+                }
+            }
+            for (std::size_t j = 0; j < m; ++j) {
+                const bool near = !(yc[j] <= 0.5);
+                const double pole = 0.5 * std::sqrt(constants::pi / xc[j]);
+                odd[begin + j] = near ? pole + series_odd[j] : odd[begin + j];
+                even[begin + j] = near ? pole + series_even[j] : even[begin + j];
+                alternating[begin + j] = near ? series_alternating[j] : alternating[begin + j];
+            }
+        }
+    }
 }
 
 }  // namespace veltrane::model

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 // Sums of order one half over the powers of y = e^-x, the polylogarithm Li_1/2 in the forms
 // that the double layers of two parallel cylinders take (Derjaguin's integration of the plate
 // energy, whose every power e^-jx becomes e^-jx / sqrt(j)).
@@ -17,5 +19,11 @@ struct HalfOrderSums {
 // in which the two sums' poles sqrt(pi / x) / 2 are kept apart from their regular parts, so
 // that `alternating`, finite at contact (eta(1/2) = 0.6048986...), keeps every digit.
 HalfOrderSums half_order_sums(double x, double y);
+
+// The same over n rows at once, each row the same to the last bit as above: the terms of all
+// rows are added side by side, which the compiler vectorises, each row stopping where it would
+// stop alone.
+void half_order_sums(const double* x, const double* y, std::size_t n, double* odd, double* even,
+                     double* alternating);
 
 }  // namespace veltrane::model

@@ -117,15 +117,25 @@ inline double hamaker_strength(double H) { return -1 * H / 6; }
 // the first two terms are q / (2 p) and q / 2 and the bracket is sinh(t) - t with t = -ln p
 // (hamaker_bracket). Returns strength times the bracket: erg with strength = hamaker_strength.
 // As d / r -> 0 it tends to the Derjaguin form -H r1 r2 / (6 d (r1 + r2)).
-inline double sphere_hamaker_attraction(double d, double strength, double radius1,
-                                        double radius2)
+// The q and p of a geometry, as hamaker_bracket takes them.
+struct HamakerGeometry {
+    double q;
+    double p;
+};
+
+inline HamakerGeometry sphere_hamaker_geometry(double d, double radius1, double radius2)
 {
     const double a1 = d + 2 * radius1;
     const double a2 = d + 2 * radius2;
     const double per_product = 1 / (a1 * a2);
-    const double q = 4 * radius1 * radius2 * per_product;
-    const double p = d * (d + 2 * (radius1 + radius2)) * per_product;
-    return strength * hamaker_bracket(q, p);
+    return {4 * radius1 * radius2 * per_product, d * (d + 2 * (radius1 + radius2)) * per_product};
+}
+
+inline double sphere_hamaker_attraction(double d, double strength, double radius1,
+                                        double radius2)
+{
+    const HamakerGeometry g = sphere_hamaker_geometry(d, radius1, radius2);
+    return strength * hamaker_bracket(g.q, g.p);
 }
 
 // A sphere of radius r against a half-space, Hamaker's full form, the limit r2 -> infinity of
@@ -133,10 +143,16 @@ inline double sphere_hamaker_attraction(double d, double strength, double radius
 //   -(H/6) [r/d + r/(d + 2r) + ln(d / (d + 2r))],
 // the bracket sinh(t) - t with q = 2r / (d + 2r), p = d / (d + 2r) (hamaker_bracket).
 // Returns strength times the bracket: erg with strength = hamaker_strength.
-inline double sphere_plate_hamaker_attraction(double d, double strength, double radius)
+inline HamakerGeometry sphere_plate_hamaker_geometry(double d, double radius)
 {
     const double per_distance = 1 / (d + 2 * radius);
-    return strength * hamaker_bracket(2 * radius * per_distance, d * per_distance);
+    return {2 * radius * per_distance, d * per_distance};
+}
+
+inline double sphere_plate_hamaker_attraction(double d, double strength, double radius)
+{
+    const HamakerGeometry g = sphere_plate_hamaker_geometry(d, radius);
+    return strength * hamaker_bracket(g.q, g.p);
 }
 
 // A sphere of radius r against a half-space, close-approach (Derjaguin) form:

@@ -11,7 +11,8 @@
 #include "acid_base.h"
 #include "bell_double_layer.h"
 #include "electrostatic.h"
-#include "exponentials.h"
+#include "half_order_sums.h"
+#include "vector_math.h"
 #include "linear_double_layer.h"
 #include "separation_grid.h"
 #include "steric.h"
@@ -20,6 +21,30 @@
 namespace veltrane::model {
 
 namespace {
+
+// The exponent x and its correction c of acid_base_decay over n rows; the fused multiply-adds
+// are instructions where the processor has them (a clone of the loop) and exact either way.
+__attribute__((target_clones("fma", "default"))) void
+acid_base_exponents(const double* d, std::size_t n, double lambda, double* x, double* c)
+{
+    for (std::size_t j = 0; j < n; ++j) {
+        const double s = acid_base_contact - d[j];
+        const double back = s - acid_base_contact;
+        const double s_error = (acid_base_contact - (s - back)) + (-d[j] - back);
+        x[j] = s / lambda;
+        const double remainder = std::fma(-x[j], lambda, s);
+        c[j] = (remainder + s_error) / lambda;
+    }
+}
+
+// strength e^x (1 + c) of acid_base_decay, from e^x in `e`.
+__attribute__((target_clones("fma", "default"))) void
+acid_base_decays(const double* e, const double* c, std::size_t n, double strength, double* out)
+{
+    for (std::size_t j = 0; j < n; ++j) {
+        out[j] = strength * std::fma(e[j], c[j], e[j]);
+    }
+}
 
 // Fills one energy column from the separations.
 template <typename Term>
@@ -30,8 +55,85 @@ void fill_energy(std::span<const double> d, std::span<double> out, Term term)
     }
 }
 
-void fill_attraction(const ParameterSet& p, const DerivedQuantities& q, double S,
-                     std::span<const double> d, std::span<double> out, double divisor)
+// The loops of the blocks below are built twice, for AVX2 and for the baseline, and chosen as
+// the program starts; the two give the same values to the bit, neither fusing a multiply and an
+// add.
+#define AVX2_CLONES __attribute__((target_clones("avx2", "default")))
+
+// The rows of a table go through the vector math in blocks that stay in the cache.
+constexpr std::size_t block = 512;
+
+// Hands each block of rows to `rows(begin, n)`.
+template <typename Rows>
+void for_each_block(std::size_t count, Rows rows)
+{
+    for (std::size_t begin = 0; begin < count; begin += block) {
+        rows(begin, std::min(block, count - begin));
+    }
+}
+
+// The rows of a block that take another form, gathered so that a function of the vector math
+// takes them together: few in a table, those near contact.
+struct Gathered {
+    std::size_t count = 0;
+    std::size_t row[block];
+    double value[block];
+
+    std::span<double> values() { return {value, count}; }
+};
+
+// strength times the bracket sinh(t) - t of every row of a block from its q, p and -t: the
+// series and the closed form side by side, so that the loop has no branch and vectorises.
+AVX2_CLONES void hamaker_brackets(const double* q, const double* p, const double* minus_t,
+                                  std::size_t n, double strength, double* out)
+{
+    using hamaker_series::inverse_factorials;
+    for (std::size_t j = 0; j < n; ++j) {
+        const double t = -minus_t[j];
+        const double u = t * t;
+        double sum = inverse_factorials[10];
+        for (int k = 9; k >= 0; --k) {
+            sum = sum * u + inverse_factorials[k];
+        }
+        const double series = t * u * sum;
+        const double closed = q[j] * (1 + p[j]) / (2 * p[j]) - t;
+        out[j] = strength * (t < hamaker_series::last_t ? series : closed);
+    }
+}
+
+// Hamaker's full form over a block: t of every row through the vector logarithms (-log1p(-q)
+// below q = 1/2, -ln p above, as hamaker_bracket takes it), then the bracket in a loop of its
+// own. `qp(d)` gives the geometry's q and p.
+template <typename QP>
+void fill_hamaker(std::span<const double> d, std::span<double> out, double strength, QP qp)
+{
+    for_each_block(d.size(), [&](std::size_t begin, std::size_t n) {
+        double q[block], p[block], minus_t[block];
+        for (std::size_t j = 0; j < n; ++j) {
+            const auto [qj, pj] = qp(d[begin + j]);
+            q[j] = qj;
+            p[j] = pj;
+            minus_t[j] = qj < 0.5 ? -qj : 0.0;
+        }
+        Gathered near;
+        for (std::size_t j = 0; j < n; ++j) {
+            if (!(q[j] < 0.5)) {
+                near.row[near.count] = j;
+                near.value[near.count++] = p[j];
+            }
+        }
+        log1p_in_place({minus_t, n});
+        log_in_place(near.values());
+        for (std::size_t k = 0; k < near.count; ++k) {
+            minus_t[near.row[k]] = near.value[k];
+        }
+        hamaker_brackets(q, p, minus_t, n, strength, out.data() + begin);
+    });
+}
+
+AVX2_CLONES void fill_attraction(const ParameterSet& p, const DerivedQuantities& q, double S,
+                                 std::span<const double> d, std::span<double> out,
+                                 double divisor)
 {
     // The unit rule's division is folded into the strength, once per table, so that every row
     // costs one division fewer; a value moves by a rounding at most.
@@ -49,8 +151,8 @@ void fill_attraction(const ParameterSet& p, const DerivedQuantities& q, double S
         }
         case VanDerWaals::hamaker: {
             const double strength = hamaker_strength(H) / divisor;
-            fill_energy(d, out, [&](double di) {
-                return sphere_hamaker_attraction(di, strength, radius1, radius2);
+            fill_hamaker(d, out, strength, [&](double di) {
+                return sphere_hamaker_geometry(di, radius1, radius2);
             });
             break;
         }
@@ -72,8 +174,8 @@ void fill_attraction(const ParameterSet& p, const DerivedQuantities& q, double S
         }
         case VanDerWaals::hamaker: {
             const double strength = hamaker_strength(H) / divisor;
-            fill_energy(d, out, [&](double di) {
-                return sphere_plate_hamaker_attraction(di, strength, radius1);
+            fill_hamaker(d, out, strength, [&](double di) {
+                return sphere_plate_hamaker_geometry(di, radius1);
             });
             break;
         }
@@ -108,7 +210,6 @@ void fill_attraction(const ParameterSet& p, const DerivedQuantities& q, double S
 template <typename Rows>
 void for_each_decay_block(std::span<const double> d, double kappa, Rows rows)
 {
-    constexpr std::size_t block = 512;
     double decay[block];
     for (std::size_t begin = 0; begin < d.size(); begin += block) {
         const std::size_t n = std::min(block, d.size() - begin);
@@ -179,6 +280,98 @@ void fill_bell(const ParameterSet& p, const DerivedQuantities& q, double S,
     });
 }
 
+// The linear brackets (linear_double_layer.h) over a block of rows at x = kappa d with their
+// decays y = e^-x; the rows nearer contact than y = 1/2, few in a table, are gathered for
+// their own functions. Each row's value is factor times its bracket.
+struct LinearBlock {
+    const LinearPair& v;
+    double factor;
+    const double* x;
+    const double* y;
+    std::size_t n;
+    double* out;
+};
+
+// e^-x - 1 of the rows with y > 1/2, gathered.
+Gathered near_contact(const LinearBlock& b)
+{
+    Gathered near;
+    for (std::size_t j = 0; j < b.n; ++j) {
+        if (!(b.y[j] <= 0.5)) {
+            near.row[near.count] = j;
+            near.value[near.count++] = -b.x[j];
+        }
+    }
+    expm1_in_place(near.values());
+    return near;
+}
+
+// Plates: y (p - s y) / (1 - y^2), and nearer contact s y / (1 + y) - q / (2 sinh x) with
+// 1 / (2 sinh x) = y / ((1 - y)(1 + y)) and 1 - y = -expm1(-x), which keeps its digits.
+AVX2_CLONES void plate_linear_block(const LinearBlock& b)
+{
+    const LinearPair& v = b.v;
+    double half_cosech[block];
+    for (std::size_t j = 0; j < b.n; ++j) {
+        half_cosech[j] = 0;
+    }
+    Gathered near = near_contact(b);
+    for (std::size_t k = 0; k < near.count; ++k) {
+        const double y = b.y[near.row[k]];
+        half_cosech[near.row[k]] = y / (-near.value[k] * (1 + y));
+    }
+    for (std::size_t j = 0; j < b.n; ++j) {
+        const double y = b.y[j];
+        const double far = y * (v.product - v.squares * y) / (1 - y * y);
+        const double near = v.squares * y / (1 + y) - v.difference * half_cosech[j];
+        const double bracket = y <= 0.5 ? far : near;
+        b.out[j] = b.factor * bracket;
+    }
+}
+
+// Spheres: p ln(1 + 2y / (1 - y)) + s ln(1 - y^2), and nearer contact
+// 2 s ln(1 + y) + q ln(tanh(x / 2)) with tanh(x / 2) = (1 - y) / (1 + y) = -expm1(-x) / (1 + y).
+AVX2_CLONES void sphere_linear_block(const LinearBlock& b)
+{
+    const LinearPair& v = b.v;
+    double first[block], second[block];
+    for (std::size_t j = 0; j < b.n; ++j) {
+        const double y = b.y[j];
+        const bool far = y <= 0.5;
+        const double ratio = 2 * y / (1 - y);
+        first[j] = far ? ratio : y;
+        second[j] = far ? -(y * y) : 0.0;
+    }
+    Gathered near = near_contact(b);
+    for (std::size_t k = 0; k < near.count; ++k) {
+        near.value[k] = -near.value[k] / (1 + b.y[near.row[k]]);
+    }
+    log1p_in_place({first, b.n});
+    log1p_in_place({second, b.n});
+    log_in_place(near.values());
+    for (std::size_t k = 0; k < near.count; ++k) {
+        second[near.row[k]] = near.value[k];
+    }
+    for (std::size_t j = 0; j < b.n; ++j) {
+        const double bracket = b.y[j] <= 0.5 ? v.product * first[j] + v.squares * second[j]
+                                             : 2 * v.squares * first[j] + v.difference * second[j];
+        b.out[j] = b.factor * bracket;
+    }
+}
+
+// Cylinders: the half-order sums of every row side by side.
+AVX2_CLONES void cylinder_linear_block(const LinearBlock& b)
+{
+    const LinearPair& v = b.v;
+    double odd[block], even[block], alternating[block];
+    half_order_sums(b.x, b.y, b.n, odd, even, alternating);
+    for (std::size_t j = 0; j < b.n; ++j) {
+        const double bracket = b.y[j] <= 0.5 ? v.product * odd[j] - v.squares * even[j]
+                                             : v.squares * alternating[j] - v.difference * odd[j];
+        b.out[j] = b.factor * bracket;
+    }
+}
+
 // Constant potential or constant charge: the shape's bracket of kappa d and its decay, times
 // the shape's scale with the sign and the unit rule folded in.
 void fill_linear(const ParameterSet& p, const DerivedQuantities& q, double S,
@@ -190,27 +383,29 @@ void fill_linear(const ParameterSet& p, const DerivedQuantities& q, double S,
     const double length = as_real(p.length);
     const double kappa = q.kappa;
     const LinearPair pair = linear_pair(condition, q.psi1, q.psi2);
-    const auto fill = [&](double scale, auto bracket) {
+    const auto fill = [&](double scale, auto bracket_block) {
         const double factor = pair.sign * scale / divisor;
         for_each_decay_block(d, kappa, [&](std::size_t begin, std::size_t n, const double* decay) {
+            double x[block];
             for (std::size_t j = 0; j < n; ++j) {
-                out[begin + j] = factor * bracket(pair, d[begin + j] * kappa, decay[j]);
+                x[j] = d[begin + j] * kappa;
             }
+            bracket_block(LinearBlock{pair, factor, x, decay, n, out.data() + begin});
         });
     };
     switch (shape(p)) {
     case Shape::sphere:
-        fill(sphere_linear_scale(q.epsilon, radius1, radius2), sphere_linear_bracket);
+        fill(sphere_linear_scale(q.epsilon, radius1, radius2), sphere_linear_block);
         break;
     case Shape::sphere_plate:
-        fill(sphere_plate_linear_scale(q.epsilon, radius1), sphere_linear_bracket);
+        fill(sphere_plate_linear_scale(q.epsilon, radius1), sphere_linear_block);
         break;
     case Shape::cylinder:
         fill(cylinder_linear_scale(q.epsilon, kappa, radius1, radius2, length),
-             cylinder_linear_bracket);
+             cylinder_linear_block);
         break;
     case Shape::plate:
-        fill(plate_linear_scale(q.epsilon, kappa, S), plate_linear_bracket);
+        fill(plate_linear_scale(q.epsilon, kappa, S), plate_linear_block);
         break;
     }
 }
@@ -263,35 +458,49 @@ void fill_steric(const ParameterSet& p, const DerivedQuantities& q, double S,
             column_h2[i] = 0.0;
             volume[i] = plate_overlap_volume(t, S);
         }
-    } else if (shape(p) == Shape::sphere) {
-        const std::span<double> column_D = v_d.column(centre_distance);
-        // The cap volumes need no costly function, so one loop that the compiler can
-        // vectorise does every row; rows beyond the cut-off get 0.
-        for (std::size_t i = 0; i < d.size(); ++i) {
-            const LensGeometry g = lens_geometry(d[i], radius1, radius2, adl_thickness, R1, R2);
-            column_D[i] = g.D;
-            column_h1[i] = g.h1;
-            column_h2[i] = g.h2;
-            const double v = sphere_overlap_volume(g, R1, R2);
-            volume[i] = layers_overlap(d[i], adl_thickness) ? v : 0.0;
-        }
     } else {
         const std::span<double> column_D = v_d.column(centre_distance);
-        // Geometry first, in a loop of its own that the compiler can vectorise; the segment
-        // areas then need the costly functions only where the layers overlap.
-        for (std::size_t i = 0; i < d.size(); ++i) {
-            const LensGeometry g = lens_geometry(d[i], radius1, radius2, adl_thickness, R1, R2);
-            column_D[i] = g.D;
-            column_h1[i] = g.h1;
-            column_h2[i] = g.h2;
-        }
-        for (std::size_t i = 0; i < d.size(); ++i) {
-            if (layers_overlap(d[i], adl_thickness)) {
+        const bool sphere = shape(p) == Shape::sphere;
+        // The lens only where the layers overlap, a stretch of the rows near contact: a chunk
+        // of rows none of which overlap is zeros, and within the others every row is zero
+        // beyond the cut-off, so that no row depends on its neighbours.
+        constexpr std::size_t chunk = 256;
+        for (std::size_t begin = 0; begin < d.size(); begin += chunk) {
+            const std::size_t end = std::min(begin + chunk, d.size());
+            long any = 0;
+            for (std::size_t i = begin; i < end; ++i) {
+                any |= static_cast<long>(layers_overlap(d[i], adl_thickness));
+            }
+            if (any == 0) {
+                for (std::size_t i = begin; i < end; ++i) {
+                    column_D[i] = 0.0;
+                    column_h1[i] = 0.0;
+                    column_h2[i] = 0.0;
+                    volume[i] = 0.0;
+                }
+                continue;
+            }
+            // The cap volumes need no costly function: one loop that the compiler can
+            // vectorise does the geometry of every row, and the spheres' volumes.
+            for (std::size_t i = begin; i < end; ++i) {
                 const LensGeometry g =
                     lens_geometry(d[i], radius1, radius2, adl_thickness, R1, R2);
-                volume[i] = cylinder_overlap_volume(g, radius1, R1, R2, d[i], length);
-            } else {
-                volume[i] = 0.0;
+                const bool overlap = layers_overlap(d[i], adl_thickness);
+                column_D[i] = overlap ? g.D : 0.0;
+                column_h1[i] = overlap ? g.h1 : 0.0;
+                column_h2[i] = overlap ? g.h2 : 0.0;
+                const double v = sphere_overlap_volume(g, R1, R2);
+                volume[i] = sphere && overlap ? v : 0.0;
+            }
+            // The segment areas of the cylinders need the costly functions, row by row.
+            if (!sphere) {
+                for (std::size_t i = begin; i < end; ++i) {
+                    if (layers_overlap(d[i], adl_thickness)) {
+                        const LensGeometry g =
+                            lens_geometry(d[i], radius1, radius2, adl_thickness, R1, R2);
+                        volume[i] = cylinder_overlap_volume(g, radius1, R1, R2, d[i], length);
+                    }
+                }
             }
         }
     }
@@ -344,7 +553,14 @@ void fill_acid_base_term(const TermInput& in, std::span<double> out)
     }
     // The unit rule's division is folded into the strength, as for the attraction.
     strength /= in.divisor;
-    fill_energy(in.d, out, [&](double di) { return strength * acid_base_decay(di, lambda); });
+    // acid_base_decay, with its exponentials many at a time.
+    const std::span<const double> d = in.d;
+    for_each_block(d.size(), [&](std::size_t begin, std::size_t n) {
+        double x[block], c[block];
+        acid_base_exponents(d.data() + begin, n, lambda, x, c);
+        exp_in_place({x, n});
+        acid_base_decays(x, c, n, strength, out.data() + begin);
+    });
 }
 
 namespace {

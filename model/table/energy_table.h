@@ -48,6 +48,7 @@ enum Column : int {
 };
 
 // Columns of the work table `v_d` that a steric pass fills, an EnergyTable of four columns.
+// Spheres and cylinders have their lens only where the layers overlap: all four are 0 beyond.
 enum WorkColumn : int {
     centre_distance = 0,    // spheres and cylinders: D between the centres (axes), nm
     overlap_thickness = 0,  // plates: t = 2 adl_thickness - d, nm (negative apart)

@@ -111,5 +111,53 @@ TEST(BothRepulsions, energies_at_any_separation_are_the_rows_of_the_table)
     EXPECT_EQ(compute_energies_at(p, {}).columns(), 5);
 }
 
+// Spheres and cylinders have their lens only where the layers overlap: beyond the cut-off the
+// work table is 0 and the steric term exactly 0, whatever rows stand beside a row.
+TEST(BothRepulsions, the_lens_only_where_the_layers_overlap)
+{
+    for (const Shape shape : {Shape::sphere, Shape::cylinder}) {
+        ParameterSet p;
+        set_shape(p, shape);
+        set_repulsion(p, Repulsion::both);
+        const double cut_off = 2 * as_real(p.adl_thickness);
+        store(p, fields::min_d, 0.5);
+        store(p, fields::max_d, 3 * cut_off);
+        store(p, fields::step, 0.01);
+        const EnergyComputation result = compute_energy(p);
+        const EnergyTable& data = result.data;
+        const int steric = table_layout(p).total() - 1;
+        std::size_t within = 0, beyond = 0;
+        for (std::size_t i = 0; i < data.rows(); ++i) {
+            const double d = data.at(i, separation);
+            const std::string row = std::string(caption(shape)) + " d = " + std::to_string(d);
+            if (d <= cut_off) {
+                ++within;
+                EXPECT_EQ(result.v_d.at(i, centre_distance),
+                          as_real(p.radius1) + as_real(p.radius2) + d)
+                    << row;
+                if (d < cut_off) {
+                    EXPECT_GT(result.v_d.at(i, overlap_volume), 0.0) << row;
+                    EXPECT_GT(data.at(i, steric), 0.0) << row;
+                }
+            } else {
+                ++beyond;
+                for (int c = 0; c < 4; ++c) {
+                    ASSERT_EQ(result.v_d.at(i, c), 0.0) << row << " column " << c;
+                }
+                ASSERT_EQ(data.at(i, steric), 0.0) << row;
+            }
+        }
+        EXPECT_GT(within, 100u);
+        EXPECT_GT(beyond, 100u);
+        // In the reverse order, the chunks of rows fall elsewhere.
+        const std::span<const double> d = data.column(separation);
+        const EnergyTable reversed =
+            compute_energies_at(p, std::vector<double>(d.rbegin(), d.rend()));
+        for (std::size_t i = 0; i < data.rows(); ++i) {
+            ASSERT_EQ(reversed.at(data.rows() - 1 - i, steric), data.at(i, steric)) << i;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace veltrane::model
