@@ -1,10 +1,19 @@
 #include "sweep.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <limits>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 #include "compute_energy_table.h"
-#include "parallel_runs.h"
 #include "value_text.h"
 
 namespace veltrane::model {
@@ -92,19 +101,189 @@ std::string Sweep::describe(std::size_t index) const
     return text + ")";
 }
 
+namespace {
+
+// The sets of a sweep between the threads that compute them and the calling thread that hands
+// them on: a ring of slots, set i in slot i % size, each slot marked with the index (plus 1)
+// of the set it holds once that set is done. A thread takes the next index and waits until
+// its slot has been handed on; the calling thread waits for the set it hands on next. Either
+// sleeps only where the other has work left for it, and says so first, so that the other
+// wakes it only then.
+class Pipeline {
+public:
+    Pipeline(const Sweep& sweep, std::size_t slots)
+        : sweep_(sweep), count_(sweep.size()), slots_(slots), results_(slots),
+          filled_(std::make_unique<std::atomic<std::size_t>[]>(slots)), stop_at_(count_)
+    {
+    }
+
+    // One thread's share: sets taken in turn until none is left or the sweep stops.
+    void work()
+    {
+        for (;;) {
+            const std::size_t i = next_.fetch_add(1);
+            if (i >= stop_at_.load()) {
+                return;
+            }
+            if (!wait_for_room(i)) {
+                return;
+            }
+            compute(i);
+            filled_[i % slots_].store(i + 1);
+            if (caller_waits_.load()) {
+                const std::lock_guard lock(mutex_);
+                to_caller_.notify_one();
+            }
+        }
+    }
+
+    // The calling thread's share: every set handed on in order. `workers` is how many threads
+    // share the computing; with none, the calling thread computes each set itself.
+    void hand_on(const EachSet& each, const std::function<void(std::size_t)>& progress,
+                 unsigned workers)
+    {
+        using Clock = std::chrono::steady_clock;
+        constexpr auto every = std::chrono::milliseconds(100);
+        auto last_progress = Clock::now();
+        for (std::size_t i = 0; i < count_; ++i) {
+            const std::size_t slot = i % slots_;
+            if (workers == 0) {
+                compute(i);
+            } else if (filled_[slot].load() != i + 1) {
+                std::unique_lock lock(mutex_);
+                caller_waits_.store(true);
+                while (filled_[slot].load() != i + 1) {
+                    if (to_caller_.wait_for(lock, every) == std::cv_status::timeout && progress) {
+                        lock.unlock();
+                        progress(i);
+                        last_progress = Clock::now();
+                        lock.lock();
+                    }
+                }
+                caller_waits_.store(false);
+            }
+            if (failed_at_.load() == i) {
+                // No set before this one failed, so no thread sets the failure again.
+                const std::lock_guard lock(mutex_);
+                std::rethrow_exception(failure_);
+            }
+            each(i, results_[slot]);
+            handed_on_.store(i + 1);
+            if (workers_wait_.load() > 0) {
+                const std::lock_guard lock(mutex_);
+                to_workers_.notify_all();
+            }
+            // The clock is read once in a while: a set takes microseconds.
+            if (progress && i % 64 == 63 && Clock::now() - last_progress >= every) {
+                progress(i + 1);
+                last_progress = Clock::now();
+            }
+        }
+        if (progress) {
+            progress(count_);
+        }
+    }
+
+    // No further set begins, and the threads waiting for room give up.
+    void stop()
+    {
+        stop_at_.store(0);
+        const std::lock_guard lock(mutex_);
+        stopped_ = true;
+        to_workers_.notify_all();
+    }
+
+private:
+    bool wait_for_room(std::size_t i)
+    {
+        if (i < handed_on_.load() + slots_) {
+            return true;
+        }
+        std::unique_lock lock(mutex_);
+        workers_wait_.fetch_add(1);
+        to_workers_.wait(lock, [&] { return stopped_ || i < handed_on_.load() + slots_; });
+        workers_wait_.fetch_sub(1);
+        return !stopped_;
+    }
+
+    void compute(std::size_t i)
+    {
+        try {
+            // Everything a set needs is its own: the table, and inside characterise the
+            // energy functions, which keep a one-row table and so serve one thread only.
+            const ParameterSet set = sweep_.set(i);
+            results_[i % slots_] = characterise(set, compute_energy(set));
+        } catch (...) {
+            // The first failed set in the sweep's order is the one reported, whichever failed
+            // first in time; the sets before it are all begun already and are handed on.
+            const std::lock_guard lock(mutex_);
+            if (i < failed_at_.load()) {
+                failure_ = std::current_exception();
+                failed_at_.store(i);
+                if (i < stop_at_.load()) {
+                    stop_at_.store(i);
+                }
+            }
+        }
+    }
+
+    const Sweep& sweep_;
+    const std::size_t count_;
+    const std::size_t slots_;
+    std::vector<Characteristics> results_;
+    std::unique_ptr<std::atomic<std::size_t>[]> filled_;
+
+    std::atomic<std::size_t> next_{0};
+    std::atomic<std::size_t> handed_on_{0};
+    std::atomic<std::size_t> stop_at_;
+    std::atomic<bool> caller_waits_{false};
+    std::atomic<int> workers_wait_{0};
+
+    std::mutex mutex_;  // guards what follows, and the sleeping on the two conditions
+    std::condition_variable to_caller_;
+    std::condition_variable to_workers_;
+    bool stopped_ = false;
+    std::exception_ptr failure_;
+    // The first failed set in the sweep's order; set under the mutex.
+    std::atomic<std::size_t> failed_at_{std::numeric_limits<std::size_t>::max()};
+};
+
+}  // namespace
+
+void characterise_each(const Sweep& sweep, const EachSet& each,
+                       const std::function<void(std::size_t done)>& progress, unsigned threads)
+{
+    if (threads == 0) {
+        threads = std::max(1U, std::thread::hardware_concurrency());
+    }
+    threads = static_cast<unsigned>(std::min<std::size_t>(threads, sweep.size()));
+    Pipeline pipeline(sweep, std::min(sweep.size(), sets_in_flight));
+    std::vector<std::jthread> workers;
+    workers.reserve(threads);
+    try {
+        for (unsigned t = 0; t < threads; ++t) {
+            workers.emplace_back([&] { pipeline.work(); });
+        }
+    } catch (const std::system_error&) {
+        // No further thread can be started (a limit on processes, say): those running do the
+        // work, and where none could start, the calling thread does it all.
+    }
+    try {
+        pipeline.hand_on(each, progress, static_cast<unsigned>(workers.size()));
+    } catch (...) {
+        pipeline.stop();
+        throw;  // the workers are joined on the way out
+    }
+}
+
 std::vector<Characteristics> characterise_sweep(
     const Sweep& sweep, const std::function<void(std::size_t done)>& progress, unsigned threads)
 {
-    std::vector<Characteristics> results(sweep.size());
-    base::run_in_parallel(
-        sweep.size(),
-        [&](std::size_t i) {
-            // Everything a set needs is its own: the table, and inside characterise the
-            // energy functions, which keep a one-row table and so serve one thread only.
-            const ParameterSet set = sweep.set(i);
-            results[i] = characterise(set, compute_energy(set));
-        },
-        progress, threads);
+    std::vector<Characteristics> results;
+    results.reserve(sweep.size());
+    characterise_each(
+        sweep, [&](std::size_t, const Characteristics& set) { results.push_back(set); }, progress,
+        threads);
     return results;
 }
 
