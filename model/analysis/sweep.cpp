@@ -128,9 +128,9 @@ public:
             if (!wait_for_room(i)) {
                 return;
             }
-            compute(i);
+            const bool failed = !compute(i);
             filled_[i % slots_].store(i + 1);
-            if (caller_waits_.load()) {
+            if (caller_waits_.load() && (awaited_.load() == i || failed)) {
                 const std::lock_guard lock(mutex_);
                 to_caller_.notify_one();
             }
@@ -149,10 +149,22 @@ public:
             const std::size_t slot = i % slots_;
             if (workers == 0) {
                 compute(i);
-            } else if (filled_[slot].load() != i + 1) {
+                filled_[slot].store(i + 1);
+            }
+            while (!done(i)) {
+                // Woken for every set, the calling thread would sleep and wake as often: it
+                // waits for a batch of sets ahead, or for set i alone where they are in.
+                std::size_t target = std::min(i + batch, count_) - 1;
+                if (done(target) || failed_at_.load() < target) {
+                    target = i;
+                }
                 std::unique_lock lock(mutex_);
+                if (workers_wait_.load() > 0) {
+                    to_workers_.notify_all();  // never both asleep
+                }
+                awaited_.store(target);
                 caller_waits_.store(true);
-                while (filled_[slot].load() != i + 1) {
+                while (!done(target) && !(failed_at_.load() < target)) {
                     if (to_caller_.wait_for(lock, every) == std::cv_status::timeout && progress) {
                         lock.unlock();
                         progress(i);
@@ -169,7 +181,7 @@ public:
             }
             each(i, results_[slot]);
             handed_on_.store(i + 1);
-            if (workers_wait_.load() > 0) {
+            if (i % batch == batch - 1 && workers_wait_.load() > 0) {
                 const std::lock_guard lock(mutex_);
                 to_workers_.notify_all();
             }
@@ -206,13 +218,17 @@ private:
         return !stopped_;
     }
 
-    void compute(std::size_t i)
+    bool done(std::size_t i) const { return filled_[i % slots_].load() == i + 1; }
+
+    // Whether set i was computed; a failure is kept for the calling thread.
+    bool compute(std::size_t i)
     {
         try {
             // Everything a set needs is its own: the table, and inside characterise the
             // energy functions, which keep a one-row table and so serve one thread only.
             const ParameterSet set = sweep_.set(i);
             results_[i % slots_] = characterise(set, compute_energy(set));
+            return true;
         } catch (...) {
             // The first failed set in the sweep's order is the one reported, whichever failed
             // first in time; the sets before it are all begun already and are handed on.
@@ -225,11 +241,15 @@ private:
                 }
             }
         }
+        return false;
     }
 
     const Sweep& sweep_;
     const std::size_t count_;
     const std::size_t slots_;
+    // The sets the calling thread waits for at once, and hands on before it wakes the threads
+    // that wait for room: each sleep costs a call to the system.
+    static constexpr std::size_t batch = 64;
     std::vector<Characteristics> results_;
     std::unique_ptr<std::atomic<std::size_t>[]> filled_;
 
@@ -237,6 +257,7 @@ private:
     std::atomic<std::size_t> handed_on_{0};
     std::atomic<std::size_t> stop_at_;
     std::atomic<bool> caller_waits_{false};
+    std::atomic<std::size_t> awaited_{0};  // the set whose end wakes the calling thread
     std::atomic<int> workers_wait_{0};
 
     std::mutex mutex_;  // guards what follows, and the sleeping on the two conditions
