@@ -12,8 +12,11 @@
 #include <stdexcept>
 #include <system_error>
 #include <thread>
+#include <utility>
 
+#include "computable.h"
 #include "compute_energy_table.h"
+#include "separation_grid.h"
 #include "value_text.h"
 
 namespace veltrane::model {
@@ -79,9 +82,13 @@ std::vector<std::size_t> Sweep::position(std::size_t index) const
 ParameterSet Sweep::set(std::size_t index) const
 {
     ParameterSet p = base_;
-    const std::vector<std::size_t> at = position(index);
-    for (std::size_t a = 0; a < axes_.size(); ++a) {
-        store(p, *axes_[a].field, axes_[a].values[at[a]]);
+    // In the axes' order, as position() counts them, without a vector for every set: the
+    // sets that one value of an axis spans shrink from the whole sweep down to one.
+    std::size_t span = size_;
+    for (const SweepAxis& axis : axes_) {
+        span /= axis.values.size();
+        store(p, *axis.field, axis.values[index / span]);
+        index %= span;
     }
     keep_plate_rule(p);
     return p;
@@ -103,6 +110,59 @@ std::string Sweep::describe(std::size_t index) const
 
 namespace {
 
+// What one thread keeps from set to set: the table, its separations where the grid stays, and
+// the energy function with its tables, so that a set allocates next to nothing. Each set is
+// computed by the arithmetic of compute_energy and characterise alone, to the last bit.
+class SetWork {
+public:
+    Characteristics characterise_set(const ParameterSet& set)
+    {
+        if (std::vector<DomainProblem> problems = check_domain(set); !problems.empty()) {
+            throw DomainError(std::move(problems));
+        }
+        fill_table(set);
+        if (energies_) {
+            energies_->take(set);
+        } else {
+            energies_.emplace(set);
+        }
+        return characterise(set, table_, *energies_);
+    }
+
+private:
+    // compute_energy's table, in the tables of the set before where they fit.
+    void fill_table(const ParameterSet& set)
+    {
+        const auto rows = static_cast<std::size_t>(rows_of(set));
+        const TableLayout layout = table_layout(set);
+        const double min_d = as_real(set.min_d);
+        const double step = as_real(set.step);
+        if (table_.data.rows() != rows || table_.data.columns() != layout.count()) {
+            table_.data = EnergyTable(rows, layout.count());
+            grid_.reset();
+        }
+        if (!layout.needs_work_table()) {
+            table_.v_d = EnergyTable();
+        } else if (table_.v_d.rows() != rows) {
+            table_.v_d = EnergyTable(rows);
+        }
+        // The grid depends on min_d and step alone (and the rows, kept above).
+        if (!grid_ || grid_->first != min_d || grid_->second != step) {
+            fill_separation_grid(min_d, step, table_.data.column(separation));
+            grid_.emplace(min_d, step);
+        }
+        table_.turns = Turns{};
+        if (!fill_energy_columns(layout, set, derive_quantities(set), table_.data,
+                                 table_.v_d.empty() ? nullptr : &table_.v_d, &table_.turns)) {
+            throw DomainError(beyond_magnitude(set));
+        }
+    }
+
+    EnergyComputation table_;
+    std::optional<std::pair<double, double>> grid_;  // min_d and step of the grid in table_
+    std::optional<EnergyFunction> energies_;
+};
+
 // The sets of a sweep between the threads that compute them and the calling thread that hands
 // them on: a ring of slots, set i in slot i % size, each slot marked with the index (plus 1)
 // of the set it holds once that set is done. A thread takes the next index and waits until
@@ -120,6 +180,7 @@ public:
     // One thread's share: sets taken in turn until none is left or the sweep stops.
     void work()
     {
+        SetWork mine;
         for (;;) {
             const std::size_t i = next_.fetch_add(1);
             if (i >= stop_at_.load()) {
@@ -128,7 +189,7 @@ public:
             if (!wait_for_room(i)) {
                 return;
             }
-            const bool failed = !compute(i);
+            const bool failed = !compute(i, mine);
             filled_[i % slots_].store(i + 1);
             if (caller_waits_.load() && (awaited_.load() == i || failed)) {
                 const std::lock_guard lock(mutex_);
@@ -145,10 +206,11 @@ public:
         using Clock = std::chrono::steady_clock;
         constexpr auto every = std::chrono::milliseconds(100);
         auto last_progress = Clock::now();
+        SetWork own;  // where the calling thread computes the sets itself
         for (std::size_t i = 0; i < count_; ++i) {
             const std::size_t slot = i % slots_;
             if (workers == 0) {
-                compute(i);
+                compute(i, own);
                 filled_[slot].store(i + 1);
             }
             while (!done(i)) {
@@ -221,13 +283,10 @@ private:
     bool done(std::size_t i) const { return filled_[i % slots_].load() == i + 1; }
 
     // Whether set i was computed; a failure is kept for the calling thread.
-    bool compute(std::size_t i)
+    bool compute(std::size_t i, SetWork& work)
     {
         try {
-            // Everything a set needs is its own: the table, and inside characterise the
-            // energy functions, which keep a one-row table and so serve one thread only.
-            const ParameterSet set = sweep_.set(i);
-            results_[i % slots_] = characterise(set, compute_energy(set));
+            results_[i % slots_] = work.characterise_set(sweep_.set(i));
             return true;
         } catch (...) {
             // The first failed set in the sweep's order is the one reported, whichever failed
