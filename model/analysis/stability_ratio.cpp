@@ -195,26 +195,36 @@ double integral_over_pieces(SampledCurve& u, double R, const std::vector<double>
     }
     std::vector<double> factors(count);
     u.at(separations, factors);
-    for (double& value : factors) {
-        // Towards contact the attraction goes to minus infinity, and the integrand to 0; a
-        // value that is not a number there adds nothing either.
-        const double shifted = value - u_peak;
-        value = shifted > -1000 ? shifted : -1000;
+    // A node where the total lies 1000 kT or more below its peak adds nothing: e^-1000 is 0
+    // in a double, and so is its term. So does one where the total is not a number (towards
+    // contact, where the attraction goes to minus infinity). Only the others are taken on,
+    // packed together in their order, which keeps the sum's last digits; the vector
+    // exponential then also never meets the values it takes one at a time.
+    std::size_t live = 0;
+    for (std::size_t n = 0; n < count; ++n) {
+        const double shifted = factors[n] - u_peak;
+        if (shifted > -1000) {
+            factors[live] = shifted;
+            separations[live] = separations[n];
+            weights[live] = weights[n];
+            ++live;
+        }
     }
+    factors.resize(live);
     exp_in_place(factors);
     // Each node's term on its own, where the divisions go several at a time, then their sum in
     // the nodes' order, which the last digits of W depend on.
     if (honig_a) {
-        // A factor of 0 (an attraction that dives towards contact) stays 0 however large the
-        // drag there, whose factor is finite at every node above 0.
-        for (std::size_t n = 0; n < count; ++n) {
+        // A factor of 0 (an exponential that underflows) stays 0 however large the drag
+        // there, whose factor is finite at every node above 0.
+        for (std::size_t n = 0; n < live; ++n) {
             const double r = separations[n] + R;
             const double drag =
                 factors[n] > 0 ? honig_drag_factor(separations[n] / *honig_a) : 0.0;
             factors[n] = weights[n] * (drag * factors[n]) / (r * r);
         }
     } else {
-        for (std::size_t n = 0; n < count; ++n) {
+        for (std::size_t n = 0; n < live; ++n) {
             const double r = separations[n] + R;
             factors[n] = weights[n] * factors[n] / (r * r);
         }
