@@ -75,6 +75,39 @@ TEST(Sweep, check_sweep_names_the_first_refused_set)
     EXPECT_FALSE(check_sweep(two_by_three()));
 }
 
+// The sets are tested on every core, block by block, yet the set refused is the first in the
+// sweep's order and progress is reported up to it as a test of one set after another reports
+// it: wherever it falls in its block, and whatever refused sets come after it.
+TEST(Sweep, check_sweep_on_every_core_refuses_the_first_set_in_order)
+{
+    struct Case {
+        std::vector<std::size_t> refused;  // the sets with a radius below 0
+        std::size_t first;
+    };
+    for (const Case& c : {Case{{1023, 1024}, 1023}, Case{{15'000, 5000}, 5000},
+                          Case{{39'999, 20'000, 30'000}, 20'000}, Case{{}, 40'000}}) {
+        std::vector<Number> values(40'000, Number{10.0});
+        for (const std::size_t i : c.refused) {
+            values[i] = Number{-1.0};
+        }
+        const Sweep sweep({}, {{&fields::radius1, values}});
+        std::vector<std::size_t> tested;
+        const std::optional<RefusedSet> refused =
+            check_sweep(sweep, {}, [&](std::size_t n) { tested.push_back(n); });
+        std::vector<std::size_t> expected;
+        for (std::size_t i = 1023; i <= std::min(c.first, sweep.size() - 1); i += 1024) {
+            expected.push_back(i);
+        }
+        EXPECT_EQ(tested, expected) << "first refused " << c.first;
+        if (c.first == sweep.size()) {
+            EXPECT_FALSE(refused);
+        } else {
+            ASSERT_TRUE(refused);
+            EXPECT_EQ(refused->index, c.first);
+        }
+    }
+}
+
 // What progress throws (an interrupted script) ends the test of a long sweep early.
 TEST(Sweep, check_sweep_reports_progress_and_stops_where_it_throws)
 {
