@@ -169,15 +169,25 @@ public:
         text_ += request_.json ? sweep_json_row(sweep_, index, set)
                                : sweep_csv_row(sweep_, index, set);
         text_ += '\n';
-        if (request_.output_file && text_.size() >= (std::size_t{1} << 20)) {
-            out_.write(text_);
-            text_.clear();
+        if (text_.size() >= (std::size_t{1} << 20)) {
+            if (request_.output_file) {
+                out_.write(text_);
+                text_.clear();
+            } else {
+                // Kept in megabyte pieces: one string would be copied each time it grows.
+                held_.push_back(std::move(text_));
+                text_ = std::string();
+            }
         }
     }
 
     // The rows not yet written; the destination, to be finished with the other outputs.
     Destination& finish()
     {
+        for (std::string& piece : held_) {
+            out_.write(piece);
+            piece = std::string();
+        }
         out_.write(text_);
         text_.clear();
         return out_;
@@ -188,6 +198,7 @@ private:
     const model::Sweep& sweep_;
     Destination out_;
     std::string text_;
+    std::vector<std::string> held_;  // the standard output's rows, until the sweep is done
 };
 
 // The separations of --at, read once the request is taken and before anything is computed.
