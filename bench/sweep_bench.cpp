@@ -39,9 +39,12 @@ void sweep(benchmark::State& state)
             state.SkipWithError("a set was refused");
             break;
         }
-        const std::vector<Characteristics> results =
-            characterise_sweep(sets, {}, static_cast<unsigned>(state.range(0)));
-        benchmark::DoNotOptimize(results.data());
+        // Each set handed on as the front ends take them, in order, none kept.
+        std::size_t barriers = 0;
+        characterise_each(
+            sets, [&](std::size_t, const Characteristics& c) { barriers += c.barrier ? 1 : 0; },
+            {}, static_cast<unsigned>(state.range(0)));
+        benchmark::DoNotOptimize(barriers);
     }
     state.counters["sets"] = static_cast<double>(sets.size());
     state.counters["rows"] = static_cast<double>(compute_energy_table(sets.set(0)).rows());

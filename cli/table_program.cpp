@@ -150,27 +150,56 @@ std::vector<double> read_separations(const std::string& file)
     return separations;
 }
 
-void write_sweep(const Invocation& request, const model::Sweep& sweep,
-                 const std::vector<model::Characteristics>& results, Destination& out)
-{
-    std::string text;
-    const auto flush = [&](bool always) {
-        if (always || text.size() >= (std::size_t{1} << 20)) {
-            out.write(text);
-            text.clear();
+// The rows of a sweep as its sets come, in order. Into an output file they go a megabyte at a
+// time, so that a sweep of any size holds little; the file is still written whole, its
+// temporary file replacing the target only at the end. For the standard output they are kept
+// until the sweep is done, so that a sweep that fails there writes nothing at all.
+class SweepRows {
+public:
+    SweepRows(const Invocation& request, const model::Sweep& sweep)
+        : request_(request), sweep_(sweep), out_(request.output_file)
+    {
+        if (!request.json) {
+            text_ += sweep_csv_header(sweep, request.asked.parameters().unit) + "\n";
         }
-    };
-    if (!request.json) {
-        text += sweep_csv_header(sweep, request.asked.parameters().unit) + "\n";
     }
-    for (std::size_t i = 0; i < results.size(); ++i) {
-        text += request.json ? sweep_json_row(sweep, i, results[i])
-                             : sweep_csv_row(sweep, i, results[i]);
-        text += '\n';
-        flush(false);
+
+    void add(std::size_t index, const model::Characteristics& set)
+    {
+        text_ += request_.json ? sweep_json_row(sweep_, index, set)
+                               : sweep_csv_row(sweep_, index, set);
+        text_ += '\n';
+        if (text_.size() >= (std::size_t{1} << 20)) {
+            if (request_.output_file) {
+                out_.write(text_);
+                text_.clear();
+            } else {
+                // Kept in megabyte pieces: one string would be copied each time it grows.
+                held_.push_back(std::move(text_));
+                text_ = std::string();
+            }
+        }
     }
-    flush(true);
-}
+
+    // The rows not yet written; the destination, to be finished with the other outputs.
+    Destination& finish()
+    {
+        for (std::string& piece : held_) {
+            out_.write(piece);
+            piece = std::string();
+        }
+        out_.write(text_);
+        text_.clear();
+        return out_;
+    }
+
+private:
+    const Invocation& request_;
+    const model::Sweep& sweep_;
+    Destination out_;
+    std::string text_;
+    std::vector<std::string> held_;  // the standard output's rows, until the sweep is done
+};
 
 // The separations of --at, read once the request is taken and before anything is computed.
 // Throws UsageError.
@@ -253,9 +282,11 @@ int run(Invocation& request)
     std::optional<ProgressBar> bar;
     model::RunSteps steps;
     // Every set of a sweep is tested before any is computed, so that a refused one stops the
-    // sweep before it has cost anything and nothing is written. Everything is computed before
-    // the output is opened, so that a failure leaves no file behind; a target that cannot be
-    // written is refused before the computing starts.
+    // sweep before it has cost anything and nothing is written. A target that cannot be
+    // written is refused before the computing starts. A sweep's rows go into the output's
+    // temporary file as they come; everything else is computed before the output is opened. A
+    // failure leaves no file behind either way.
+    std::optional<SweepRows> rows;
     steps.accepted = [&](model::Request& taken) {
         if (request.at_file) {
             taken.set_separations(checked_separations(*request.at_file));
@@ -268,9 +299,13 @@ int run(Invocation& request)
         }
         if (taken.output() == Output::sweep) {
             bar.emplace(taken.sweep().size());
+            rows.emplace(request, taken.sweep());
         }
     };
     steps.computed = [&](std::size_t done) { bar->update(done); };
+    steps.each_set = [&](std::size_t index, const model::Characteristics& set) {
+        rows->add(index, set);
+    };
     const model::Result result = model::run(asked, steps);
     bar.reset();
 
@@ -278,7 +313,8 @@ int run(Invocation& request)
     // The outputs of one command are written all or none: both are written in full before
     // either replaces its file, so that a case that cannot be written leaves the table's file
     // as it was.
-    Destination out(request.output_file);
+    std::optional<Destination> own_out;
+    Destination& out = rows ? rows->finish() : own_out.emplace(request.output_file);
     std::optional<Destination> case_out;
     if (request.save_case_file) {
         case_out.emplace(case_file);
@@ -294,8 +330,7 @@ int run(Invocation& request)
                                : characteristics_text(*result.characteristics));
         break;
     case Output::sweep:
-        write_sweep(request, asked.sweep(), result.sweep, out);
-        break;
+        break;  // written as the sets came
     case Output::ccc:
         out.write((request.json ? ccc_json(*result.ccc) : ccc_text(*result.ccc)) + "\n");
         break;

@@ -98,26 +98,31 @@ py::dict characteristics_dict(const model::Characteristics& c)
     return d;
 }
 
-py::dict sweep_dict(const model::Request& request,
-                    const std::vector<model::Characteristics>& results)
+SweepArrays::SweepArrays(const model::Request& request)
 {
     std::vector<py::ssize_t> shape_of;
     for (const model::SweepAxis& axis : request.sweeps()) {
         shape_of.push_back(static_cast<py::ssize_t>(axis.values.size()));
     }
-    const auto column = [&](auto value_of) {
-        py::array_t<double> array(shape_of);
-        double* out = array.mutable_data();
-        for (std::size_t i = 0; i < results.size(); ++i) {
-            const std::optional<double> value = value_of(results[i]);
-            out[i] = value && std::isfinite(*value) ? *value : std::nan("");
-        }
-        return array;
-    };
+    for (std::size_t n = 0; n < model::characteristic_table.size(); ++n) {
+        cells_.push_back(arrays_.emplace_back(shape_of).mutable_data());
+    }
+}
+
+void SweepArrays::set(std::size_t index, const model::Characteristics& c)
+{
+    for (std::size_t n = 0; n < model::characteristic_table.size(); ++n) {
+        const std::optional<double> value = model::characteristic_table[n].value(c);
+        cells_[n][index] = value && std::isfinite(*value) ? *value : std::nan("");
+    }
+}
+
+py::dict SweepArrays::dict(const model::Request& request) const
+{
     py::dict d;
     d["unit"] = std::string(model::unit_name(request.parameters().unit));
-    for (const model::Characteristic& number : model::characteristic_table) {
-        d[std::string(number.name).c_str()] = column(number.value);
+    for (std::size_t n = 0; n < model::characteristic_table.size(); ++n) {
+        d[std::string(model::characteristic_table[n].name).c_str()] = arrays_[n];
     }
     // The values of each swept number along its axis, in the order given.
     py::dict axes;

@@ -30,9 +30,22 @@ py::tuple energy_columns(const model::EnergyTable& table);
 py::dict characteristics_dict(const model::Characteristics& c);
 
 // Each characteristic of a sweep as an array of the sweep's shape, NaN where it is absent,
-// with the unit and each swept number's values ('axes').
-py::dict sweep_dict(const model::Request& request,
-                    const std::vector<model::Characteristics>& results);
+// with the unit and each swept number's values ('axes'). The arrays are made before the sets
+// are computed and each set is written straight into them as it comes, so that a sweep holds
+// nothing beside them.
+class SweepArrays {
+public:
+    // With the GIL held.
+    explicit SweepArrays(const model::Request& request);
+    // Without the GIL too: it touches only the arrays' numbers.
+    void set(std::size_t index, const model::Characteristics& c);
+    // With the GIL held: the arrays with the unit and the axes.
+    py::dict dict(const model::Request& request) const;
+
+private:
+    std::vector<py::array_t<double>> arrays_;  // in the order of characteristic_table
+    std::vector<double*> cells_;
+};
 
 // The sweep as a pandas DataFrame: a row per set, in the order of the arrays (the first swept
 // number outermost), a column per swept number with its value in that set, then a column per

@@ -102,18 +102,26 @@ py::object sweep(const py::args& positional, const py::kwargs& numbers)
     return translated(Output::sweep, [&]() -> py::object {
         model::Request request = read_call("sweep", positional, parameters, true);
         request.ask(Output::sweep);
-        // Every set tested, then computed, on every core without the GIL.
+        // Every set tested, then computed, on every core without the GIL, and written into
+        // its arrays as it comes.
+        std::optional<SweepArrays> arrays;
         model::RunSteps steps;
         steps.tested = check_signals_without_gil;
+        steps.accepted = [&](model::Request&) {
+            py::gil_scoped_acquire acquire;
+            arrays.emplace(request);
+        };
         steps.computed = check_signals_without_gil;
-        model::Result result;
+        steps.each_set = [&](std::size_t index, const model::Characteristics& set) {
+            arrays->set(index, set);
+        };
         try {
             py::gil_scoped_release release;
-            result = model::run(request, steps);
+            model::run(request, steps);
         } catch (const Interrupted&) {
             throw py::error_already_set();
         }
-        const py::dict swept = sweep_dict(request, result.sweep);
+        const py::dict swept = arrays->dict(request);
         if (frame) {
             return sweep_frame(request, swept);
         }

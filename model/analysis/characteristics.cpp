@@ -365,9 +365,8 @@ void find_stability_ratio(const ParameterSet& p, TotalCurve& u, std::optional<do
 }
 
 Characteristics characterise(const ParameterSet& p, const EnergyTable& data,
-                             const Turns& turns)
+                             const Turns& turns, EnergyFunction& energies)
 {
-    EnergyFunction energies(p);
     TotalCurve total(energies, 1.0);
     const std::optional<double> kink = kink_of(p);
     Characteristics result{};
@@ -400,27 +399,9 @@ Characteristics characterise(const ParameterSet& p, const EnergyTable& data,
     return result;
 }
 
-}  // namespace
-
-void TotalCurve::at(std::span<const double> separations, std::span<double> values)
-{
-    energies_.totals(separations, values);
-    if (scale_ != 1.0) {
-        for (double& value : values) {
-            value *= scale_;
-        }
-    }
-}
-
-Characteristics characterise(const ParameterSet& parameters, const EnergyComputation& computed)
-{
-    if (!computed.turns.complete) {
-        return characterise(parameters, computed.data);
-    }
-    return characterise(parameters, computed.data, computed.turns);
-}
-
-Characteristics characterise(const ParameterSet& parameters, const EnergyTable& data)
+// The turns of the table's total, every row looked at: for a table filled without them, or
+// whose total turned too often to list while it was filled.
+Turns all_turns(const ParameterSet& parameters, const EnergyTable& data)
 {
     const std::span<const double> t = data.column(table_layout(parameters).total());
     Turns turns;
@@ -436,7 +417,41 @@ Characteristics characterise(const ParameterSet& parameters, const EnergyTable& 
             }
         }
     }
-    return characterise(parameters, data, turns);
+    return turns;
+}
+
+}  // namespace
+
+void TotalCurve::at(std::span<const double> separations, std::span<double> values)
+{
+    energies_.totals(separations, values);
+    if (scale_ != 1.0) {
+        for (double& value : values) {
+            value *= scale_;
+        }
+    }
+}
+
+Characteristics characterise(const ParameterSet& parameters, const EnergyComputation& computed)
+{
+    EnergyFunction energies(parameters);
+    return characterise(parameters, computed, energies);
+}
+
+Characteristics characterise(const ParameterSet& parameters, const EnergyComputation& computed,
+                             EnergyFunction& energies)
+{
+    if (!computed.turns.complete) {
+        return characterise(parameters, computed.data, all_turns(parameters, computed.data),
+                            energies);
+    }
+    return characterise(parameters, computed.data, computed.turns, energies);
+}
+
+Characteristics characterise(const ParameterSet& parameters, const EnergyTable& data)
+{
+    EnergyFunction energies(parameters);
+    return characterise(parameters, data, all_turns(parameters, data), energies);
 }
 
 Characteristics characterise(const ParameterSet& parameters)

@@ -72,6 +72,11 @@ struct Characteristics {
 // DomainError for a set that fails check_domain.
 Characteristics characterise(const ParameterSet& parameters, const EnergyComputation& computed);
 
+// The same on `energies`, an energy function that has taken the set (EnergyFunction::take),
+// for a thread that characterises many sets one after another.
+Characteristics characterise(const ParameterSet& parameters, const EnergyComputation& computed,
+                             EnergyFunction& energies);
+
 // The same from the energy table alone, whose rows are then read once more for the turns.
 Characteristics characterise(const ParameterSet& parameters, const EnergyTable& data);
 

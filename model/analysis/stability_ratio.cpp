@@ -169,48 +169,69 @@ double integral_over_pieces(SampledCurve& u, double R, const std::vector<double>
 {
     const Nodes& finite = tanh_sinh_nodes();
     const Nodes& infinite = exp_sinh_nodes();
-    std::vector<double> separations;
-    std::vector<double> weights;
-    separations.reserve((cuts.size() - 1) * finite.place.size() + infinite.place.size());
-    weights.reserve(separations.capacity());
+    const std::size_t per_piece = finite.place.size();
+    const std::size_t count = (cuts.size() - 1) * per_piece + infinite.place.size();
+    std::vector<double> separations(count);
+    std::vector<double> weights(count);
     for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
         const double a = cuts[k];
-        const double width = cuts[k + 1] - a;
-        for (std::size_t n = 0; n < finite.place.size(); ++n) {
+        const double b = cuts[k + 1];
+        const double width = b - a;
+        double* x = separations.data() + k * per_piece;
+        double* w = weights.data() + k * per_piece;
+        for (std::size_t n = 0; n < per_piece; ++n) {
             const double place = finite.place[n];
-            separations.push_back(place < 0 ? a - place * width : cuts[k + 1] - place * width);
-            weights.push_back(finite.weight[n] * width);
+            x[n] = place < 0 ? a - place * width : b - place * width;
+            w[n] = finite.weight[n] * width;
         }
     }
     const double scale = R;  // the length over which 1 / (x + R)^2 falls
+    const double last = cuts.back();
+    double* x = separations.data() + (cuts.size() - 1) * per_piece;
+    double* w = weights.data() + (cuts.size() - 1) * per_piece;
     for (std::size_t n = 0; n < infinite.place.size(); ++n) {
-        separations.push_back(cuts.back() + scale * infinite.place[n]);
-        weights.push_back(infinite.weight[n] * scale);
+        x[n] = last + scale * infinite.place[n];
+        w[n] = infinite.weight[n] * scale;
     }
-    std::vector<double> factors(separations.size());
+    std::vector<double> factors(count);
     u.at(separations, factors);
-    for (double& value : factors) {
-        // Towards contact the attraction goes to minus infinity, and the integrand to 0; a
-        // value that is not a number there adds nothing either.
-        const double shifted = value - u_peak;
-        value = shifted > -1000 ? shifted : -1000;
+    // A node where the total lies 1000 kT or more below its peak adds nothing: e^-1000 is 0
+    // in a double, and so is its term. So does one where the total is not a number (towards
+    // contact, where the attraction goes to minus infinity). Only the others are taken on,
+    // packed together in their order, which keeps the sum's last digits; the vector
+    // exponential then also never meets the values it takes one at a time.
+    std::size_t live = 0;
+    for (std::size_t n = 0; n < count; ++n) {
+        const double shifted = factors[n] - u_peak;
+        if (shifted > -1000) {
+            factors[live] = shifted;
+            separations[live] = separations[n];
+            weights[live] = weights[n];
+            ++live;
+        }
     }
+    factors.resize(live);
     exp_in_place(factors);
-    double integral = 0.0;
+    // Each node's term on its own, where the divisions go several at a time, then their sum in
+    // the nodes' order, which the last digits of W depend on.
     if (honig_a) {
-        // A factor of 0 (an attraction that dives towards contact) stays 0 however large the
-        // drag there, whose factor is finite at every node above 0.
-        for (std::size_t n = 0; n < separations.size(); ++n) {
+        // A factor of 0 (an exponential that underflows) stays 0 however large the drag
+        // there, whose factor is finite at every node above 0.
+        for (std::size_t n = 0; n < live; ++n) {
             const double r = separations[n] + R;
             const double drag =
                 factors[n] > 0 ? honig_drag_factor(separations[n] / *honig_a) : 0.0;
-            integral += weights[n] * (drag * factors[n]) / (r * r);
+            factors[n] = weights[n] * (drag * factors[n]) / (r * r);
         }
-        return integral;
+    } else {
+        for (std::size_t n = 0; n < live; ++n) {
+            const double r = separations[n] + R;
+            factors[n] = weights[n] * factors[n] / (r * r);
+        }
     }
-    for (std::size_t n = 0; n < separations.size(); ++n) {
-        const double r = separations[n] + R;
-        integral += weights[n] * factors[n] / (r * r);
+    double integral = 0.0;
+    for (const double term : factors) {
+        integral += term;
     }
     return integral;
 }

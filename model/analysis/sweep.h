@@ -16,9 +16,12 @@
 // computed like a single case.
 namespace veltrane::model {
 
-// The most sets a sweep may have. Each set's characteristics (some 140 bytes) are kept until
-// all are written.
+// The most sets a sweep may have.
 inline constexpr std::size_t max_sweep_sets = 1'000'000;
+
+// The most sets of a sweep computed ahead of the one handed on next: what a sweep holds at
+// once, whatever its size (some 200 bytes each).
+inline constexpr std::size_t sets_in_flight = 4096;
 
 // `count` values from `from` to `to`, the first exactly `from` and the last exactly `to`: evenly
 // spaced as numpy.linspace spaces them (from + i (to - from) / (count - 1)), or, when
@@ -56,9 +59,23 @@ private:
     std::size_t size_ = 1;
 };
 
-// The characteristics of every set, in the sweep's order, computed on every core (see
-// run_in_parallel for `progress`). Each set is computed and characterised as a single case is;
-// the sets must have passed check_sweep. Throws DomainError where a set cannot be computed.
+// Each set's characteristics with its index, handed on in the sweep's order.
+using EachSet = std::function<void(std::size_t index, const Characteristics& characteristics)>;
+
+// The characteristics of every set handed to `each` in the sweep's order, computed on
+// `threads` threads (0: one per core) at most sets_in_flight ahead of the set handed on, so
+// that a sweep of any size holds little. Each set is computed and characterised as a single
+// case is; the sets must have passed check_sweep. `each` and `progress` are called from the
+// calling thread: progress with the number of sets handed on, about ten times a second while
+// the sweep runs and once at the end. Throws DomainError for the first set, in the sweep's
+// order, that cannot be computed, once every set before it has been handed on. What `each` or
+// `progress` throws stops the sweep (no set begins after it) and is rethrown once the threads
+// have stopped.
+void characterise_each(const Sweep& sweep, const EachSet& each,
+                       const std::function<void(std::size_t done)>& progress = {},
+                       unsigned threads = 0);
+
+// The characteristics of every set, in the sweep's order, as characterise_each hands them on.
 std::vector<Characteristics> characterise_sweep(
     const Sweep& sweep, const std::function<void(std::size_t done)>& progress = {},
     unsigned threads = 0);

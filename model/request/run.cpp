@@ -46,7 +46,11 @@ Result run(Request& request, const RunSteps& steps)
         result.characteristics = characterise(parameters, result.energies);
         break;
     case Output::sweep:
-        result.sweep = characterise_sweep(request.sweep(), steps.computed);
+        if (steps.each_set) {
+            characterise_each(request.sweep(), steps.each_set, steps.computed);
+        } else {
+            result.sweep = characterise_sweep(request.sweep(), steps.computed);
+        }
         break;
     case Output::ccc:
         result.ccc = critical_coagulation_concentration(parameters);

@@ -21,7 +21,8 @@ struct Result {
     // the computation and never copied, so that a front end can take the block over.
     EnergyComputation energies;
     std::optional<Characteristics> characteristics;  // Output::characteristics and pass
-    std::vector<Characteristics> sweep;              // Output::sweep, in the sweep's order
+    // Output::sweep, in the sweep's order; empty where RunSteps::each_set takes the sets.
+    std::vector<Characteristics> sweep;
     std::optional<CriticalConcentration> ccc;        // Output::ccc
 };
 
@@ -36,6 +37,10 @@ struct RunSteps {
     std::function<void(Request&)> accepted;
     // The sets of a sweep computed so far.
     std::function<void(std::size_t done)> computed;
+    // Each set of a sweep with its index, in the sweep's order as the sets are computed, for a
+    // front end that writes them as they come (characterise_each) rather than holding them
+    // all in Result::sweep.
+    EachSet each_set;
 };
 
 // The tests of a request, before anything is computed: the sets of a sweep are made, and the

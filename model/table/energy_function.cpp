@@ -16,6 +16,21 @@ EnergyFunction::EnergyFunction(const ParameterSet& parameters)
     }
 }
 
+void EnergyFunction::take(const ParameterSet& parameters)
+{
+    const TableLayout layout = table_layout(parameters);
+    // Tables of another shape are of no further use; and the sizes asked for vary from set to
+    // set, so the kept ones are let go now and then rather than piling up.
+    constexpr std::size_t most_kept = 64;
+    if (layout.count() != layout_.count() ||
+        layout.needs_work_table() != layout_.needs_work_table() || tables_.size() > most_kept) {
+        tables_.clear();
+    }
+    parameters_ = parameters;
+    derived_ = derive_quantities(parameters);
+    layout_ = layout;
+}
+
 EnergyFunction::Rows& EnergyFunction::rows(std::size_t count)
 {
     for (Rows& kept : tables_) {

@@ -24,6 +24,11 @@ public:
     // Throws DomainError for a set that fails check_domain.
     explicit EnergyFunction(const ParameterSet& parameters);
 
+    // The energies of another set from now on, by the arithmetic a new object would have; the
+    // tables are kept for the calls to come, so that a thread that goes through many sets
+    // allocates them once. The set must pass check_domain: it is not tested again.
+    void take(const ParameterSet& parameters);
+
     // The energies at separation `d` (nm) in the pass's unit. Beyond the magnitudes the table
     // refuses they may be infinite (towards d = 0, say): they are not checked here.
     Energies operator()(double d);
