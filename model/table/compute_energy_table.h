@@ -43,10 +43,11 @@ EnergyTable compute_energies_at(const ParameterSet& parameters,
 void compute_energies_at(const ParameterSet& parameters, std::span<const double> separations,
                          std::span<const std::span<double>> columns);
 
-// Tables of at least this many rows are filled in blocks, on every core. Below it, starting
-// the pool's threads on a table costs more than they save (a few microseconds a table), and
-// the window's tables and every table of a sweep (which has a core to each set) stay whole.
-inline constexpr std::size_t parallel_rows = 16384;
+// Tables of at least this many rows are filled in blocks, on every core. Measured on two cores,
+// the cheapest table (two spheres, superposition) gains from 3 blocks of 8,192 rows on (88 to
+// 73 us), not yet at 2 (60 to 63 us): the pool's thread wakes too late to take a block of its
+// own. The window's tables and every table of a sweep (which has a core to each set) stay whole.
+inline constexpr std::size_t parallel_rows = 24576;
 // The blocks of a table begin at multiples of this many rows: of the 512-row blocks of the
 // exponentials and the 4096-row blocks of the sums, so that every row takes the same path
 // through the vector loops as in one table, and of the vector width at the same alignment.
