@@ -16,6 +16,9 @@ namespace veltrane::model {
 
 namespace {
 
+static_assert(TableLayout::max_columns <= EnergyTable::max_columns,
+              "a view of a case's table names each of its columns");
+
 // The turns found in rows [begin, end) of the total, each needing the rows on either side.
 void turns_between(std::span<const double> total, std::size_t begin, std::size_t end,
                    Turns& turns)
