@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "work_pool.h"
+
 namespace veltrane::base {
 
 void run_in_parallel(std::size_t count, const std::function<void(std::size_t index)>& task,
@@ -28,6 +30,8 @@ void run_in_parallel(std::size_t count, const std::function<void(std::size_t ind
     unsigned running = threads;
 
     const auto work = [&] {
+        // Each thread has a core to itself: a large table that a task computes is not split.
+        const work_pool::Busy busy;
         for (std::size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
             try {
                 task(i);

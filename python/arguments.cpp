@@ -417,7 +417,7 @@ std::optional<py::object> take_keyword(const py::kwargs& keywords, std::string_v
     return taken;
 }
 
-std::vector<double> separations_of(py::handle value)
+py::array_t<double> separations_of(py::handle value)
 {
     static const FieldSpec field = [] {
         FieldSpec f = model::fields::min_d;
@@ -425,6 +425,21 @@ std::vector<double> separations_of(py::handle value)
         f.caption = "Separation";
         return f;
     }();
+    if (is_instance(value, kinds().ndarray) && py::cast<int>(value.attr("ndim")) == 1) {
+        // Each such number is a double as it stands, or an integer that float() rounds to the
+        // nearest double, as numpy's conversion does: read one by one, a million separations
+        // would take thirty times as long as their energies. Long doubles and objects are
+        // read one by one, as they may lie beyond a double.
+        const char kind = element_kind(value);
+        const auto size = py::cast<std::size_t>(value.attr("dtype").attr("itemsize"));
+        if ((kind == 'f' && size <= sizeof(double)) || kind == 'i' || kind == 'u') {
+            auto array = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(value);
+            if (!array) {
+                throw py::error_already_set();
+            }
+            return array;
+        }
+    }
     std::vector<double> separations;
     if (const std::optional<py::object> values = values_of("separations", value)) {
         for (const model::Number& number : sweep_axis(field, *values).values) {
@@ -433,7 +448,9 @@ std::vector<double> separations_of(py::handle value)
     } else {
         separations.push_back(model::as_real(number_for(field, value)));
     }
-    return separations;
+    py::array_t<double> array(static_cast<py::ssize_t>(separations.size()));
+    std::copy(separations.begin(), separations.end(), array.mutable_data());
+    return array;
 }
 
 }  // namespace veltrane::python

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
 #include "request.h"
@@ -33,8 +34,11 @@ model::Request read_call(const char* function, const py::args& positional,
 std::optional<py::object> take_keyword(const py::kwargs& keywords, std::string_view name,
                                        py::kwargs& rest);
 
-// The separations energy() is asked for, in nm: a number, or a 1-D sequence or numpy array of
-// them, read as sweep() reads the values of a swept number.
-std::vector<double> separations_of(py::handle value);
+// The separations energy() is asked for, in nm, as one C-contiguous array of doubles: a
+// number, or a 1-D sequence or numpy array of them, read as sweep() reads the values of a
+// swept number. A 1-D numpy array of floats of up to 64 bits or of integers is converted as a
+// whole, to the same doubles that reading it number by number gives; one of doubles in order
+// already is taken as it is, not copied.
+py::array_t<double> separations_of(py::handle value);
 
 }  // namespace veltrane::python

@@ -25,15 +25,6 @@ py::object optional_number(std::optional<double> value)
     return py::none();
 }
 
-// A column of a table as a numpy array of its own.
-py::array_t<double> column_array(const model::EnergyTable& table, int column)
-{
-    const std::span<const double> values = table.column(column);
-    py::array_t<double> array(static_cast<py::ssize_t>(values.size()));
-    std::copy(values.begin(), values.end(), array.mutable_data());
-    return array;
-}
-
 // A swept number's values as a 1-D array: int64 for a whole number, float64 for a real one,
 // by the field's reading in scripts.
 py::array axis_array(const model::SweepAxis& axis)
@@ -68,13 +59,33 @@ py::array_t<double> table_array(model::EnergyTable table)
                                cells, owner);
 }
 
-py::tuple energy_columns(const model::EnergyTable& table)
+EnergyArrays energy_arrays(const model::TableLayout& layout, std::size_t rows)
 {
+    EnergyArrays made;
     py::list arrays;
-    for (int column = model::van_der_waals; column < table.columns(); ++column) {
-        arrays.append(column_array(table, column));
+    const int count = layout.count() - 1;
+    if (rows == 0) {
+        for (int column = 0; column < count; ++column) {
+            arrays.append(py::array_t<double>(0));
+            made.columns.emplace_back();
+        }
+        made.arrays = py::tuple(arrays);
+        return made;
     }
-    return py::tuple(arrays);
+    // The columns are runs of one large block, as a table's are, which the arrays keep alive
+    // together: freed, it is kept for the next call of the same size, where arrays of numpy's
+    // own would have to be faulted in afresh each time (a call's time over again).
+    auto owned = std::make_unique<model::EnergyTable>(rows, count);
+    model::EnergyTable* const table = owned.get();
+    const py::capsule owner(owned.release(),
+                            [](void* data) { delete static_cast<model::EnergyTable*>(data); });
+    for (int column = 0; column < count; ++column) {
+        const std::span<double> cells = table->column(column);
+        made.columns.push_back(cells);
+        arrays.append(py::array_t<double>(static_cast<py::ssize_t>(rows), cells.data(), owner));
+    }
+    made.arrays = py::tuple(arrays);
+    return made;
 }
 
 py::dict characteristics_dict(const model::Characteristics& c)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include <pybind11/numpy.h>
@@ -8,6 +9,7 @@
 #include "characteristics.h"
 #include "critical_concentration.h"
 #include "energy_table.h"
+#include "energy_terms.h"
 #include "parameter_set.h"
 #include "request.h"
 
@@ -21,9 +23,15 @@ namespace py = pybind11;
 // array takes the table over and keeps it alive, and nothing is copied.
 py::array_t<double> table_array(model::EnergyTable table);
 
-// Every energy column of a table in its order (one per term the case switches on, then the
-// total), each an array of its own.
-py::tuple energy_columns(const model::EnergyTable& table);
+// An array of `rows` doubles for each energy column of the layout in its order (one per term
+// the case switches on, then the total), and the cells of each, for the model to write the
+// energies into: they are the arrays the caller gets, with nothing copied. The arrays share
+// one block, which goes when the last of them goes.
+struct EnergyArrays {
+    py::tuple arrays;
+    std::vector<std::span<double>> columns;
+};
+EnergyArrays energy_arrays(const model::TableLayout& layout, std::size_t rows);
 
 // The characteristics as characteristics() returns them: an extremum as a dict of its energy
 // and separation or None, a number as a float or None.

@@ -56,17 +56,23 @@ py::tuple energy(const py::args& positional, const py::kwargs& numbers)
                              "argument or as separations=");
     }
     return translated(Output::energies_at, [&] {
-        std::vector<double> separations =
+        const py::array_t<double> separations =
             separations_of(given ? *given : py::object(positional[0]));
         model::Request request = read_call("energy", py::args(), rest, false);
         request.ask(Output::energies_at);
-        request.set_separations(std::move(separations));
-        model::Result result;
         {
             py::gil_scoped_release release;
-            result = model::run(request);
+            model::check(request);
         }
-        return energy_columns(result.energies.data);
+        // The model writes the energies straight into the arrays returned.
+        const auto rows = static_cast<std::size_t>(separations.size());
+        EnergyArrays out = energy_arrays(model::table_layout(request.parameters()), rows);
+        {
+            py::gil_scoped_release release;
+            model::compute_energies_at(request.parameters(), {separations.data(), rows},
+                                       out.columns);
+        }
+        return out.arrays;
     });
 }
 

@@ -1,15 +1,37 @@
 #include "csv_format.h"
 
 #include <algorithm>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "parameter_set.h"
+#include "work_pool.h"
 
 namespace veltrane::model::csv {
 
 namespace {
 
 constexpr std::size_t chunk_bytes = std::size_t{1} << 20;
+
+// A long table is written in blocks of this many rows, a few hundred kilobytes each, formatted
+// on every core a round of blocks at a time, and handed to the sink in order by the calling
+// thread: the memory stays a few blocks, however long the table.
+constexpr std::size_t block_rows = 8192;
+
+// Writes rows [begin, end) of the columns, each line ending in a line feed; returns the end.
+char* write_rows(char* out, std::span<const std::span<const double>> columns, std::size_t begin,
+                 std::size_t end, Digits digits)
+{
+    for (std::size_t i = begin; i < end; ++i) {
+        for (const std::span<const double>& column : columns) {
+            out = write_number(out, column[i], digits);
+            *out++ = ',';
+        }
+        out[-1] = '\n';
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -45,8 +67,10 @@ void write_table(const EnergyTable& data, const TableLayout& layout, Unit unit, 
     // The numbers of a row, their commas and a line feed.
     const std::size_t max_row_chars =
         static_cast<std::size_t>(data.columns()) * (max_number_chars + 1);
-    std::vector<char> buffer(chunk_bytes + max_row_chars + byte_order_mark.size() + header.size() +
-                             1);
+    const std::size_t rows = data.rows();
+    const unsigned threads = rows < 2 * block_rows ? 1 : base::work_pool::threads();
+    std::vector<char> buffer((threads > 1 ? 0 : chunk_bytes + max_row_chars) +
+                             byte_order_mark.size() + header.size() + 1);
     char* const begin = buffer.data();
     char* out = std::copy(byte_order_mark.begin(), byte_order_mark.end(), begin);
     out = std::copy(header.begin(), header.end(), out);
@@ -56,12 +80,34 @@ void write_table(const EnergyTable& data, const TableLayout& layout, Unit unit, 
     for (int c = 0; c < data.columns(); ++c) {
         columns.push_back(data.column(c));
     }
-    for (std::size_t i = 0; i < data.rows(); ++i) {
-        for (const std::span<const double>& column : columns) {
-            out = write_number(out, column[i], digits);
-            *out++ = ',';
+    if (threads > 1) {
+        // The header goes first, on its own; each block of rows then goes as one chunk.
+        sink({begin, static_cast<std::size_t>(out - begin)});
+        const std::size_t blocks = (rows + block_rows - 1) / block_rows;
+        const std::size_t round = std::size_t{2} * threads;
+        // Not cleared: each block is written before it is read, and no further than it is.
+        std::vector<std::unique_ptr<char[]>> texts;
+        for (std::size_t b = 0; b < std::min(round, blocks); ++b) {
+            texts.push_back(std::make_unique_for_overwrite<char[]>(block_rows * max_row_chars));
         }
-        out[-1] = '\n';
+        std::vector<std::size_t> lengths(texts.size());
+        for (std::size_t first = 0; first < blocks; first += round) {
+            const std::size_t count = std::min(round, blocks - first);
+            base::work_pool::run(count, [&](std::size_t b) {
+                const std::size_t row = (first + b) * block_rows;
+                char* const text = texts[b].get();
+                lengths[b] = static_cast<std::size_t>(
+                    write_rows(text, columns, row, std::min(row + block_rows, rows), digits) -
+                    text);
+            });
+            for (std::size_t b = 0; b < count; ++b) {
+                sink({texts[b].get(), lengths[b]});
+            }
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < rows; ++i) {
+        out = write_rows(out, columns, i, i + 1, digits);
         if (static_cast<std::size_t>(out - begin) >= chunk_bytes) {
             sink({begin, static_cast<std::size_t>(out - begin)});
             out = begin;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <span>
@@ -7,21 +8,32 @@
 namespace veltrane::model {
 
 // A table of `rows` rows by a few columns of doubles (4 unless told), held column by column in
-// one block. A new table is not cleared: the computation writes every cell exactly once, so
+// one block, or a view of columns held elsewhere. A new table is not cleared: the computation writes every cell exactly once, so
 // clearing would only touch 32 MB twice for the largest grid.
 class EnergyTable {
 public:
+    // The most columns a table has.
+    static constexpr int max_columns = 8;
+
     EnergyTable() = default;
+    // Throws std::invalid_argument for more than max_columns columns.
     explicit EnergyTable(std::size_t rows, int columns = 4);
+
+    // A table over columns held elsewhere, `rows` doubles each, that owns nothing: the caller
+    // keeps them alive while it is used. Throws std::invalid_argument for more than
+    // max_columns columns.
+    static EnergyTable over(std::size_t rows, std::span<double* const> columns);
+    // Rows [begin, begin + count) of the table, over its cells (see over()).
+    EnergyTable rows(std::size_t begin, std::size_t count) const;
 
     std::size_t rows() const { return rows_; }
     int columns() const { return columns_; }
     bool empty() const { return rows_ == 0; }
 
-    std::span<double> column(int c) { return {cells_.get() + c * rows_, rows_}; }
-    std::span<const double> column(int c) const { return {cells_.get() + c * rows_, rows_}; }
-    double at(std::size_t row, int c) const { return cells_[c * rows_ + row]; }
-    double& at(std::size_t row, int c) { return cells_[c * rows_ + row]; }
+    std::span<double> column(int c) { return {column_[c], rows_}; }
+    std::span<const double> column(int c) const { return {column_[c], rows_}; }
+    double at(std::size_t row, int c) const { return column_[c][row]; }
+    double& at(std::size_t row, int c) { return column_[c][row]; }
 
 private:
     struct Release {
@@ -32,6 +44,8 @@ private:
     };
     std::size_t rows_ = 0;
     int columns_ = 4;
+    // Where each column begins: in `cells_`, one after the other, for a table that owns them.
+    std::array<double*, max_columns> column_{};
     std::unique_ptr<double[], Release> cells_;
 };
 

@@ -26,9 +26,6 @@ __attribute__((target_clones("avx2", "default"))) bool may_turn(const double* to
 void find_turns(std::span<const double> total, std::size_t begin, std::size_t end,
                 Turns& turns)
 {
-    // A list longer than this is no curve of the model's but noise; it is given up, and who
-    // needs the turns scans the table.
-    constexpr std::size_t most = 4096;
     if (!turns.complete) {
         return;
     }
@@ -45,7 +42,7 @@ void find_turns(std::span<const double> total, std::size_t begin, std::size_t en
                 turns.rows.push_back(i);
             }
         }
-        if (turns.rows.size() > most) {
+        if (turns.rows.size() > max_turns) {
             turns.rows.clear();
             turns.complete = false;
             return;

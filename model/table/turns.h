@@ -22,10 +22,9 @@ inline bool turns_at(std::span<const double> total, std::size_t i)
     return (total[i - 1] < total[i]) != (total[i] < total[i + 1]) || total[i] == total[i + 1];
 }
 
-// Adds to `turns` the rows i in [begin, end) at which `total` turns; each needs
-// total[i - 1] and total[i + 1].
-void find_turns(std::span<const double> total, std::size_t begin, std::size_t end,
-                Turns& turns);
+// A list of turns longer than this is no curve of the model's but noise; it is given up
+// (Turns::complete), and who needs the turns scans the table.
+inline constexpr std::size_t max_turns = 4096;
 
 // Adds to `turns` the rows i in [begin, end) at which `total` turns; each needs
 // total[i - 1] and total[i + 1].

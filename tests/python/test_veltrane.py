@@ -1,4 +1,5 @@
 """The Python module beside veltrane-table: the same numbers, the same refusals."""
+import gc
 import json
 import math
 import os
@@ -172,6 +173,37 @@ def test_energy_at_the_grids_separations_is_the_table_to_the_last_bit(shape, rep
     order = numpy.random.default_rng(7).permutation(d.size)
     shuffled = veltrane.energy(separations=list(d[order]), **case)
     assert numpy.array_equal(shuffled[-1], table[order, -1])
+
+
+def test_energy_takes_arrays_of_every_real_kind_as_their_numbers():
+    numbers = [1, 2, 3, 120, 7]
+    expected = veltrane.energy([float(n) for n in numbers], unit='kT')
+    wide = numpy.array(numbers + [2**60 + 1], dtype=numpy.int64)
+    kinds = [numpy.array(numbers, dtype=t) for t in
+             (numpy.float16, numpy.float32, numpy.float64, numpy.int8, numpy.uint8,
+              numpy.int64, numpy.uint64, '>f8', '>i4')]
+    kinds.append(numpy.array([[n, 0] for n in numbers], dtype=float)[:, 0])  # strided
+    for separations in kinds:
+        got = veltrane.energy(separations, unit='kT')
+        assert all(numpy.array_equal(g, e) for g, e in zip(got, expected)), separations.dtype
+    # A whole number beyond 2**53 rounds as float() rounds it.
+    assert veltrane.energy(wide)[-1][-1] == veltrane.energy([float(2**60 + 1)])[-1][0]
+
+
+@pytest.mark.parametrize('repulsion', ['electrostatic', 'both'])
+def test_energy_at_a_long_grid_is_the_table_and_its_arrays_outlive_each_other(repulsion):
+    # Long enough to be filled in blocks on every core.
+    case = dict(repulsion=repulsion, min_d=0.001, max_d=60, step=0.001)
+    table = veltrane.energy_table(**case)
+    energies = veltrane.energy(table[:, 0], **case)
+    for column, values in enumerate(energies, start=1):
+        assert numpy.array_equal(values, table[:, column])
+    total = energies[-1]
+    total[0] = 1.0  # each array is its own, though they share one block
+    assert numpy.array_equal(energies[-2][:1], table[:1, -2])
+    del energies
+    gc.collect()
+    assert numpy.array_equal(total[1:], table[1:, -1])
 
 
 @pytest.mark.parametrize('shape', ['sphere', 'cylinder', 'plate'])

@@ -3,14 +3,18 @@
 
 #include "csv_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
+
+#include "work_pool.h"
 
 namespace veltrane::model::csv {
 namespace {
@@ -159,6 +163,52 @@ TEST(WriteTable, hands_a_large_table_over_in_whole_lines)
     EXPECT_GT(chunks, 1);
     EXPECT_EQ(file.size(), 3 + 45 + rows * 4 * 11);
     EXPECT_EQ(file.substr(file.size() - 44), "5.9999e+04,5.9999e+04,5.9999e+04,5.9999e+04\n");
+}
+
+// A long table is formatted on every core in blocks and handed over in order: the bytes are
+// those of one thread, for tables around the sizes where the blocks and rounds of blocks end,
+// the sink is called on the calling thread alone, and no chunk is much larger than a block.
+TEST(WriteTable, a_table_written_on_every_core_is_the_file_of_one_thread)
+{
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> exponent(-300, 300);
+    const auto file_of = [](const EnergyTable& data, const TableLayout& layout, Digits digits,
+                            std::size_t* largest) {
+        std::string file;
+        const std::thread::id caller = std::this_thread::get_id();
+        write_table(data, layout, Unit::kT, digits, [&](std::string_view chunk) {
+            EXPECT_EQ(std::this_thread::get_id(), caller);
+            *largest = std::max(*largest, chunk.size());
+            file += chunk;
+        });
+        return file;
+    };
+    ParameterSet both;
+    both.repulsion = Repulsion::both;
+    const TableLayout layout = table_layout(both);
+    constexpr std::size_t block = 8192;
+    for (const std::size_t rows : {2 * block - 1, 2 * block, 2 * block + 1, 4 * block - 1,
+                                   4 * block + 1, 9 * block, 9 * block + 7}) {
+        EnergyTable data(rows, layout.count());
+        for (int c = 0; c < layout.count(); ++c) {
+            for (double& cell : data.column(c)) {
+                cell = (random() % 2 != 0 ? -1 : 1) * std::pow(10.0, exponent(random));
+            }
+        }
+        for (const Digits digits : {Digits::five, Digits::full}) {
+            std::size_t largest_alone = 0;
+            std::size_t largest = 0;
+            std::string alone;
+            {
+                const base::work_pool::Busy one_thread;
+                alone = file_of(data, layout, digits, &largest_alone);
+            }
+            const std::string split = file_of(data, layout, digits, &largest);
+            EXPECT_TRUE(split == alone) << rows << " rows";
+            EXPECT_EQ(std::count(split.begin(), split.end(), '\n'), rows + 1);
+            EXPECT_LE(largest, std::size_t{2} << 20) << rows << " rows";
+        }
+    }
 }
 
 }  // namespace
