@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -66,6 +67,10 @@ public:
     // leaves the target as it was.
     void commit();
 
+    // Whether the target is a device or FIFO, written as it goes rather than put in place
+    // whole by commit().
+    bool direct() const { return direct_; }
+
 private:
     struct Target;
     static Target inspect(const std::string& path);
@@ -80,6 +85,8 @@ private:
     int fd_ = -1;
     bool direct_ = false;    // a device or FIFO, written as it is
     bool replaces_ = false;  // whether the target exists, whose mode and owner the file keeps
+    std::int64_t written_ = 0;  // bytes written so far
+    std::int64_t flushing_ = 0;  // bytes up to which the disk has been asked to take them
     unsigned mode_ = 0;
     unsigned owner_ = 0;
     unsigned group_ = 0;

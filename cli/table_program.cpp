@@ -81,6 +81,10 @@ public:
         }
     }
 
+    // Whether what is written can still be dropped, leaving nothing behind: a file put in
+    // place whole by finish().
+    bool droppable() const { return file_ && !file_->direct(); }
+
 private:
     std::unique_ptr<WholeFile> file_;
 };
@@ -284,9 +288,11 @@ int run(Invocation& request)
     // Every set of a sweep is tested before any is computed, so that a refused one stops the
     // sweep before it has cost anything and nothing is written. A target that cannot be
     // written is refused before the computing starts. A sweep's rows go into the output's
-    // temporary file as they come; everything else is computed before the output is opened. A
-    // failure leaves no file behind either way.
+    // temporary file as they come, and so do the rows of a table written to a file (never
+    // held whole, it costs no memory of its own); everything else is computed before the
+    // output is opened. A failure leaves no file behind either way.
     std::optional<SweepRows> rows;
+    std::optional<Destination> own_out;
     steps.accepted = [&](model::Request& taken) {
         if (request.at_file) {
             taken.set_separations(checked_separations(*request.at_file));
@@ -301,6 +307,11 @@ int run(Invocation& request)
             bar.emplace(taken.sweep().size());
             rows.emplace(request, taken.sweep());
         }
+        if (taken.output() == Output::table && request.output_file &&
+            own_out.emplace(request.output_file).droppable()) {
+            steps.table_digits = request.digits;
+            steps.table_text = [&](std::string_view chunk) { own_out->write(chunk); };
+        }
     };
     steps.computed = [&](std::size_t done) { bar->update(done); };
     steps.each_set = [&](std::size_t index, const model::Characteristics& set) {
@@ -313,14 +324,19 @@ int run(Invocation& request)
     // The outputs of one command are written all or none: both are written in full before
     // either replaces its file, so that a case that cannot be written leaves the table's file
     // as it was.
-    std::optional<Destination> own_out;
-    Destination& out = rows ? rows->finish() : own_out.emplace(request.output_file);
+    Destination& out = rows      ? rows->finish()
+                       : own_out ? *own_out
+                                 : own_out.emplace(request.output_file);
     std::optional<Destination> case_out;
     if (request.save_case_file) {
         case_out.emplace(case_file);
     }
     switch (asked.output()) {
     case Output::table:
+        if (!steps.table_text) {
+            write_table(request, result.energies.data, out);
+        }
+        break;  // otherwise written as the rows came
     case Output::energies_at:
     case Output::pass:
         write_table(request, result.energies.data, out);

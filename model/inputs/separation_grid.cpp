@@ -19,8 +19,13 @@ std::int64_t grid_divisions(double min_d, double max_d, double step)
 
 void fill_separation_grid(double min_d, double step, std::span<double> d)
 {
+    fill_separation_grid(min_d, step, 0, d);
+}
+
+void fill_separation_grid(double min_d, double step, std::int64_t first, std::span<double> d)
+{
     for (std::size_t i = 0; i < d.size(); ++i) {
-        d[i] = min_d + step * static_cast<double>(i);
+        d[i] = min_d + step * static_cast<double>(first + static_cast<std::int64_t>(i));
     }
 }
 

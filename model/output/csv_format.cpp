@@ -5,7 +5,13 @@
 #include <span>
 #include <vector>
 
+#include "compute_energy_table.h"
+#include "computable.h"
+#include "derived_quantities.h"
+#include "domain_check.h"
+#include "energy_columns.h"
 #include "parameter_set.h"
+#include "separation_grid.h"
 #include "work_pool.h"
 
 namespace veltrane::model::csv {
@@ -18,6 +24,10 @@ constexpr std::size_t chunk_bytes = std::size_t{1} << 20;
 // on every core a round of blocks at a time, and handed to the sink in order by the calling
 // thread: the memory stays a few blocks, however long the table.
 constexpr std::size_t block_rows = 8192;
+
+// Each block begins where a block of a table filled on several cores may begin, so that its
+// rows take the path they take in one table and come out the same to the bit.
+static_assert(block_rows % block_alignment == 0);
 
 // Writes rows [begin, end) of the columns, each line ending in a line feed; returns the end.
 char* write_rows(char* out, std::span<const std::span<const double>> columns, std::size_t begin,
@@ -114,6 +124,75 @@ void write_table(const EnergyTable& data, const TableLayout& layout, Unit unit, 
         }
     }
     sink({begin, static_cast<std::size_t>(out - begin)});
+}
+
+void write_computed_table(const ParameterSet& p, Digits digits,
+                          const std::function<void(std::string_view chunk)>& sink)
+{
+    if (std::vector<DomainProblem> problems = check_domain(p); !problems.empty()) {
+        throw DomainError(std::move(problems));
+    }
+    const TableLayout layout = table_layout(p);
+    const DerivedQuantities q = derive_quantities(p);
+    const auto rows = static_cast<std::size_t>(rows_of(p));
+    std::string start(byte_order_mark);
+    start += header_text(layout, p.unit);
+    start += '\n';
+    sink(start);
+
+    // A block's table, its work table and its text, reused from round to round: however long
+    // the table, the memory stays that of a few blocks, and no page of a whole table is ever
+    // faulted in.
+    struct Slot {
+        EnergyTable data;
+        EnergyTable v_d;
+        std::unique_ptr<char[]> text;
+        std::size_t length = 0;
+        bool within = true;
+    };
+    const std::size_t blocks = (rows + block_rows - 1) / block_rows;
+    const unsigned threads = rows < 2 * block_rows ? 1 : base::work_pool::threads();
+    const std::size_t round = std::size_t{2} * threads;
+    const std::size_t slot_rows = std::min(block_rows, rows);
+    const std::size_t max_row_chars =
+        static_cast<std::size_t>(layout.count()) * (max_number_chars + 1);
+    std::vector<Slot> slots(std::min(round, blocks));
+    for (Slot& slot : slots) {
+        slot.data = EnergyTable(slot_rows, layout.count());
+        if (layout.needs_work_table()) {
+            slot.v_d = EnergyTable(slot_rows);
+        }
+        slot.text = std::make_unique_for_overwrite<char[]>(slot_rows * max_row_chars);
+    }
+    for (std::size_t first = 0; first < blocks; first += round) {
+        const std::size_t count = std::min(round, blocks - first);
+        base::work_pool::run(count, [&](std::size_t b) {
+            Slot& slot = slots[b];
+            const std::size_t row = (first + b) * block_rows;
+            const std::size_t n = std::min(block_rows, rows - row);
+            EnergyTable part = slot.data.rows(0, n);
+            EnergyTable work = slot.v_d.empty() ? EnergyTable() : slot.v_d.rows(0, n);
+            fill_separation_grid(as_real(p.min_d), as_real(p.step),
+                                 static_cast<std::int64_t>(row), part.column(separation));
+            slot.within =
+                fill_energy_columns(layout, p, q, part, work.empty() ? nullptr : &work);
+            std::vector<std::span<const double>> columns;
+            for (int c = 0; c < part.columns(); ++c) {
+                columns.push_back(part.column(c));
+            }
+            slot.length =
+                static_cast<std::size_t>(write_rows(slot.text.get(), columns, 0, n, digits) -
+                                         slot.text.get());
+        });
+        for (std::size_t b = 0; b < count; ++b) {
+            if (!slots[b].within) {
+                throw DomainError(beyond_magnitude(p));
+            }
+        }
+        for (std::size_t b = 0; b < count; ++b) {
+            sink({slots[b].text.get(), slots[b].length});
+        }
+    }
 }
 
 void write_table(const EnergyTable& data, Repulsion kind, Unit unit, Digits digits,

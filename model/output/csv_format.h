@@ -41,6 +41,14 @@ std::string header_text(const TableLayout& layout, Unit unit);
 void write_table(const EnergyTable& data, const TableLayout& layout, Unit unit, Digits digits,
                  const std::function<void(std::string_view chunk)>& sink);
 
+// Computes the table of the case (which must pass check_domain) and writes it as write_table
+// writes the whole table, bytes and chunks alike, without ever holding it: each block of rows
+// is filled and formatted on a core of its own, and handed to the sink in order. Throws
+// DomainError where the energies lie beyond max_energy_magnitude, as compute_energy_table
+// does, but possibly after some of the text is handed on: the sink must be able to drop it.
+void write_computed_table(const ParameterSet& p, Digits digits,
+                          const std::function<void(std::string_view chunk)>& sink);
+
 // The same for a case of the repulsion `kind` with no further term, as the window's export
 // calls it: "d(nm),vdW(erg),Electrostatic(erg),Steric(erg),Total(erg)" for both repulsions.
 std::string header_text(Repulsion kind, Unit unit);

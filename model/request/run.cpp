@@ -33,7 +33,11 @@ Result run(Request& request, const RunSteps& steps)
     Result result;
     switch (request.output()) {
     case Output::table:
-        result.energies.data = compute_energy_table(parameters);
+        if (steps.table_text) {
+            csv::write_computed_table(parameters, steps.table_digits, steps.table_text);
+        } else {
+            result.energies.data = compute_energy_table(parameters);
+        }
         break;
     case Output::energies_at:
         result.energies.data = compute_energies_at(parameters, request.separations());

@@ -8,6 +8,7 @@
 #include "characteristics.h"
 #include "compute_energy_table.h"
 #include "critical_concentration.h"
+#include "csv_format.h"
 #include "request.h"
 
 // The one step from a request to what it asks for, which every front end takes: the command
@@ -41,6 +42,13 @@ struct RunSteps {
     // front end that writes them as they come (characterise_each) rather than holding them
     // all in Result::sweep.
     EachSet each_set;
+    // Output::table: where given by the time the request is accepted, the table is not held
+    // but handed on as the text of its CSV file in the form `table_digits` names, in order,
+    // as its blocks of rows are computed (csv::write_computed_table), and the result holds no
+    // table. Energies beyond the largest may then come to light after part of the text has
+    // been handed on: the receiver must be able to drop it (a temporary file).
+    std::function<void(std::string_view chunk)> table_text;
+    csv::Digits table_digits = csv::Digits::five;
 };
 
 // The tests of a request, before anything is computed: the sets of a sweep are made, and the

@@ -634,13 +634,24 @@ TEST_F(TableProgramTest, out_of_memory_ends_with_status_1_a_message_and_no_file)
     if (sanitized) {
         GTEST_SKIP() << "a limit on address space cannot hold under AddressSanitizer";
     }
-    // 1,000,000 rows need some 100 MB; 40 MB start the program and no more.
-    const fs::path big = folder / "big.csv";
-    const Outcome result = run({"min_d=0.0001", "max_d=100", "step=0.0001", "-o", big.string()},
-                               {.address_space = 40'000'000});
+    // The characteristics of 1,000,000 rows need the whole table, some 100 MB; 40 MB start
+    // the program and no more.
+    const fs::path big = folder / "big.txt";
+    const Outcome result =
+        run({"min_d=0.0001", "max_d=100", "step=0.0001", "--characteristics", "-o", big.string()},
+            {.address_space = 40'000'000});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "veltrane-table: out of memory\n");
     EXPECT_TRUE(only(files(), {}));  // neither the file nor a temporary one
+
+    // The table itself, written to a file, is never held whole: its rows go to the file block
+    // by block as they are computed, and the same 40 MB are enough.
+    const fs::path table = folder / "big.csv";
+    const Outcome written = run({"min_d=0.0001", "max_d=100", "step=0.0001", "-o", table.string()},
+                                {.address_space = 40'000'000});
+    EXPECT_EQ(written.status, 0) << written.err;
+    const std::string text = file_text(table);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1'000'001);
 }
 
 TEST_F(TableProgramTest, sweep_runs_on_the_calling_thread_where_no_thread_can_start)

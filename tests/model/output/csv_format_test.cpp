@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "compute_energy_table.h"
+#include "parameter_names.h"
 #include "work_pool.h"
 
 namespace veltrane::model::csv {
@@ -209,6 +211,59 @@ TEST(WriteTable, a_table_written_on_every_core_is_the_file_of_one_thread)
             EXPECT_LE(largest, std::size_t{2} << 20) << rows << " rows";
         }
     }
+}
+
+// A table computed block by block as it is written is the file of the whole table, to the
+// byte, for each shape and form (the work table of the steric terms and acid-base included),
+// on one thread and on every core, for sizes around the ends of blocks and of rounds.
+TEST(WriteComputedTable, is_the_file_of_the_whole_table)
+{
+    const std::vector<std::vector<std::pair<const char*, const char*>>> cases = {
+        {},
+        {{"repulsion", "both"}, {"unit", "kT"}},
+        {{"vdw", "retarded"}, {"double_layer", "constant_potential"}},
+        {{"shape", "sphere-plate"}, {"repulsion", "steric"}},
+        {{"shape", "cylinder"}, {"double_layer", "constant_charge"}, {"acid_base", "van_oss"}},
+        {{"shape", "plate"}, {"repulsion", "both"}, {"vdw", "hamaker"}},
+    };
+    constexpr std::size_t block = 8192;
+    for (const auto& choices : cases) {
+        for (const std::size_t rows : {std::size_t{2}, block - 1, 2 * block + 1, 8 * block + 5}) {
+            ParameterSet p;
+            for (const auto& [name, choice] : choices) {
+                set_selection(p, name, choice);
+            }
+            store(p, fields::min_d, 0.01);
+            store(p, fields::step, 0.002);
+            store(p, fields::max_d, 0.01 + 0.002 * static_cast<double>(rows - 1));
+            for (const Digits digits : {Digits::five, Digits::full}) {
+                std::string whole;
+                write_table(compute_energy_table(p), table_layout(p), p.unit, digits,
+                            [&](std::string_view chunk) { whole += chunk; });
+                std::string computed;
+                write_computed_table(p, digits, [&](std::string_view chunk) { computed += chunk; });
+                std::string alone;
+                {
+                    const base::work_pool::Busy one_thread;
+                    write_computed_table(p, digits, [&](std::string_view chunk) { alone += chunk; });
+                }
+                EXPECT_EQ(std::count(whole.begin(), whole.end(), '\n'), rows + 1);
+                EXPECT_TRUE(computed == whole) << rows << " rows, case " << &choices - &cases[0];
+                EXPECT_TRUE(alone == whole) << rows << " rows, case " << &choices - &cases[0];
+            }
+        }
+    }
+}
+
+// A case the domain refuses is refused before anything is handed on.
+TEST(WriteComputedTable, refuses_a_case_out_of_its_domain_before_writing)
+{
+    ParameterSet p;
+    store(p, fields::max_d, 0.05);  // below min_d
+    bool written = false;
+    EXPECT_THROW(write_computed_table(p, Digits::five, [&](std::string_view) { written = true; }),
+                 DomainError);
+    EXPECT_FALSE(written);
 }
 
 }  // namespace
