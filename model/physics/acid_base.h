@@ -28,16 +28,25 @@ inline constexpr double acid_base_contact = 0.158;
 // from a fused multiply-add, and their part of the exponent, below a rounding of it, multiplies
 // exp of the rounded exponent as 1 + c. Far out, where the exponent is hundreds, the value
 // thus keeps its digits (exp of an exponent rounded once is off by |exponent| roundings).
-inline double acid_base_decay(double d, double lambda)
+struct AcidBaseExponent {
+    double x;  // (h0 - d) / lambda, rounded
+    double c;  // the part of the exponent below that rounding
+};
+inline AcidBaseExponent acid_base_exponent(double d, double lambda)
 {
     const double s = acid_base_contact - d;
     const double back = s - acid_base_contact;
     const double s_error = (acid_base_contact - (s - back)) + (-d - back);
     const double x = s / lambda;
     const double remainder = std::fma(-x, lambda, s);  // s - x lambda, exactly
-    const double c = (remainder + s_error) / lambda;
-    const double e = std::exp(x);
-    return std::fma(e, c, e);
+    return {x, (remainder + s_error) / lambda};
+}
+
+inline double acid_base_decay(double d, double lambda)
+{
+    const AcidBaseExponent exponent = acid_base_exponent(d, lambda);
+    const double e = std::exp(exponent.x);
+    return std::fma(e, exponent.c, e);
 }
 
 // The effective radius r1 r2 / (r1 + r2) of Derjaguin's approximation, nm, formed without

@@ -28,12 +28,9 @@ __attribute__((target_clones("fma", "default"))) void
 acid_base_exponents(const double* d, std::size_t n, double lambda, double* x, double* c)
 {
     for (std::size_t j = 0; j < n; ++j) {
-        const double s = acid_base_contact - d[j];
-        const double back = s - acid_base_contact;
-        const double s_error = (acid_base_contact - (s - back)) + (-d[j] - back);
-        x[j] = s / lambda;
-        const double remainder = std::fma(-x[j], lambda, s);
-        c[j] = (remainder + s_error) / lambda;
+        const AcidBaseExponent exponent = acid_base_exponent(d[j], lambda);
+        x[j] = exponent.x;
+        c[j] = exponent.c;
     }
 }
 
