@@ -43,6 +43,36 @@ char* write_rows(char* out, std::span<const std::span<const double>> columns, st
     return out;
 }
 
+// Writes `blocks` blocks of rows side by side, a round of two a thread at a time, and hands
+// each to the sink in order on the calling thread: write_block(slot, block, text) writes block
+// `block` into `text` (room for block_rows rows of row_chars) and returns its end, and may keep
+// what it needs between rounds by its `slot`, the block's place in the round. The memory stays
+// a few blocks, however long the table. What a block throws is rethrown before its round is
+// handed on.
+void write_blocks(std::size_t blocks, unsigned threads, std::size_t row_chars,
+                  const std::function<char*(std::size_t slot, std::size_t block, char* text)>&
+                      write_block,
+                  const std::function<void(std::string_view chunk)>& sink)
+{
+    const std::size_t round = std::size_t{2} * threads;
+    // Not cleared: each block is written before it is read, and no further than it is.
+    std::vector<std::unique_ptr<char[]>> texts;
+    for (std::size_t b = 0; b < std::min(round, blocks); ++b) {
+        texts.push_back(std::make_unique_for_overwrite<char[]>(block_rows * row_chars));
+    }
+    std::vector<std::size_t> lengths(texts.size());
+    for (std::size_t first = 0; first < blocks; first += round) {
+        const std::size_t count = std::min(round, blocks - first);
+        base::work_pool::run(count, [&](std::size_t b) {
+            char* const text = texts[b].get();
+            lengths[b] = static_cast<std::size_t>(write_block(b, first + b, text) - text);
+        });
+        for (std::size_t b = 0; b < count; ++b) {
+            sink({texts[b].get(), lengths[b]});
+        }
+    }
+}
+
 }  // namespace
 
 char* write_number(char* out, double value, Digits digits)
@@ -93,27 +123,13 @@ void write_table(const EnergyTable& data, const TableLayout& layout, Unit unit, 
     if (threads > 1) {
         // The header goes first, on its own; each block of rows then goes as one chunk.
         sink({begin, static_cast<std::size_t>(out - begin)});
-        const std::size_t blocks = (rows + block_rows - 1) / block_rows;
-        const std::size_t round = std::size_t{2} * threads;
-        // Not cleared: each block is written before it is read, and no further than it is.
-        std::vector<std::unique_ptr<char[]>> texts;
-        for (std::size_t b = 0; b < std::min(round, blocks); ++b) {
-            texts.push_back(std::make_unique_for_overwrite<char[]>(block_rows * max_row_chars));
-        }
-        std::vector<std::size_t> lengths(texts.size());
-        for (std::size_t first = 0; first < blocks; first += round) {
-            const std::size_t count = std::min(round, blocks - first);
-            base::work_pool::run(count, [&](std::size_t b) {
-                const std::size_t row = (first + b) * block_rows;
-                char* const text = texts[b].get();
-                lengths[b] = static_cast<std::size_t>(
-                    write_rows(text, columns, row, std::min(row + block_rows, rows), digits) -
-                    text);
-            });
-            for (std::size_t b = 0; b < count; ++b) {
-                sink({texts[b].get(), lengths[b]});
-            }
-        }
+        write_blocks(
+            (rows + block_rows - 1) / block_rows, threads, max_row_chars,
+            [&](std::size_t, std::size_t block, char* text) {
+                const std::size_t row = block * block_rows;
+                return write_rows(text, columns, row, std::min(row + block_rows, rows), digits);
+            },
+            sink);
         return;
     }
     for (std::size_t i = 0; i < rows; ++i) {
@@ -140,59 +156,41 @@ void write_computed_table(const ParameterSet& p, Digits digits,
     start += '\n';
     sink(start);
 
-    // A block's table, its work table and its text, reused from round to round: however long
-    // the table, the memory stays that of a few blocks, and no page of a whole table is ever
-    // faulted in.
+    // A block's table and work table, reused from round to round by its place in the round:
+    // no page of a whole table is ever faulted in.
     struct Slot {
         EnergyTable data;
         EnergyTable v_d;
-        std::unique_ptr<char[]> text;
-        std::size_t length = 0;
-        bool within = true;
     };
     const std::size_t blocks = (rows + block_rows - 1) / block_rows;
     const unsigned threads = rows < 2 * block_rows ? 1 : base::work_pool::threads();
-    const std::size_t round = std::size_t{2} * threads;
     const std::size_t slot_rows = std::min(block_rows, rows);
-    const std::size_t max_row_chars =
-        static_cast<std::size_t>(layout.count()) * (max_number_chars + 1);
-    std::vector<Slot> slots(std::min(round, blocks));
+    std::vector<Slot> slots(std::min(std::size_t{2} * threads, blocks));
     for (Slot& slot : slots) {
         slot.data = EnergyTable(slot_rows, layout.count());
         if (layout.needs_work_table()) {
             slot.v_d = EnergyTable(slot_rows);
         }
-        slot.text = std::make_unique_for_overwrite<char[]>(slot_rows * max_row_chars);
     }
-    for (std::size_t first = 0; first < blocks; first += round) {
-        const std::size_t count = std::min(round, blocks - first);
-        base::work_pool::run(count, [&](std::size_t b) {
-            Slot& slot = slots[b];
-            const std::size_t row = (first + b) * block_rows;
+    write_blocks(
+        blocks, threads, static_cast<std::size_t>(layout.count()) * (max_number_chars + 1),
+        [&](std::size_t s, std::size_t block, char* text) {
+            const std::size_t row = block * block_rows;
             const std::size_t n = std::min(block_rows, rows - row);
-            EnergyTable part = slot.data.rows(0, n);
-            EnergyTable work = slot.v_d.empty() ? EnergyTable() : slot.v_d.rows(0, n);
+            EnergyTable part = slots[s].data.rows(0, n);
+            EnergyTable work = slots[s].v_d.empty() ? EnergyTable() : slots[s].v_d.rows(0, n);
             fill_separation_grid(as_real(p.min_d), as_real(p.step),
                                  static_cast<std::int64_t>(row), part.column(separation));
-            slot.within =
-                fill_energy_columns(layout, p, q, part, work.empty() ? nullptr : &work);
+            if (!fill_energy_columns(layout, p, q, part, work.empty() ? nullptr : &work)) {
+                throw DomainError(beyond_magnitude(p));
+            }
             std::vector<std::span<const double>> columns;
             for (int c = 0; c < part.columns(); ++c) {
                 columns.push_back(part.column(c));
             }
-            slot.length =
-                static_cast<std::size_t>(write_rows(slot.text.get(), columns, 0, n, digits) -
-                                         slot.text.get());
-        });
-        for (std::size_t b = 0; b < count; ++b) {
-            if (!slots[b].within) {
-                throw DomainError(beyond_magnitude(p));
-            }
-        }
-        for (std::size_t b = 0; b < count; ++b) {
-            sink({slots[b].text.get(), slots[b].length});
-        }
-    }
+            return write_rows(text, columns, 0, n, digits);
+        },
+        sink);
 }
 
 void write_table(const EnergyTable& data, Repulsion kind, Unit unit, Digits digits,
