@@ -22,7 +22,11 @@ std::string json_number(std::optional<double> value)
     return value && std::isfinite(*value) ? full(*value) : "null";
 }
 
-std::string unit_of(const Characteristics& c) { return std::string(model::caption(c.unit)); }
+// The unit of the energies; a case in a force unit gives its forces' too ("force_unit").
+std::string unit_of(const Characteristics& c)
+{
+    return std::string(model::caption(model::energy_unit(c.unit)));
+}
 
 // An item of the characteristics as JSON: an extremum as {"energy": E, "separation": D} or
 // null, a number as itself or null. The text is built by appending: GCC 12 warns falsely of
@@ -53,6 +57,9 @@ std::string json_item(const model::CharacteristicItem& item, const Characteristi
 void append_json_members(std::string& text, const Characteristics& c)
 {
     for (const model::CharacteristicItem& item : model::characteristic_items()) {
+        if (!item.given_in(c.unit)) {
+            continue;
+        }
         text += ", \"";
         text += item.name;
         text += "\": ";
@@ -66,6 +73,11 @@ void append_unit(std::string& text, const Characteristics& c)
     text += "\"unit\": \"";
     text += unit_of(c);
     text += '"';
+    if (model::is_force(c.unit)) {
+        text += ", \"force_unit\": \"";
+        text += model::caption(c.unit);
+        text += '"';
+    }
 }
 
 std::string csv_cell(std::optional<double> value)
@@ -107,8 +119,15 @@ std::string characteristics_text(const Characteristics& c)
     std::string text = "unit: ";
     text += unit_of(c);
     text += '\n';
+    if (model::is_force(c.unit)) {
+        text += "force_unit: ";
+        text += model::caption(c.unit);
+        text += '\n';
+    }
     for (const model::CharacteristicItem& item : model::characteristic_items()) {
-        append_text_line(text, item, c);
+        if (item.given_in(c.unit)) {
+            append_text_line(text, item, c);
+        }
     }
     return text;
 }
@@ -129,6 +148,9 @@ std::string sweep_csv_header(const model::Sweep& sweep, model::Unit case_unit)
         header += ',';
     }
     for (const model::Characteristic& number : model::characteristic_table) {
+        if (!model::given_in(number, case_unit)) {
+            continue;
+        }
         header += number.name;
         if (const std::string_view unit = model::unit_text(number.measure, case_unit);
             !unit.empty()) {
@@ -151,6 +173,9 @@ std::string sweep_csv_row(const model::Sweep& sweep, std::size_t index, const Ch
         row += ',';
     }
     for (const model::Characteristic& number : model::characteristic_table) {
+        if (!model::given_in(number, c.unit)) {
+            continue;
+        }
         row += csv_cell(number.value(c));
         row += ',';
     }

@@ -91,8 +91,15 @@ EnergyArrays energy_arrays(const model::TableLayout& layout, std::size_t rows)
 py::dict characteristics_dict(const model::Characteristics& c)
 {
     py::dict d;
-    d["unit"] = std::string(model::unit_name(c.unit));
+    // The unit of the energies; a case in a force unit gives its forces' as "force_unit".
+    d["unit"] = std::string(model::unit_name(model::energy_unit(c.unit)));
+    if (model::is_force(c.unit)) {
+        d["force_unit"] = std::string(model::unit_name(c.unit));
+    }
     for (const model::CharacteristicItem& item : model::characteristic_items()) {
+        if (!item.given_in(c.unit)) {
+            continue;
+        }
         const std::string name(item.name);
         if (item.numbers.front().member.empty()) {
             d[name.c_str()] = optional_number(item.numbers.front().value(c));
@@ -131,8 +138,15 @@ void SweepArrays::set(std::size_t index, const model::Characteristics& c)
 py::dict SweepArrays::dict(const model::Request& request) const
 {
     py::dict d;
-    d["unit"] = std::string(model::unit_name(request.parameters().unit));
+    const model::Unit unit = request.parameters().unit;
+    d["unit"] = std::string(model::unit_name(model::energy_unit(unit)));
+    if (model::is_force(unit)) {
+        d["force_unit"] = std::string(model::unit_name(unit));
+    }
     for (std::size_t n = 0; n < model::characteristic_table.size(); ++n) {
+        if (!model::given_in(model::characteristic_table[n], unit)) {
+            continue;
+        }
         d[std::string(model::characteristic_table[n].name).c_str()] = arrays_[n];
     }
     // The values of each swept number along its axis, in the order given.
@@ -170,11 +184,17 @@ py::object sweep_frame(const model::Request& request, const py::dict& swept)
         }
     }
     for (const model::Characteristic& number : model::characteristic_table) {
+        if (!model::given_in(number, request.parameters().unit)) {
+            continue;
+        }
         columns[std::string(number.name).c_str()] =
             swept[std::string(number.name).c_str()].attr("ravel")();
     }
     py::object frame = pandas.attr("DataFrame")(columns);
     frame.attr("attrs")["unit"] = swept["unit"];
+    if (swept.contains("force_unit")) {
+        frame.attr("attrs")["force_unit"] = swept["force_unit"];
+    }
     return frame;
 }
 

@@ -188,6 +188,9 @@ std::string characteristic_names()
 {
     std::string names;
     for (const model::Characteristic& number : model::characteristic_table) {
+        if (number.forces_only) {
+            continue;  // named where the force units are
+        }
         names += (names.empty() ? "" : ", ") + std::string(number.name);
     }
     return names;
@@ -253,7 +256,10 @@ The same model, parameters and range tests as the Veltrane window and veltrane-t
            "energies in erg or kT: rows x 4 for the starting case, rows x 5 with\n"
            "repulsion='both', and a column more with acid_base='van_oss'. The same numbers as\n"
            "the window's table, in full precision. The array holds the model's table itself\n"
-           "(column by column, Fortran order): nothing is copied.\n"
+           "(column by column, Fortran order): nothing is copied. In a force unit the\n"
+           "columns hold the force F = -dV/dh instead, positive where the pair repels:\n"
+           "unit='nN' (every shape), 'mN/m' (F/R_eff, spheres and sphere-plate), 'kPa'\n"
+           "(the force per unit face area of two plates).\n"
            "\n    >>> d, vdw, electrostatic, steric, total = veltrane.energy_table(\n"
            "    ...     repulsion='both', unit='kT', zeta=-32.4, dielectric=78.4).T\n"
            "    >>> d, vdw, electrostatic, acid_base, total = veltrane.energy_table(\n"
@@ -271,6 +277,10 @@ The same model, parameters and range tests as the Veltrane window and veltrane-t
            "W (spheres only) the stability ratio over all separations: Fuchs' without the\n"
            "hydrodynamic drag (hydrodynamics='none'), or with Honig, Roebersen and Wiersema's\n"
            "drag (hydrodynamics='honig'); the same as veltrane-table --characteristics --json.\n"
+           "In a force unit (unit='nN', 'mN/m', 'kPa') the energies stay the energy's, in erg\n"
+           "('unit': 'erg'), and 'force_unit' names the unit of 'force_maximum', the largest\n"
+           "repulsive force in the range, and 'force_minimum', the largest attractive one (the\n"
+           "pull-off force), each {'force': F, 'separation': d} or None.\n"
            "\n    >>> veltrane.characteristics(unit='kT', radius1=100, radius2=100,\n"
            "    ...                          hydrodynamics='honig')['stability_ratio']\n" +
            parameters_doc)

@@ -420,6 +420,69 @@ Turns all_turns(const ParameterSet& parameters, const EnergyTable& data)
     return turns;
 }
 
+// The set of a pass in a force unit with the energy unit in its place, for the energy
+// characteristics.
+ParameterSet in_energy_unit(const ParameterSet& p)
+{
+    ParameterSet energy = p;
+    energy.unit = energy_unit(p.unit);
+    return energy;
+}
+
+// The largest force of one sign over the table's rows within the range: a row inside the
+// table that stands above (below) both neighbours is located between them on the curve; at an
+// end of the range the row's own value stands.
+std::optional<Extremum> largest_force(const EnergyTable& data, int total, double max_d,
+                                      TotalCurve& force, std::optional<double> kink, Look look)
+{
+    const std::span<const double> d = data.column(separation);
+    const std::span<const double> f = data.column(total);
+    const auto rows = static_cast<std::size_t>(std::upper_bound(d.begin(), d.end(), max_d) -
+                                               d.begin());
+    const double sign = look == Look::for_maximum ? 1.0 : -1.0;
+    std::optional<std::size_t> best;
+    for (std::size_t i = 0; i < rows; ++i) {
+        if (sign * f[i] > 0 && (!best || sign * f[i] > sign * f[*best])) {
+            best = i;
+        }
+    }
+    if (!best) {
+        return std::nullopt;
+    }
+    const std::size_t i = *best;
+    if (i == 0 || i + 1 >= rows) {
+        return Extremum{f[i], d[i]};
+    }
+    const Extremum located = refine_extremum(force, d[i - 1], d[i], d[i + 1], look, kink);
+    // The located extremum is the row's own where the curve shows no better.
+    return sign * located.energy > sign * f[i] ? located : Extremum{f[i], d[i]};
+}
+
+// The force characteristics of a pass in a force unit, from its table of forces.
+void find_forces(const ParameterSet& p, const EnergyTable& data, EnergyFunction& forces,
+                 Characteristics& result)
+{
+    TotalCurve force(forces, 1.0);
+    const int total = table_layout(p).total();
+    const std::optional<double> kink = kink_of(p);
+    result.force_maximum =
+        largest_force(data, total, as_real(p.max_d), force, kink, Look::for_maximum);
+    result.force_minimum =
+        largest_force(data, total, as_real(p.max_d), force, kink, Look::for_minimum);
+}
+
+// The characteristics of a pass in a force unit: the energy's of the same set in its energy
+// unit, with the pass's unit and the largest forces of its table.
+Characteristics force_characteristics(const ParameterSet& p, const EnergyTable& data,
+                                      EnergyFunction& forces)
+{
+    const ParameterSet energy = in_energy_unit(p);
+    Characteristics result = characterise(energy, compute_energy(energy));
+    result.unit = p.unit;
+    find_forces(p, data, forces, result);
+    return result;
+}
+
 }  // namespace
 
 void TotalCurve::at(std::span<const double> separations, std::span<double> values)
@@ -441,6 +504,9 @@ Characteristics characterise(const ParameterSet& parameters, const EnergyComputa
 Characteristics characterise(const ParameterSet& parameters, const EnergyComputation& computed,
                              EnergyFunction& energies)
 {
+    if (is_force(parameters.unit)) {
+        return force_characteristics(parameters, computed.data, energies);
+    }
     if (!computed.turns.complete) {
         return characterise(parameters, computed.data, all_turns(parameters, computed.data),
                             energies);
@@ -451,6 +517,9 @@ Characteristics characterise(const ParameterSet& parameters, const EnergyComputa
 Characteristics characterise(const ParameterSet& parameters, const EnergyTable& data)
 {
     EnergyFunction energies(parameters);
+    if (is_force(parameters.unit)) {
+        return force_characteristics(parameters, data, energies);
+    }
     return characterise(parameters, data, all_turns(parameters, data), energies);
 }
 

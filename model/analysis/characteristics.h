@@ -26,7 +26,10 @@ private:
 };
 
 struct Characteristics {
-    Unit unit;  // the unit of every energy below, as the pass's
+    // The pass's unit. The energies below are in energy_unit(unit): in a force unit the
+    // energy characteristics stay what they are, those of the energy in erg, and the forces
+    // are in the unit itself.
+    Unit unit;
     double kT;    // erg, the pass's thermal energy, to give energies in kT as well
 
     // The highest local maximum of the total strictly inside min_d..max_d, wherever it falls
@@ -60,12 +63,21 @@ struct Characteristics {
     // Which W is given: Fuchs' (none) or with Honig's drag.
     HydrodynamicDrag hydrodynamics = HydrodynamicDrag::none;
 
+    // A pass in a force unit: the largest repulsive force in the range min_d..max_d (the
+    // highest total force, where it is above 0) and the largest attractive one (the lowest,
+    // where it is below 0: the pull-off force of a DLVO curve), each with its separation; an
+    // end of the range counts. `energy` holds the force, in the pass's unit, signed as the
+    // table's: positive where the pair repels.
+    std::optional<Extremum> force_maximum;
+    std::optional<Extremum> force_minimum;
+
     // Every member alike, to the last bit of each number.
     bool operator==(const Characteristics&) const = default;
 };
 
 // The characteristics of the pass whose parameters are `parameters` and whose table is
-// `computed`. Extrema are bracketed on the table's rows and located on the closed-form curve to
+// `computed`. In a force unit the energy characteristics are those of the same set in erg,
+// whose table is computed for them, and the forces' are read from `computed`. Extrema are bracketed on the table's rows and located on the closed-form curve to
 // about 1e-9 nm. Where the grid's first intervals span more than a factor 1.25 of separation
 // they are sampled more finely on the curve, and the slope of the curve at min_d and at max_d
 // shows an extremum in the first or last interval that the rows alone cannot. Throws

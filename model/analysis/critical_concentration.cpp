@@ -21,7 +21,8 @@ namespace {
 // minimum, so the root is where it is 0.
 class BarrierHeight {
 public:
-    explicit BarrierHeight(const ParameterSet& p) : p_(p) {}
+    // The barrier is the energy's whatever the unit the case asks its table in.
+    explicit BarrierHeight(const ParameterSet& p) : p_(p) { p_.unit = energy_unit(p.unit); }
 
     double operator()(double log_c)
     {

@@ -120,6 +120,9 @@ public:
         if (std::vector<DomainProblem> problems = check_domain(set); !problems.empty()) {
             throw DomainError(std::move(problems));
         }
+        if (std::vector<DomainProblem> problems = force_problems(set); !problems.empty()) {
+            throw DomainError(std::move(problems));
+        }
         fill_table(set);
         if (energies_) {
             energies_->take(set);

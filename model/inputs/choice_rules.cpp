@@ -17,9 +17,10 @@ bool offers(Shape shape, DoubleLayer form)
 namespace {
 
 // The choice of `selection` stored in `p`: an unknown code, or a choice `p`'s shape lacks,
-// named with the choices the shape has.
+// named with the choices the shape has. A formula "has no form" for a shape, a unit "has no
+// meaning" for it.
 void check(const SelectionSpec& selection, const ParameterSet& p,
-           std::vector<std::string>& problems)
+           std::vector<std::string>& problems, std::string_view lacks = "has no form for ")
 {
     const ChoiceName* chosen = find_choice(selection, selection.get(p));
     if (chosen == nullptr) {
@@ -37,7 +38,7 @@ void check(const SelectionSpec& selection, const ParameterSet& p,
         }
     }
     const std::string key(selection.key);
-    std::string reason = key + "=" + std::string(chosen->name) + " has no form for " +
+    std::string reason = key + "=" + std::string(chosen->name) + " " + std::string(lacks) +
                          std::string(pair_words(p.shape)) + ", which take " + key + "=";
     for (std::size_t i = 0; i < offered.size(); ++i) {
         reason += i == 0 ? "" : (i + 1 == offered.size() ? " or " : ", ");
@@ -53,6 +54,10 @@ std::vector<std::string> choice_problems(const ParameterSet& p)
     std::vector<std::string> problems;
     if (!is_known(p.shape)) {
         return problems;  // the shape's own problem is reported where the shape is checked
+    }
+    // The unit's own code is reported where the domain is checked.
+    if (is_known(p.unit)) {
+        check(selections::unit, p, problems, "has no meaning for ");
     }
     // Every choice of formula and every term's selection, but those that the case's
     // repulsion does not read (the double layer of a steric pass). A selection that every

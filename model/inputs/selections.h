@@ -17,7 +17,10 @@ struct ParameterSet;
 enum class Shape : int { sphere = 1, cylinder = 2, plate = 3, sphere_plate = 4 };
 // `both`: the electrostatic and the steric repulsion together, as for charged dispersant layers.
 enum class Repulsion : int { electrostatic = 1, steric = 2, both = 3 };
-enum class Unit : int { erg = 1, kT = 2 };
+// The energy units, and the force units, in which the table gives F = -dV/dd instead: nN the
+// force itself, mN/m the force over the effective radius (AFM and surface-force work), kPa the
+// force per unit face area of two plates (the disjoining pressure).
+enum class Unit : int { erg = 1, kT = 2, nN = 3, mN_per_m = 4, kPa = 5 };
 
 // The model's choices of formula, each starting with the form the window has always used.
 enum class VanDerWaals : int { derjaguin = 1, hamaker = 2, retarded = 3 };
@@ -93,7 +96,25 @@ inline constexpr Selection<Repulsion, 3> repulsions{
     "repulsion",
     "interaction",
     {{{1, "electrostatic", "Electrostatic"}, {2, "steric", "Steric"}, {3, "both", "Both"}}}};
-inline constexpr Selection<Unit, 2> units{"unit", "unit", {{{1, "erg", "erg"}, {2, "kT", "kT"}}}};
+// A force unit is offered only for the shapes where it has a meaning: F/R_eff for spheres and
+// a sphere against a plate (Derjaguin's normalisation), the pressure for two plates.
+inline constexpr Selection<Unit, 5> units{
+    "unit",
+    "unit",
+    {{{1, "erg", "erg"},
+      {2, "kT", "kT"},
+      {3, "nN", "nN"},
+      {4, "mN/m", "mN/m", {}, {}, bit(Shape::sphere) | bit(Shape::sphere_plate)},
+      {5, "kPa", "kPa", {}, {}, bit(Shape::plate)}}}};
+
+// Whether the table of a case in `unit` holds forces (F = -dV/dd) rather than energies.
+constexpr bool is_force(Unit unit)
+{
+    return unit == Unit::nN || unit == Unit::mN_per_m || unit == Unit::kPa;
+}
+// The unit of a case's energies where it asks for them alongside its table (the energy
+// characteristics): its own unit, or erg, the starting one, for a force unit.
+constexpr Unit energy_unit(Unit unit) { return is_force(unit) ? Unit::erg : unit; }
 
 // The shapes that have a form of the full Hamaker attraction, of the retarded one and of
 // Bell's double layer. The plate pair's form already is Hamaker's for two slabs.

@@ -21,7 +21,9 @@ std::optional<double> separation(const std::optional<Extremum>& e)
 
 using C = Characteristics;
 
-constexpr std::array<Characteristic, 8> table{{
+std::optional<double> force(const std::optional<Extremum>& e) { return energy(e); }
+
+constexpr std::array<Characteristic, 12> table{{
     {"barrier_energy", "barrier", "energy", Measure::energy,
      [](const C& c) { return energy(c.barrier); }},
     {"barrier_separation", "barrier", "separation", Measure::length,
@@ -38,6 +40,14 @@ constexpr std::array<Characteristic, 8> table{{
      [](const C& c) { return c.stability_ratio; }},
     {"log10_stability_ratio", "log10_stability_ratio", "", Measure::number,
      [](const C& c) { return c.log10_stability_ratio; }},
+    {"force_maximum_force", "force_maximum", "force", Measure::force,
+     [](const C& c) { return force(c.force_maximum); }, true},
+    {"force_maximum_separation", "force_maximum", "separation", Measure::length,
+     [](const C& c) { return separation(c.force_maximum); }, true},
+    {"force_minimum_force", "force_minimum", "force", Measure::force,
+     [](const C& c) { return force(c.force_minimum); }, true},
+    {"force_minimum_separation", "force_minimum", "separation", Measure::length,
+     [](const C& c) { return separation(c.force_minimum); }, true},
 }};
 
 }  // namespace
@@ -48,6 +58,8 @@ std::string_view unit_text(Measure measure, Unit unit)
 {
     switch (measure) {
     case Measure::energy:
+        return caption(energy_unit(unit));
+    case Measure::force:
         return caption(unit);
     case Measure::length:
         return "nm";

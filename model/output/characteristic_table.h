@@ -14,12 +14,14 @@ namespace veltrane::model {
 
 // What a characteristic measures, which gives its unit.
 enum class Measure {
-    energy,  // in the case's unit
+    energy,  // in the case's energy unit (energy_unit)
+    force,   // in the case's unit, a force unit
     length,  // in nm
     number,  // without a unit
 };
 
-// The unit of a measure in a case of unit `unit`: "kT", "nm", or the empty text.
+// The unit of a measure in a case of unit `unit`: "kT", "nm", or the empty text; the
+// energies of a case in a force unit in erg.
 std::string_view unit_text(Measure measure, Unit unit);
 
 // One number of the characteristics, absent where the case has none.
@@ -29,10 +31,19 @@ struct Characteristic {
     std::string_view member;  // within the extremum: "energy", "separation"; empty for a number
     Measure measure;
     std::optional<double> (*value)(const Characteristics&);
+    // Whether only a case in a force unit has it: the others' outputs leave it out.
+    bool forces_only = false;
 };
 
+// Whether the outputs of a case in `unit` give the number.
+inline bool given_in(const Characteristic& number, Unit unit)
+{
+    return !number.forces_only || is_force(unit);
+}
+
 // The numbers in their order: the barrier's energy and separation, the secondary minimum's,
-// then the Debye length, the onset of overlap, W and log10 W.
+// then the Debye length, the onset of overlap, W and log10 W; in a force unit last the largest
+// repulsive force and the largest attractive one, each with its separation.
 extern const std::span<const Characteristic> characteristic_table;
 
 // The numbers of the table grouped by their item, in order: an extremum's two numbers, or a
@@ -42,6 +53,7 @@ struct CharacteristicItem {
     std::span<const Characteristic> numbers;
 
     bool present(const Characteristics& characteristics) const;
+    bool given_in(Unit unit) const { return model::given_in(numbers.front(), unit); }
 };
 const std::vector<CharacteristicItem>& characteristic_items();
 

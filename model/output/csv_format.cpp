@@ -148,6 +148,9 @@ void write_computed_table(const ParameterSet& p, Digits digits,
     if (std::vector<DomainProblem> problems = check_domain(p); !problems.empty()) {
         throw DomainError(std::move(problems));
     }
+    if (std::vector<DomainProblem> problems = force_problems(p); !problems.empty()) {
+        throw DomainError(std::move(problems));
+    }
     const TableLayout layout = table_layout(p);
     const DerivedQuantities q = derive_quantities(p);
     const auto rows = static_cast<std::size_t>(rows_of(p));

@@ -95,6 +95,9 @@ std::vector<DomainProblem> check_computable(const ParameterSet& parameters)
 {
     std::vector<DomainProblem> problems = check_domain(parameters);
     if (problems.empty()) {
+        problems = force_problems(parameters);
+    }
+    if (problems.empty()) {
         if (!ends_in_range(parameters)) {
             problems = beyond_magnitude(parameters);
         }

@@ -105,6 +105,9 @@ EnergyComputation compute(const ParameterSet& parameters, bool with_turns)
     if (std::vector<DomainProblem> problems = check_domain(parameters); !problems.empty()) {
         throw DomainError(std::move(problems));
     }
+    if (std::vector<DomainProblem> problems = force_problems(parameters); !problems.empty()) {
+        throw DomainError(std::move(problems));
+    }
     const auto rows = static_cast<std::size_t>(rows_of(parameters));
     const TableLayout layout = table_layout(parameters);
     EnergyComputation result;
@@ -127,6 +130,9 @@ EnergyComputation compute(const ParameterSet& parameters, bool with_turns)
 TableLayout checked_layout(const ParameterSet& parameters, std::span<const double> separations)
 {
     if (std::vector<DomainProblem> problems = check_domain(parameters); !problems.empty()) {
+        throw DomainError(std::move(problems));
+    }
+    if (std::vector<DomainProblem> problems = force_problems(parameters); !problems.empty()) {
         throw DomainError(std::move(problems));
     }
     for (std::size_t i = 0; i < separations.size(); ++i) {

@@ -617,9 +617,10 @@ bool fill_energy_columns(const TableLayout& layout, const ParameterSet& p,
                          const DerivedQuantities& q, EnergyTable& data, EnergyTable* v_d,
                          Turns* turns)
 {
-    const double divisor = unit(p) == Unit::kT ? q.kT : 1.0;
     // The plate face area is computed once and shared by every term.
     const double S = shape(p) == Shape::plate ? plate_face_area(as_real(p.radius1)) : 0.0;
+    const double divisor = table_divisor(p, q, S);
+    const bool forces = is_force(unit(p));
 
     const std::span<const double> d = data.column(separation);
     const TermInput input{p, q, S, d, divisor, v_d};
@@ -629,7 +630,7 @@ bool fill_energy_columns(const TableLayout& layout, const ParameterSet& p,
     std::size_t count = 0;
     for (int c = 0; c < layout.count(); ++c) {
         if (const EnergyTerm* term = layout.columns()[c].term) {
-            term->fill(input, data.column(c));
+            (forces ? term->force : term->fill)(input, data.column(c));
             terms[count++] = data.column(c);
         }
     }

@@ -14,6 +14,9 @@ EnergyFunction::EnergyFunction(const ParameterSet& parameters)
     if (std::vector<DomainProblem> problems = check_domain(parameters); !problems.empty()) {
         throw DomainError(std::move(problems));
     }
+    if (std::vector<DomainProblem> problems = force_problems(parameters); !problems.empty()) {
+        throw DomainError(std::move(problems));
+    }
 }
 
 void EnergyFunction::take(const ParameterSet& parameters)

@@ -3,9 +3,12 @@
 #include <array>
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "derived_quantities.h"
+#include "domain_check.h"
 #include "energy_table.h"
 #include "parameter_set.h"
 
@@ -38,6 +41,9 @@ struct EnergyTerm {
     bool needs_work_table;  // whether it fills the work table `v_d` (the steric overlap)
     // Fills the column with the term's energy at each separation, in erg divided by `divisor`.
     void (*fill)(const TermInput& input, std::span<double> out);
+    // Fills it with the term's force, F = -dV/dd, in erg/nm divided by `divisor`
+    // (force_columns.h), for a table in a force unit.
+    void (*force)(const TermInput& input, std::span<double> out);
 };
 
 // The fill functions of the terms (energy_columns.cpp).
@@ -46,18 +52,25 @@ void fill_electrostatic_term(const TermInput& input, std::span<double> out);
 void fill_steric_term(const TermInput& input, std::span<double> out);
 void fill_acid_base_term(const TermInput& input, std::span<double> out);
 
+// A term whose force is not computed yet: a table in a force unit with it is refused.
+inline constexpr void (*no_force)(const TermInput&, std::span<double>) = nullptr;
+
 namespace terms {
 inline constexpr EnergyTerm van_der_waals{"vdw",   "vdW",   "van der Waals", every_case,
-                                          nullptr, false,   &fill_van_der_waals_term};
+                                          nullptr, false,   &fill_van_der_waals_term,
+                                          no_force};
 inline constexpr EnergyTerm electrostatic{
     "electrostatic",   repulsions.choices[0].caption, "electrostatic", fields::electrostatic,
-    nullptr,           false,                         &fill_electrostatic_term};
+    nullptr,           false,                         &fill_electrostatic_term,
+    no_force};
 inline constexpr EnergyTerm steric{"steric", repulsions.choices[1].caption, "steric",
-                                   fields::steric, nullptr, true, &fill_steric_term};
+                                   fields::steric, nullptr, true, &fill_steric_term,
+                                   no_force};
 // "AcidBase": one word, as "Electrostatic" and "Steric" are, so that a column name stays one
 // token for the tools that read the CSV header.
 inline constexpr EnergyTerm acid_base{"acid_base", "AcidBase", "acid-base", acid_base_forms.reads,
-                                      &selections::acid_base, false, &fill_acid_base_term};
+                                      &selections::acid_base, false, &fill_acid_base_term,
+                                      no_force};
 
 // Every term in the order of the table's columns: the attraction first, then the repulsions,
 // then the terms a selection switches on. The total adds them in this order.
@@ -68,7 +81,8 @@ inline constexpr std::array<const EnergyTerm*, 4> all{&van_der_waals, &electrost
 // Whether the case of `p` has the term.
 bool has_term(const EnergyTerm& term, const ParameterSet& p);
 
-// What a column holds: the separation in nm, or an energy in the case's unit (erg or kT).
+// What a column holds: the separation in nm, or an energy (a force, in a force unit) in the
+// case's unit.
 enum class ColumnUnit { nm, energy };
 
 struct TableColumn {
@@ -101,5 +115,19 @@ private:
 
 // The layout of the energy table of `p`'s case; needs known codes for the selections.
 TableLayout table_layout(const ParameterSet& p);
+
+// What a table's columns are divided by, that of every term's TermInput: 1 for erg, kT (erg)
+// for kT; for a force unit the unit in erg/nm: 1e-11 (1 nN), 1e-14 R_eff (1 mN/m times the
+// effective radius R1 R2 / (R1 + R2) in nm, the sphere's radius against a plate), 1e-17 S
+// (1 kPa times the face area in nm^2). Each is one rounding of its exact value: the powers of
+// ten up to 1e22 are doubles, so R_eff / 1e14 is exact but for its last rounding, where
+// R_eff * 1e-14 would round twice. `S` is the plate face area (0 for other shapes).
+double table_divisor(const ParameterSet& p, const DerivedQuantities& q, double S);
+
+// The message refusing a table in a force unit for a case with a term whose force is not
+// computed yet, or empty where every term of the case has its force (or the unit is none).
+std::string missing_force(const ParameterSet& p);
+// The same as the domain problems of the case: none, or the one refusal.
+std::vector<DomainProblem> force_problems(const ParameterSet& p);
 
 }  // namespace veltrane::model
