@@ -62,6 +62,10 @@ inline constexpr Spot interaction_button3{260, 355};  // "Both"
 inline constexpr Spot radiobuttonU_label{320, 330, 12};
 inline constexpr Spot unit_button1{340, 355};
 inline constexpr Spot unit_button2{460, 355};
+// The force units, on the row below: "or Force" left of them.
+inline constexpr Spot force_unit_label{262, 380, 7};
+inline constexpr Spot force_unit_button1{340, 380};
+inline constexpr Spot force_unit_button2{460, 380};
 inline constexpr Spot ok_button2{40, 400, 5};
 }  // namespace geometry_stage
 

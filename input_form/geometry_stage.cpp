@@ -1,5 +1,6 @@
 // The geometry stage: particle sizes, kind of repulsion and energy unit.
 
+#include <array>
 #include <string>
 
 #include <QButtonGroup>
@@ -114,10 +115,25 @@ void StartWindow::build_geometry_stage()
     label("radiobuttonU_label", "Energy Unit", radiobuttonU_label, FontRole::section_heading);
     build.selectionU = new QButtonGroup(this);
     build.selectionU->setObjectName(QStringLiteral("selectionU"));
-    const int unit =
+    int unit =
         replaced ? replaced->selectionU->checkedId() : static_cast<int>(parameters_.unit);
+    // A force unit the new shape has no meaning for goes back to the first unit.
+    if (!model::offers(model::selections::unit, shape, unit)) {
+        unit = static_cast<int>(Unit::erg);
+    }
     radio("unit_button1", Unit::erg, unit_button1, build.selectionU, unit);
     radio("unit_button2", Unit::kT, unit_button2, build.selectionU, unit);
+    // The force units below the energy's, those that have a meaning for the shape: nN for
+    // every pair, then F/R for spheres or the pressure for plates.
+    label("force_unit_label", "or Force", force_unit_label);
+    const std::array<look::Spot, 2> force_spots{force_unit_button1, force_unit_button2};
+    std::size_t force_spot = 0;
+    for (const Unit force : {Unit::nN, Unit::mN_per_m, Unit::kPa}) {
+        if (model::offers(model::selections::unit, shape, static_cast<int>(force))) {
+            const std::string name = "unit_button" + std::to_string(static_cast<int>(force));
+            radio(name.c_str(), force, force_spots[force_spot++], build.selectionU, unit);
+        }
+    }
 
     QPushButton* ok = look::make_button(this, "ok_button2", QStringLiteral("OK ?"), ok_button2);
     look::give_key_letter(*ok, 1);  // Alt+K: Alt+O is the particle stage's

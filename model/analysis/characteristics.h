@@ -75,6 +75,20 @@ struct Characteristics {
     bool operator==(const Characteristics&) const = default;
 };
 
+// The two points of a pass's curve that a view frames and marks: the barrier and the
+// secondary minimum of an energy, the largest repulsive and attractive force of a force.
+struct CurveFeatures {
+    std::optional<Extremum> high;
+    std::optional<Extremum> low;
+};
+inline CurveFeatures curve_features(const Characteristics& c)
+{
+    if (is_force(c.unit)) {
+        return {c.force_maximum, c.force_minimum};
+    }
+    return {c.barrier, c.secondary_minimum};
+}
+
 // The characteristics of the pass whose parameters are `parameters` and whose table is
 // `computed`. In a force unit the energy characteristics are those of the same set in erg,
 // whose table is computed for them, and the forces' are read from `computed`. Extrema are bracketed on the table's rows and located on the closed-form curve to

@@ -83,6 +83,30 @@ std::string_view interaction_name(int interaction_No)
 }
 std::string_view unit_name(int unit_No) { return caption(Unit{unit_No}); }
 
+std::string axis_title(std::string_view unit_caption)
+{
+    std::string_view quantity = "Energy";
+    for (const ChoiceName& choice : units.choices) {
+        if (choice.caption == unit_caption) {
+            switch (Unit{choice.code}) {
+            case Unit::erg:
+            case Unit::kT:
+                break;
+            case Unit::nN:
+                quantity = "Force";
+                break;
+            case Unit::mN_per_m:
+                quantity = "F/R";
+                break;
+            case Unit::kPa:
+                quantity = "Pressure";
+                break;
+            }
+        }
+    }
+    return std::string(quantity) + " (" + std::string(unit_caption) + ")";
+}
+
 void set_shape(ParameterSet& parameters, int particle_No)
 {
     caption(Shape{particle_No});  // throws for a code outside the table

@@ -112,6 +112,10 @@ constexpr bool is_force(Unit unit)
 {
     return unit == Unit::nN || unit == Unit::mN_per_m || unit == Unit::kPa;
 }
+// The title of the axis of a table's values in the unit of caption `unit_caption`: "Energy
+// (kT)", "Force (nN)", "F/R (mN/m)", "Pressure (kPa)".
+std::string axis_title(std::string_view unit_caption);
+
 // The unit of a case's energies where it asks for them alongside its table (the energy
 // characteristics): its own unit, or erg, the starting one, for a force unit.
 constexpr Unit energy_unit(Unit unit) { return is_force(unit) ? Unit::erg : unit; }

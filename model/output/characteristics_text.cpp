@@ -60,6 +60,17 @@ std::vector<std::string> summary_parts(const Characteristics& c)
         parts.push_back("log\u2081\u2080 W" + which + " = " +
                         figures(*c.log10_stability_ratio, 4));
     }
+    // The forces of a pass in a force unit, after the energy's characteristics.
+    const auto force = [&](const char* name, const Extremum& e) {
+        return std::string(name) + " " + figures(e.energy) + " " + std::string(caption(c.unit)) +
+               " at " + figures(e.separation) + " nm";
+    };
+    if (c.force_maximum) {
+        parts.push_back(force("Largest repulsion", *c.force_maximum));
+    }
+    if (c.force_minimum) {
+        parts.push_back(force("Pull-off force", *c.force_minimum));
+    }
     return parts;
 }
 

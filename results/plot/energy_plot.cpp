@@ -275,8 +275,7 @@ void setup_energy_plot(QCustomPlot& plot, const model::EnergyTable& data,
     auto energy_ticker = QSharedPointer<ScaledTicker>::create(true);
     plot.yAxis->setTicker(energy_ticker);
     plot.yAxis->setRange(energy_range(data, curves));
-    plot.yAxis->setLabel("Energy (" +
-                         QString::fromUtf8(unit_type.data(), qsizetype(unit_type.size())) + ")");
+    plot.yAxis->setLabel(QString::fromStdString(model::axis_title(unit_type)));
     add_power_of_ten(plot, energy_ticker->scale_for(plot.yAxis->range()).exponent, device_dpi);
     // A zoomed or refitted energy axis may need another power of ten.
     QObject::connect(plot.yAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), &plot,

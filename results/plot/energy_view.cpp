@@ -99,9 +99,12 @@ void EnergyView::show_kept(const KeptCurves& kept, const model::ParameterSet& sh
     // value among them; other curves by what differs, in the order kept.
     const std::vector<KeptCurve>& curves = kept.curves();
     const model::FieldSpec* family = family_field(curves, shown);
-    std::vector<std::size_t> order(curves.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        order[i] = i;
+    // Only the curves of the shown quantity: an energy's are not drawn on a force's axis.
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        if (kept_comparable(curves[i], unit_)) {
+            order.push_back(i);
+        }
     }
     if (family != nullptr) {
         std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -109,7 +112,7 @@ void EnergyView::show_kept(const KeptCurves& kept, const model::ParameterSet& sh
                    model::real_value(curves[b].parameters, *family);
         });
     }
-    if (curves.empty()) {
+    if (order.empty()) {
         if (kept_legend_ != nullptr) {
             plot_.plotLayout()->take(kept_legend_);
             plot_.plotLayout()->simplify();
@@ -219,9 +222,10 @@ void EnergyView::show_full_view()
 
 void EnergyView::fit()
 {
+    const model::CurveFeatures features = model::curve_features(found_);
     std::vector<FramedCurve> framed{{data_->column(model::separation),
-                                     data_->column(total_column(curves_)), found_.barrier,
-                                     found_.secondary_minimum}};
+                                     data_->column(total_column(curves_)), features.high,
+                                     features.low}};
     for (const Drawn& drawn : kept_) {
         framed.push_back({drawn.d, drawn.total, drawn.barrier, drawn.secondary_minimum});
     }

@@ -108,8 +108,9 @@ bool KeptCurves::keep(const model::ParameterSet& parameters, const model::Charac
     if (full() || holds(parameters)) {
         return false;
     }
+    const model::CurveFeatures features = model::curve_features(found);
     curves_.push_back({parameters, found.kT, {d.begin(), d.end()}, {total.begin(), total.end()},
-                       found.barrier, found.secondary_minimum});
+                       features.high, features.low});
     return true;
 }
 
@@ -151,6 +152,12 @@ QString kept_label(const model::ParameterSet& kept, const model::ParameterSet& s
         label += " (from " + lower_name(model::caption(kept.unit)) + ")";
     }
     return label;
+}
+
+bool kept_comparable(const KeptCurve& curve, model::Unit unit)
+{
+    return curve.parameters.unit == unit ||
+           (!model::is_force(curve.parameters.unit) && !model::is_force(unit));
 }
 
 double kept_factor(const KeptCurve& curve, model::Unit unit)

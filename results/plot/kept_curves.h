@@ -21,7 +21,9 @@ struct KeptCurve {
     double kT;                       // erg, at its pass's temperature
     std::vector<double> d;           // nm
     std::vector<double> total;       // in its pass's unit
-    std::optional<model::Extremum> barrier;            // in its pass's unit
+    // The features of its curve (model::curve_features), in its pass's unit: the barrier
+    // and the secondary minimum, or in a force unit the largest repulsive and attractive force.
+    std::optional<model::Extremum> barrier;
     std::optional<model::Extremum> secondary_minimum;
 };
 
@@ -63,6 +65,10 @@ bool same_inputs(const model::ParameterSet& a, const model::ParameterSet& b);
 // and a count of the rest; "same inputs" where nothing differs. A curve kept in the other unit
 // ends in "(from erg)" or "(from kT)".
 QString kept_label(const model::ParameterSet& kept, const model::ParameterSet& shown);
+
+// Whether the kept curve can be drawn in `unit`: its own, or erg and kT, one in the other. A
+// force is drawn only in its own unit (mN/m and kPa divide by sizes of its own case).
+bool kept_comparable(const KeptCurve& curve, model::Unit unit);
 
 // What turns an energy of the kept curve into `unit`: 1 in its own unit, else its pass's kT
 // (or its inverse), so that energies in kT are in units of kT at that pass's temperature.
