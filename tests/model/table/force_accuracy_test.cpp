@@ -202,6 +202,41 @@ TEST(ForceAccuracy, close_approach_attraction_of_every_shape)
     }
 }
 
+// Hamaker's full forms far beyond the radii (d / r up to 2e4, where the textbook bracket
+// cancels some 20 digits) and near contact, and Gregory's retarded form around its wavelength.
+TEST(ForceAccuracy, hamaker_and_retarded_attraction)
+{
+    WorstErrors worst;
+    const double radii[][2] = {{10, 10}, {5000, 0.5}, {0.5, 0.5}, {123.4, 4567}};
+    for (const auto& r : radii) {
+        for (const Shape shape : {Shape::sphere, Shape::sphere_plate}) {
+            const bool sphere = shape == Shape::sphere;
+            const ParameterSet hamaker =
+                attraction_case(shape, VanDerWaals::hamaker, r[0], r[1], 100);
+            const ExactAttraction exact(hamaker);
+            check_force(sphere ? "sphere Hamaker" : "sphere-plate Hamaker", hamaker,
+                        fill_van_der_waals_force, near_to_far,
+                        [&](const Wide& d) {
+                            return sphere ? exact.sphere_hamaker(d)
+                                          : exact.sphere_plate_hamaker(d);
+                        },
+                        by_separation, worst);
+            for (const double wavelength : {1.0, 100.0, 1e4}) {
+                const ParameterSet retarded =
+                    attraction_case(shape, VanDerWaals::retarded, r[0], r[1], 100, wavelength);
+                const ExactAttraction exact(retarded);
+                check_force(sphere ? "sphere retarded" : "sphere-plate retarded", retarded,
+                            fill_van_der_waals_force, near_to_far,
+                            [&](const Wide& d) {
+                                return exact.retarded(
+                                    sphere ? exact.sphere(d) : exact.sphere_plate(d), d);
+                            },
+                            [&](double d) { return std::min(d, wavelength / 14); }, worst);
+            }
+        }
+    }
+}
+
 // Effective radius of Derjaguin's approximation.
 double effective_radius(const ParameterSet& p)
 {
