@@ -20,6 +20,12 @@ inline double sphere_attraction_strength(double H, double radius1, double radius
 
 inline double sphere_attraction(double d, double strength) { return strength / d; }
 
+// Its force, -d/dd of the attraction: strength / d^2, erg/nm (Derjaguin's form of two spheres,
+// F = -H r1 r2 / (6 d^2 (r1 + r2)); Israelachvili, Intermolecular and Surface Forces, 3rd ed.,
+// table 13.1). Negative: it attracts. The same function serves a sphere against a half-space
+// with sphere_plate_attraction_strength.
+inline double sphere_attraction_force(double d, double strength) { return strength / (d * d); }
+
 // Two parallel cylinders side by side, each of length L:
 //   -L (H / (24 d^1.5)) (2 r1 r2 / (r1 + r2))^0.5 = strength / d^1.5,
 //   strength = -L H (2 r1 r2 / (r1 + r2))^0.5 / 24, erg nm^1.5.
@@ -33,6 +39,13 @@ inline double cylinder_attraction_strength(double H, double radius1, double radi
 inline double cylinder_attraction(double d, double strength)
 {
     return strength / (d * std::sqrt(d));
+}
+
+// Its force, -d/dd of strength / d^1.5: 1.5 strength / d^2.5, erg/nm (two parallel cylinders,
+// F = -L H (2 r1 r2 / (r1 + r2))^0.5 / (16 d^2.5); Israelachvili, table 13.1).
+inline double cylinder_attraction_force(double d, double strength)
+{
+    return 1.5 * strength / (d * d * std::sqrt(d));
 }
 
 // Face area S of a plate of face radius r, nm^2: pi r^2.
@@ -58,6 +71,26 @@ inline double plate_attraction(double d, double strength, double length)
     const double per_product = 1 / (d * d_L * (d + 2 * length));
     const double L2 = length * length;
     return strength * ((6 * L2 * (d_L * d_L) - 2 * L2 * L2) * per_product * per_product);
+}
+
+// Its force, -d/dd of the slab energy:
+//   strength (2/d^3 + 2/(d + 2L)^3 - 4/(d + L)^3), erg/nm,
+// the derivative of Hamaker's two-slab form (Israelachvili, 3rd ed., section 13.3). Its three
+// fractions cancel as the energy's do. With a = d, b = d + L, c = d + 2L, over one denominator
+//   2/a^3 + 2/c^3 - 4/b^3 = 2 (b^3 (a^3 + c^3) - 2 (a c)^3) / (a b c)^3
+//                          = 4 L^2 (6 b^4 - 3 b^2 L^2 + L^4) / (a b c)^3,
+// from a c = b^2 - L^2 and a^3 + c^3 = 2 b (b^2 + 3 L^2); and as b^2 - L^2 = a c the bracket is
+// a sum of positive terms, 3 b^4 + 3 b^2 a c + L^4, with no difference left. The reciprocal of
+// a b c is applied three times rather than cubed, for the same reason as in the energy.
+inline double plate_attraction_force(double d, double strength, double length)
+{
+    const double d_L = d + length;
+    const double d_2L = d + 2 * length;
+    const double per_product = 1 / (d * d_L * d_2L);
+    const double L2 = length * length;
+    const double b2 = d_L * d_L;
+    const double sum = 3 * (b2 * b2) + 3 * (b2 * (d * d_2L)) + L2 * L2;
+    return strength * ((4 * L2 * per_product) * (sum * per_product) * per_product);
 }
 
 // Hamaker's full form for two spheres (and a sphere against a half-space) takes its bracket as
@@ -102,6 +135,17 @@ inline double hamaker_bracket(double q, double p)
     return q * (1 + p) / (2 * p) - t;
 }
 
+// Its force bracket, -d/dd of sinh(t) - t for a geometry whose q falls as
+// dq/dd = -q rate (rate > 0) and p = 1 - q rises as much: with p = e^-t,
+//   -d/dd (sinh t - t) = (cosh t - 1) (dp/dd) / p,  cosh t - 1 = (1 - p)^2 / (2 p) = q^2 / (2 p),
+// so the bracket is q^3 rate / (2 p^2): a product of positive factors, with neither the
+// difference of sinh t and t nor a logarithm; it keeps its digits near contact and far away
+// alike.
+inline double hamaker_force_bracket(double q, double p, double rate)
+{
+    return q * q * q * rate / (2 * (p * p));
+}
+
 // Hamaker's strength -H / 6, erg, for both full forms below.
 inline double hamaker_strength(double H) { return -1 * H / 6; }
 
@@ -138,6 +182,19 @@ inline double sphere_hamaker_attraction(double d, double strength, double radius
     return strength * hamaker_bracket(g.q, g.p);
 }
 
+// Its force, -d/dd of the attraction, erg/nm with strength = hamaker_strength: q =
+// 4 r1 r2 / ((d + 2 r1) (d + 2 r2)) falls at the rate 1/(d + 2 r1) + 1/(d + 2 r2), so
+//   strength q^3 (2d + 2 r1 + 2 r2) / (2 p^2 (d + 2 r1) (d + 2 r2))
+// (hamaker_force_bracket), the derivative of Hamaker's form (Hamaker 1937, Physica 4:1058);
+// as d / r -> 0 it tends to -H r1 r2 / (6 d^2 (r1 + r2)), Derjaguin's force.
+inline double sphere_hamaker_force(double d, double strength, double radius1, double radius2)
+{
+    const double a1 = d + 2 * radius1;
+    const double a2 = d + 2 * radius2;
+    const HamakerGeometry g = sphere_hamaker_geometry(d, radius1, radius2);
+    return strength * hamaker_force_bracket(g.q, g.p, (a1 + a2) / (a1 * a2));
+}
+
 // A sphere of radius r against a half-space, Hamaker's full form, the limit r2 -> infinity of
 // the sphere pair:
 //   -(H/6) [r/d + r/(d + 2r) + ln(d / (d + 2r))],
@@ -153,6 +210,17 @@ inline double sphere_plate_hamaker_attraction(double d, double strength, double 
 {
     const HamakerGeometry g = sphere_plate_hamaker_geometry(d, radius);
     return strength * hamaker_bracket(g.q, g.p);
+}
+
+// Its force, erg/nm with strength = hamaker_strength: q = 2r / (d + 2r) falls at the rate
+// 1 / (d + 2r), so
+//   strength q^3 / (2 p^2 (d + 2r)) = -(H/6) (2r)^3 / (2 d^2 (d + 2r)^2)
+// (hamaker_force_bracket), the derivative of Hamaker's form (Hamaker 1937); as d / r -> 0 it
+// tends to -H r / (6 d^2).
+inline double sphere_plate_hamaker_force(double d, double strength, double radius)
+{
+    const HamakerGeometry g = sphere_plate_hamaker_geometry(d, radius);
+    return strength * hamaker_force_bracket(g.q, g.p, 1 / (d + 2 * radius));
 }
 
 // A sphere of radius r against a half-space, close-approach (Derjaguin) form:
@@ -177,6 +245,17 @@ inline double retardation_rate(double wavelength) { return 14 / wavelength; }
 inline double retarded_attraction(double d, double strength, double rate)
 {
     return strength / (d * (1 + d * rate));
+}
+
+// Its force, -d/dd of strength / (d (1 + d rate)):
+//   strength (1 + 2 d rate) / (d (1 + d rate))^2, erg/nm,
+// the derivative of Gregory's form (Gregory 1981, J. Colloid Interface Sci. 83:138), every
+// term positive. For two spheres F = -(H r1 r2 / (6 (r1 + r2))) (1 + 28 d / lambda) /
+// (d (1 + 14 d / lambda))^2.
+inline double retarded_attraction_force(double d, double strength, double rate)
+{
+    const double per_distance = 1 / (d * (1 + d * rate));
+    return strength * (1 + 2 * d * rate) * per_distance * per_distance;
 }
 
 }  // namespace veltrane::model

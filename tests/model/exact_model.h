@@ -102,6 +102,9 @@ public:
         return attraction(separation) + repulsion(separation);
     }
     Exact kT() const { return kT_; }
+    // The Hamaker constant in erg, and the steric energy per cm^3 of overlap, N0 kT M.
+    Exact hamaker() const { return H_; }
+    Exact steric_density() const { return N0_ * kT_ * M_; }
     Exact repulsion(const Exact& separation) const
     {
         return in_unit(interaction_No_ == 1 ? electrostatic_erg(separation)
