@@ -52,13 +52,17 @@ void fill_electrostatic_term(const TermInput& input, std::span<double> out);
 void fill_steric_term(const TermInput& input, std::span<double> out);
 void fill_acid_base_term(const TermInput& input, std::span<double> out);
 
+// The force fills of the terms, as force_columns.h gives them (declared here too, for the
+// registry below).
+void fill_van_der_waals_force(const TermInput& input, std::span<double> out);
+
 // A term whose force is not computed yet: a table in a force unit with it is refused.
 inline constexpr void (*no_force)(const TermInput&, std::span<double>) = nullptr;
 
 namespace terms {
 inline constexpr EnergyTerm van_der_waals{"vdw",   "vdW",   "van der Waals", every_case,
                                           nullptr, false,   &fill_van_der_waals_term,
-                                          no_force};
+                                          &fill_van_der_waals_force};
 inline constexpr EnergyTerm electrostatic{
     "electrostatic",   repulsions.choices[0].caption, "electrostatic", fields::electrostatic,
     nullptr,           false,                         &fill_electrostatic_term,

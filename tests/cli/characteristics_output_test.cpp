@@ -6,6 +6,7 @@
 
 #include <limits>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,52 @@ TEST(CharacteristicsOutput, SweepRowsLeadWithTheSweptValues)
               "\"separation\": 1.25}, \"secondary_minimum\": null, \"debye_length\": 3, "
               "\"overlap_onset\": null, \"stability_ratio\": null, "
               "\"log10_stability_ratio\": 400.5}");
+}
+
+// A case in nN: its energy characteristics in erg, the energy's, and its largest repulsive
+// force beside no attractive one.
+model::Characteristics in_newtons()
+{
+    model::Characteristics c = barrier_only();
+    c.unit = model::Unit::nN;
+    c.barrier = model::Extremum{3e-13, 1.25};
+    c.force_maximum = model::Extremum{0.25, 0.5};
+    return c;
+}
+
+TEST(CharacteristicsOutput, ForceUnitGivesTheEnergiesInErgAndTheForcesInItsOwn)
+{
+    EXPECT_EQ(characteristics_text(in_newtons()), "unit: erg\n"
+                                                  "force_unit: nN\n"
+                                                  "barrier: 3e-13 erg at 1.25 nm\n"
+                                                  "secondary_minimum: none\n"
+                                                  "debye_length: 3 nm\n"
+                                                  "overlap_onset: none\n"
+                                                  "stability_ratio: inf\n"
+                                                  "log10_stability_ratio: 400.5\n"
+                                                  "force_maximum: 0.25 nN at 0.5 nm\n"
+                                                  "force_minimum: none\n");
+    EXPECT_EQ(characteristics_json(in_newtons()),
+              "{\"unit\": \"erg\", \"force_unit\": \"nN\", \"barrier\": {\"energy\": 3e-13, "
+              "\"separation\": 1.25}, \"secondary_minimum\": null, \"debye_length\": 3, "
+              "\"overlap_onset\": null, \"stability_ratio\": null, \"log10_stability_ratio\": "
+              "400.5, \"force_maximum\": {\"force\": 0.25, \"separation\": 0.5}, "
+              "\"force_minimum\": null}");
+    const model::Sweep sweep(model::ParameterSet{},
+                             {{&model::fields::zeta, {model::Number(model::Whole{-30})}}});
+    // The force columns in every force unit, each by its own unit, and in none of the others.
+    for (const auto& [unit, caption] :
+         {std::pair{model::Unit::nN, "nN"}, {model::Unit::mN_per_m, "mN/m"},
+          {model::Unit::kPa, "kPa"}}) {
+        EXPECT_EQ(sweep_csv_header(sweep, unit),
+                  "zeta,barrier_energy(erg),barrier_separation(nm),secondary_minimum_energy(erg),"
+                  "secondary_minimum_separation(nm),debye_length(nm),overlap_onset(nm),"
+                  "stability_ratio,log10_stability_ratio,force_maximum_force(" +
+                      std::string(caption) + "),force_maximum_separation(nm),force_minimum_force(" +
+                      caption + "),force_minimum_separation(nm)");
+    }
+    EXPECT_EQ(sweep_csv_header(sweep, model::Unit::kT).find("force"), std::string::npos);
+    EXPECT_EQ(sweep_csv_row(sweep, 0, in_newtons()), "-30,3e-13,1.25,,,3,,,400.5,0.25,0.5,,");
 }
 
 TEST(CharacteristicsOutput, CriticalConcentrationAloneOrAsJson)

@@ -69,7 +69,7 @@ BAD_FILES = [
     ('{"format": "veltrane-case", "version": 1, "Hamaker": 0}',
      'Hamaker=0: Hamaker Const. must be from 0.1 to 100'),
     ('{"format": "veltrane-case", "version": 1, "unit": "joule"}',
-     'unit="joule": the choices of unit are erg and kT'),
+     'unit="joule": the choices of unit are erg, kT, nN, mN/m and kPa'),
     ('{"format": "veltrane-case", "version": 1, "radius": 5}', 'no parameter is named "radius"'),
     ('{"format": "veltrane-case", "version": 3}', 'version 3: the case was written by a newer'),
     ('{"format": "veltrane-case", "version": 1, "step": "0.1"}',

@@ -195,7 +195,7 @@ TEST(CaseFile, EveryRefusalNamesTheKeyAndTheReason)
         {with("step", "null"), "step: expected a number, not null"},
         {with("min_d", "[0.1]"), "min_d: expected a number, not a list"},
         {with("shape", "2"), "shape: expected the name of a choice, not the number 2"},
-        {with("unit", "\"joule\""), "unit=\"joule\": the choices of unit are erg and kT"},
+        {with("unit", "\"joule\""), "unit=\"joule\": the choices of unit are erg, kT, nN, mN/m and kPa"},
         {with("Hamaker", "200"), "Hamaker=200: Hamaker Const. must be from 0.1 to 100"},
         {with("ion_conc", "1e999"), "ion_conc=1e999: it is beyond the largest real number"},
         {with("adl_conc", "50"), "adl_conc=50: Ad-Layer Conc. must be above 0 and below 50"},

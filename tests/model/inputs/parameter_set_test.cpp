@@ -233,7 +233,7 @@ TEST(CaseFields, the_parameter_table_is_made_from_the_fields)
     }
     ASSERT_EQ(lines.size(), 4 + fields::all.size());
     EXPECT_EQ(lines[0], "  shape=sphere|cylinder|plate|sphere-plate  "
-                        "repulsion=electrostatic|steric|both  unit=erg|kT");
+                        "repulsion=electrostatic|steric|both  unit=erg|kT|nN|mN/m|kPa");
     EXPECT_EQ(lines[1], "  vdw=derjaguin|hamaker|retarded  "
                         "double_layer=superposition|bell|constant_potential|constant_charge  "
                         "electrolyte=ions|salt  constants=classic|codata2018  "
