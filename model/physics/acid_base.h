@@ -73,6 +73,22 @@ inline double sphere_acid_base(double energy, double lambda, double radius1, dou
     return sphere_acid_base_strength(energy, lambda, radius1, radius2) * acid_base_decay(d, lambda);
 }
 
+// Its force, -d/dd of the energy: the strength over lambda times the same decay,
+//   2 pi R_eff dG_AB exp((h0 - h) / lambda), erg/nm,
+// 2 pi R_eff times the flat energy per unit area, Derjaguin's identity. The force strength is
+// formed without lambda, which would only be multiplied and divided again.
+inline double sphere_acid_base_force_strength(double energy, double radius1, double radius2)
+{
+    return 2 * constants::pi * acid_base_effective_radius(radius1, radius2) * energy *
+           constants::cm2_per_nm2;
+}
+
+inline double sphere_acid_base_force(double energy, double lambda, double radius1,
+                                     double radius2, double d)
+{
+    return sphere_acid_base_force_strength(energy, radius1, radius2) * acid_base_decay(d, lambda);
+}
+
 // A sphere of radius r against a flat surface, the limit r2 -> inf of the pair:
 //   2 pi r lambda dG_AB exp((h0 - h) / lambda), erg.
 inline double sphere_plate_acid_base_strength(double energy, double lambda, double radius1)
@@ -83,6 +99,17 @@ inline double sphere_plate_acid_base_strength(double energy, double lambda, doub
 inline double sphere_plate_acid_base(double energy, double lambda, double radius1, double d)
 {
     return sphere_plate_acid_base_strength(energy, lambda, radius1) * acid_base_decay(d, lambda);
+}
+
+// Its force: 2 pi r dG_AB exp((h0 - h) / lambda), erg/nm.
+inline double sphere_plate_acid_base_force_strength(double energy, double radius1)
+{
+    return 2 * constants::pi * radius1 * energy * constants::cm2_per_nm2;
+}
+
+inline double sphere_plate_acid_base_force(double energy, double lambda, double radius1, double d)
+{
+    return sphere_plate_acid_base_force_strength(energy, radius1) * acid_base_decay(d, lambda);
 }
 
 // Two parallel cylinders of length L side by side. The gap at a distance x across the axes is
@@ -104,6 +131,21 @@ inline double cylinder_acid_base(double energy, double lambda, double radius1, d
            acid_base_decay(d, lambda);
 }
 
+// Its force: L sqrt(2 R_eff) sqrt(pi / lambda) dG_AB exp((h0 - h) / lambda), erg/nm.
+inline double cylinder_acid_base_force_strength(double energy, double lambda, double radius1,
+                                                double radius2, double length)
+{
+    return length * std::sqrt(2 * acid_base_effective_radius(radius1, radius2)) *
+           std::sqrt(constants::pi / lambda) * energy * constants::cm2_per_nm2;
+}
+
+inline double cylinder_acid_base_force(double energy, double lambda, double radius1,
+                                       double radius2, double length, double d)
+{
+    return cylinder_acid_base_force_strength(energy, lambda, radius1, radius2, length) *
+           acid_base_decay(d, lambda);
+}
+
 // Two plates facing each other, face area S = pi r^2 (nm^2, plate_face_area): the flat form
 // times the face,
 //   S dG_AB exp((h0 - h) / lambda), erg.
@@ -115,6 +157,18 @@ inline double plate_acid_base_strength(double energy, double S)
 inline double plate_acid_base(double energy, double lambda, double S, double d)
 {
     return plate_acid_base_strength(energy, S) * acid_base_decay(d, lambda);
+}
+
+// Its force, the disjoining pressure of the term times the face: S dG_AB exp((h0 - h) /
+// lambda) / lambda, erg/nm.
+inline double plate_acid_base_force_strength(double energy, double lambda, double S)
+{
+    return S * energy * constants::cm2_per_nm2 / lambda;
+}
+
+inline double plate_acid_base_force(double energy, double lambda, double S, double d)
+{
+    return plate_acid_base_force_strength(energy, lambda, S) * acid_base_decay(d, lambda);
 }
 
 }  // namespace veltrane::model

@@ -91,6 +91,20 @@ inline double sphere_overlap_volume(const LensGeometry& g, double R1, double R2)
            (g.s1 * g.s1 * (3 * R1 - g.s1) + g.s2 * g.s2 * (3 * R2 - g.s2));
 }
 
+// The steric force is -d/dd of the overlap volume times N0 kT M: the volume the overlap loses
+// per nm of separation, in cm^3/nm, times the energy per cm^3 (steric_energy_density). As the
+// centres part, the two caps lose together the disc in which the layer surfaces meet:
+// -dV/dd = pi c^2, c the circle's radius (with s1 + s2 = delta, d(delta)/dd = -1 and
+// dV/ds = pi s (2R - s) for each cap, the same c^2 for both). Against the textbook
+// (pi/3) d/dd (2R^3 - 3hR^2 + h^3 + ...), every difference is gone: c^2 = s1 (2 R1 - s1) =
+// s1 (2 r1 + d + s2), a product of positive terms where the layers overlap. In cm^3/nm:
+//   1e-21 pi s1 (2 r1 + d + s2)
+// It falls to 0 at the cut-off, where the force is continuous.
+inline double sphere_overlap_volume_rate(const LensGeometry& g, double radius1, double d)
+{
+    return constants::cm3_per_nm3 * constants::pi * (g.s1 * (2 * radius1 + d + g.s2));
+}
+
 // A sphere against a flat surface, each with its layer: the sphere's outer surface (radius
 // R1 = r1 + adl_thickness) cuts into the plate's layer (the slab of adl_thickness on the plate)
 // a spherical cap of height s = 2 adl_thickness - d, the limit of the two spheres' lens as the
@@ -101,6 +115,17 @@ inline double sphere_plate_overlap_volume(double d, double adl_thickness, double
 {
     const double s = 2 * adl_thickness - d;
     return s <= 0 ? 0.0 : constants::cm3_per_nm3 * (constants::pi / 3) * (s * s * (3 * R1 - s));
+}
+
+// Its loss per nm of separation, cm^3/nm: d/ds of the cap, pi s (2 R1 - s), where
+// 2 R1 - s = 2 r1 + d, so that nothing cancels (R1 - s would, for a small sphere in a thick
+// layer):
+//   1e-21 pi s (2 r1 + d),  s = 2 adl_thickness - d;
+// 0 where the layers do not overlap.
+inline double sphere_plate_overlap_volume_rate(double d, double adl_thickness, double radius1)
+{
+    const double s = 2 * adl_thickness - d;
+    return s <= 0 ? 0.0 : constants::cm3_per_nm3 * constants::pi * (s * (2 * radius1 + d));
 }
 
 // t - sin t for the central angle t of a circular segment, 0 <= t < 2 pi. Below t = 1 the
@@ -153,6 +178,18 @@ inline double cylinder_overlap_volume(const LensGeometry& g, double radius1, dou
             circular_segment_area(R2, g.h2, half_chord));
 }
 
+// Its loss per nm of separation, cm^3/nm: a segment of height s grows by its chord 2c per unit
+// of s, and s1 + s2 falls as d grows, so the two segments lose together the common chord
+// times the length,
+//   1e-21 L 2c,  c = (s1 (2 r1 + d + s2))^0.5,
+// with neither the angles nor t - sin t of the volume; it falls to 0 at the cut-off as the
+// square root of the overlap. For layers that overlap.
+inline double cylinder_overlap_volume_rate(const LensGeometry& g, double radius1, double d,
+                                           double length)
+{
+    return constants::cm3_per_nm3 * (2 * length) * std::sqrt(g.s1 * (2 * radius1 + d + g.s2));
+}
+
 // Plates: the overlap is a slab of thickness t = 2 adl_thickness - d over the face area S;
 // nothing overlaps where t <= 0.
 inline double plate_overlap_thickness(double d, double adl_thickness)
@@ -163,6 +200,14 @@ inline double plate_overlap_thickness(double d, double adl_thickness)
 inline double plate_overlap_volume(double t, double S)
 {
     return t <= 0 ? 0.0 : constants::cm3_per_nm3 * S * t;
+}
+
+// Its loss per nm of separation, cm^3/nm: 1e-21 S while the layers overlap (t > 0), 0 from
+// the cut-off on. The force of the slab jumps there; at the cut-off itself, where the volume
+// is 0, it is taken as 0 too, the side on which nothing overlaps.
+inline double plate_overlap_volume_rate(double t, double S)
+{
+    return t <= 0 ? 0.0 : constants::cm3_per_nm3 * S;
 }
 
 // Steric energy of an overlap volume in cm^3: volume N0 kT M, erg; this is N0 kT M, the energy

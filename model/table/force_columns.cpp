@@ -1,9 +1,14 @@
 #include "force_columns.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <span>
 
+#include "acid_base.h"
+#include "steric.h"
 #include "van_der_waals.h"
+#include "vector_math.h"
 
 namespace veltrane::model {
 
@@ -96,11 +101,128 @@ AVX2_CLONES void fill_attraction_force(const ParameterSet& p, const DerivedQuant
     }
 }
 
+// The steric force of every row: the overlap's loss of volume per nm times the energy per
+// cm^3. Unlike the energy, the force leaves the work table alone: it needs none of its columns,
+// and a force table has no use for them. Each loop keeps both sides of the cut-off and
+// chooses, so that it has no branch and vectorises.
+AVX2_CLONES void fill_steric_force_rows(const ParameterSet& p, const DerivedQuantities& q,
+                                        double S, std::span<const double> d,
+                                        std::span<double> out, double divisor)
+{
+    const double radius1 = as_real(p.radius1);
+    const double radius2 = as_real(p.radius2);
+    const double length = as_real(p.length);
+    const double adl_thickness = as_real(p.adl_thickness);
+    const double R1 = q.R1;
+    const double R2 = q.R2;
+    const double M = mixing_factor(as_real(p.adl_conc), as_real(p.solvent_MW),
+                                   as_real(p.dispersant_MW), as_real(p.interaction));
+    const double per_volume = steric_energy_density(q.kT, M, q.constants.N0) / divisor;
+    switch (shape(p)) {
+    case Shape::sphere:
+        fill_force(d, out, [&](double di) {
+            const LensGeometry g = lens_geometry(di, radius1, radius2, adl_thickness, R1, R2);
+            const double rate = sphere_overlap_volume_rate(g, radius1, di);
+            return layers_overlap(di, adl_thickness) ? rate * per_volume : 0.0;
+        });
+        break;
+    case Shape::cylinder: {
+        // The square root of the chord's product is taken of 0 beyond the cut-off, where the
+        // product is negative.
+        fill_force(d, out, [&](double di) {
+            const bool overlap = layers_overlap(di, adl_thickness);
+            LensGeometry g = lens_geometry(di, radius1, radius2, adl_thickness, R1, R2);
+            g.s1 = overlap ? g.s1 : 0.0;
+            const double rate = cylinder_overlap_volume_rate(g, radius1, di, length);
+            return overlap ? rate * per_volume : 0.0;
+        });
+        break;
+    }
+    case Shape::sphere_plate:
+        fill_force(d, out, [&](double di) {
+            return sphere_plate_overlap_volume_rate(di, adl_thickness, radius1) * per_volume;
+        });
+        break;
+    case Shape::plate:
+        fill_force(d, out, [&](double di) {
+            return plate_overlap_volume_rate(plate_overlap_thickness(di, adl_thickness), S) *
+                   per_volume;
+        });
+        break;
+    }
+}
+
+// The rows of a table go through the vector exponential in blocks that stay in the cache.
+constexpr std::size_t block = 512;
+
+// The exponent x and its correction c of acid_base_decay over n rows, and strength e^x (1 + c)
+// from e^x: the energy's loops (energy_columns.cpp), so that a force row carries the very decay
+// of its energy row.
+__attribute__((target_clones("fma", "default"))) void
+acid_base_exponents(const double* d, std::size_t n, double lambda, double* x, double* c)
+{
+    for (std::size_t j = 0; j < n; ++j) {
+        const AcidBaseExponent exponent = acid_base_exponent(d[j], lambda);
+        x[j] = exponent.x;
+        c[j] = exponent.c;
+    }
+}
+
+__attribute__((target_clones("fma", "default"))) void
+acid_base_decays(const double* e, const double* c, std::size_t n, double strength, double* out)
+{
+    for (std::size_t j = 0; j < n; ++j) {
+        out[j] = strength * std::fma(e[j], c[j], e[j]);
+    }
+}
+
 }  // namespace
 
 void fill_van_der_waals_force(const TermInput& in, std::span<double> out)
 {
     fill_attraction_force(in.p, in.q, in.S, in.d, out, in.divisor);
+}
+
+}  // namespace veltrane::model
+
+namespace veltrane::model {
+
+void fill_steric_force(const TermInput& in, std::span<double> out)
+{
+    fill_steric_force_rows(in.p, in.q, in.S, in.d, out, in.divisor);
+}
+
+void fill_acid_base_force(const TermInput& in, std::span<double> out)
+{
+    const double energy = as_real(in.p.acid_base_energy);
+    const double lambda = as_real(in.p.acid_base_length);
+    const double radius1 = as_real(in.p.radius1);
+    const double radius2 = as_real(in.p.radius2);
+    double strength = 0.0;
+    switch (shape(in.p)) {
+    case Shape::sphere:
+        strength = sphere_acid_base_force_strength(energy, radius1, radius2);
+        break;
+    case Shape::sphere_plate:
+        strength = sphere_plate_acid_base_force_strength(energy, radius1);
+        break;
+    case Shape::cylinder:
+        strength = cylinder_acid_base_force_strength(energy, lambda, radius1, radius2,
+                                                     as_real(in.p.length));
+        break;
+    case Shape::plate:
+        strength = plate_acid_base_force_strength(energy, lambda, in.S);
+        break;
+    }
+    strength /= in.divisor;
+    const std::span<const double> d = in.d;
+    for (std::size_t begin = 0; begin < d.size(); begin += block) {
+        const std::size_t n = std::min(block, d.size() - begin);
+        double x[block], c[block];
+        acid_base_exponents(d.data() + begin, n, lambda, x, c);
+        exp_in_place({x, n});
+        acid_base_decays(x, c, n, strength, out.data() + begin);
+    }
 }
 
 }  // namespace veltrane::model

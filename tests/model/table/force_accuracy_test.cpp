@@ -25,6 +25,8 @@
 #include "energy_terms.h"
 #include "exact_model.h"
 #include "force_columns.h"
+#include "acid_base.h"
+#include "steric.h"
 #include "van_der_waals.h"
 
 namespace veltrane::model {
@@ -237,6 +239,173 @@ TEST(ForceAccuracy, hamaker_and_retarded_attraction)
     }
 }
 
+// The textbook steric energies, erg: the overlap volume times N0 kT M (exact_model.h).
+struct ExactSteric {
+    explicit ExactSteric(const ParameterSet& p)
+        : density(ExactModel(p).steric_density()),
+          shape(p.shape),
+          r1(real(p, fields::radius1)),
+          r2(real(p, fields::radius2)),
+          L(real(p, fields::length)),
+          A(real(p, fields::adl_thickness)),
+          R1(r1 + A),
+          R2(r2 + A),
+          pi(constants::pi)
+    {
+    }
+
+    Wide operator()(const Wide& d) const { return Wide(1e-21) * volume(d) * density; }
+
+    Wide volume(const Wide& d) const
+    {
+        if (d >= 2 * A) {
+            return 0;
+        }
+        if (shape == Shape::plate) {
+            return pi * (r1 * r1) * (2 * A - d);
+        }
+        if (shape == Shape::sphere_plate) {
+            const Wide s = 2 * A - d;
+            return (pi / 3) * s * s * (3 * R1 - s);
+        }
+        const Wide D = r1 + r2 + d;
+        const Wide h1 = D / 2 + R1 * R1 / (2 * D) - R2 * R2 / (2 * D);
+        const Wide h2 = D - h1;
+        if (shape == Shape::sphere) {
+            return (pi / 3) * (2 * pow(R1, 3) - 3 * h1 * (R1 * R1) + pow(h1, 3) + 2 * pow(R2, 3) -
+                               3 * h2 * (R2 * R2) + pow(h2, 3));
+        }
+        return L * (R1 * R1 * acos(h1 / R1) - h1 * sqrt(R1 * R1 - h1 * h1) +
+                    R2 * R2 * acos(h2 / R2) - h2 * sqrt(R2 * R2 - h2 * h2));
+    }
+
+    Wide density;
+    Shape shape;
+    Wide r1, r2, L, A, R1, R2, pi;
+};
+
+// Separations as fractions of the cut-off 2 adl_thickness: deep in the layers, within 1e-11
+// of the cut-off, and beyond it, where the force is 0.
+std::vector<double> steric_separations(double adl_thickness)
+{
+    std::vector<double> d;
+    for (const double f : {0.0005, 0.01, 0.3, 0.5, 0.9, 0.999, 1 - 1e-6, 1 - 1e-11, 1.5, 20.0}) {
+        d.push_back(2 * adl_thickness * f);
+    }
+    return d;
+}
+
+TEST(ForceAccuracy, steric_caps_lens_and_slabs)
+{
+    WorstErrors worst;
+    const double radii[][2] = {{10, 10}, {5000, 0.5}, {0.5, 5000}, {123.4, 4567}};
+    const char* const names[] = {"", "sphere", "cylinder", "plate", "sphere-plate"};
+    for (const Repulsion repulsion : {Repulsion::steric, Repulsion::both}) {
+        for (const Shape shape :
+             {Shape::sphere, Shape::cylinder, Shape::plate, Shape::sphere_plate}) {
+            for (const auto& r : radii) {
+                for (const double adl_thickness : {0.3, 5.0, 30.0}) {
+                    for (const double chi : {0.2, -0.8}) {
+                        ParameterSet p;
+                        sizes(p, shape, r[0], shape == Shape::plate ? r[0] : r[1],
+                              shape == Shape::plate ? 0.001 : 100);
+                        set_repulsion(p, repulsion);
+                        store(p, fields::adl_thickness, adl_thickness);
+                        store(p, fields::interaction, chi);
+                        const ExactSteric exact(p);
+                        const double cut_off = 2 * adl_thickness;
+                        check_force(std::string(names[static_cast<int>(shape)]) + " steric", p,
+                                    fill_steric_force, steric_separations(adl_thickness), exact,
+                                    [&](double d) { return std::min(d, std::fabs(cut_off - d)); },
+                                    worst);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// At the cut-off the layers just touch: no overlap and no force, in every shape (the slabs'
+// force jumps there, and the side taken is that of no overlap).
+TEST(ForceAccuracy, steric_force_is_zero_where_the_layers_just_touch)
+{
+    for (const Shape shape : {Shape::sphere, Shape::cylinder, Shape::plate, Shape::sphere_plate}) {
+        ParameterSet p;
+        sizes(p, shape, 10, 10, 100);
+        set_repulsion(p, Repulsion::steric);
+        store(p, fields::adl_thickness, 2.5);
+        const DerivedQuantities q = derive_quantities(p);
+        const std::vector<double> d{5.0, 5.0 * (1 - 1e-15)};
+        std::vector<double> out(d.size());
+        fill_steric_force(TermInput{p, q, plate_face_area(10), d, 1.0, nullptr}, out);
+        EXPECT_EQ(out[0], 0.0) << static_cast<int>(shape);
+        EXPECT_GT(out[1], 0.0) << static_cast<int>(shape);
+    }
+}
+
+// The acid-base energies, erg: the flat form carried by Derjaguin's approximation.
+struct ExactAcidBase {
+    explicit ExactAcidBase(const ParameterSet& p)
+        : shape(p.shape),
+          energy(real(p, fields::acid_base_energy) * Wide(1e-14)),
+          lambda(real(p, fields::acid_base_length)),
+          r1(real(p, fields::radius1)),
+          r2(real(p, fields::radius2)),
+          L(real(p, fields::length)),
+          pi(constants::pi)
+    {
+    }
+
+    Wide operator()(const Wide& d) const
+    {
+        const Wide decay = exp((Wide(acid_base_contact) - d) / lambda);
+        const Wide R = r1 * r2 / (r1 + r2);
+        switch (shape) {
+        case Shape::sphere:
+            return 2 * pi * R * lambda * energy * decay;
+        case Shape::sphere_plate:
+            return 2 * pi * r1 * lambda * energy * decay;
+        case Shape::cylinder:
+            return L * sqrt(2 * R) * sqrt(pi * lambda) * energy * decay;
+        case Shape::plate:
+            return pi * (r1 * r1) * energy * decay;
+        }
+        return 0;
+    }
+
+    Shape shape;
+    Wide energy, lambda, r1, r2, L, pi;
+};
+
+ParameterSet acid_base_case(Shape shape, double radius1, double radius2, double energy,
+                            double lambda)
+{
+    ParameterSet p;
+    sizes(p, shape, radius1, shape == Shape::plate ? radius1 : radius2, 100);
+    p.acid_base = AcidBase::van_oss;
+    store(p, fields::acid_base_energy, energy);
+    store(p, fields::acid_base_length, lambda);
+    return p;
+}
+
+TEST(ForceAccuracy, acid_base_of_every_shape)
+{
+    WorstErrors worst;
+    // Out to 100 nm, where a decay length of 0.2 nm leaves e^-500 of the value at contact.
+    const std::vector<double> d{0.001, 0.158, 0.5, 1, 5.5, 10, 42, 100};
+    const char* const names[] = {"", "sphere", "cylinder", "plate", "sphere-plate"};
+    for (const Shape shape : {Shape::sphere, Shape::cylinder, Shape::plate, Shape::sphere_plate}) {
+        for (const double energy : {-30.0, 4.5}) {
+            for (const double lambda : {0.2, 0.6, 13.0}) {
+                const ParameterSet p = acid_base_case(shape, 250, 0.5, energy, lambda);
+                check_force(std::string(names[static_cast<int>(shape)]) + " acid-base", p,
+                            fill_acid_base_force, d, ExactAcidBase(p),
+                            [&](double di) { return std::min(di, lambda); }, worst);
+            }
+        }
+    }
+}
+
 // Effective radius of Derjaguin's approximation.
 double effective_radius(const ParameterSet& p)
 {
@@ -277,6 +446,10 @@ TEST(ForceAccuracy, derjaguin_forces_are_two_pi_times_the_flat_energy_per_area)
         check_derjaguin_identity(
             attraction_case(Shape::sphere_plate, VanDerWaals::derjaguin, r1, r1, 100),
             fill_van_der_waals_force, fill_van_der_waals_term);
+        for (const Shape shape : {Shape::sphere, Shape::sphere_plate}) {
+            check_derjaguin_identity(acid_base_case(shape, r1, 80, -30, 0.6),
+                                     fill_acid_base_force, fill_acid_base_term);
+        }
     }
 }
 
