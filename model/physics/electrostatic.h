@@ -153,4 +153,13 @@ inline double plate_contact_repulsion(double S, double factor1)
     return S * constants::cm2_per_nm2 * factor1;
 }
 
+// The force of the superposition repulsion of every shape, F = -dV/dd = kappa V, since each is
+// its value at contact times exp(-d kappa): the force at contact in erg/nm from the repulsion
+// at contact in erg (the *_contact_repulsion above) and kappa in 1/nm; times exp(-d kappa) it
+// gives the force at d. It is positive, a repulsion, where the potentials have one sign. Per
+// unit area of two plates it is the energy per unit area times kappa, the disjoining pressure
+// 64 n kT gamma1 gamma2 exp(-kappa h) (Verwey and Overbeek 1948); for a sphere of radius a it
+// is 2 pi a times the plates' energy per unit area, Derjaguin's F / R = 2 pi E.
+inline double contact_repulsion_force(double contact, double kappa) { return contact * kappa; }
+
 }  // namespace veltrane::model
