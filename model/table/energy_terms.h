@@ -55,6 +55,9 @@ void fill_acid_base_term(const TermInput& input, std::span<double> out);
 // The force fills of the terms, as force_columns.h gives them (declared here too, for the
 // registry below).
 void fill_van_der_waals_force(const TermInput& input, std::span<double> out);
+void fill_electrostatic_force(const TermInput& input, std::span<double> out);
+void fill_steric_force(const TermInput& input, std::span<double> out);
+void fill_acid_base_force(const TermInput& input, std::span<double> out);
 
 // A term whose force is not computed yet: a table in a force unit with it is refused.
 inline constexpr void (*no_force)(const TermInput&, std::span<double>) = nullptr;
@@ -66,15 +69,15 @@ inline constexpr EnergyTerm van_der_waals{"vdw",   "vdW",   "van der Waals", eve
 inline constexpr EnergyTerm electrostatic{
     "electrostatic",   repulsions.choices[0].caption, "electrostatic", fields::electrostatic,
     nullptr,           false,                         &fill_electrostatic_term,
-    no_force};
+    &fill_electrostatic_force};
 inline constexpr EnergyTerm steric{"steric", repulsions.choices[1].caption, "steric",
                                    fields::steric, nullptr, true, &fill_steric_term,
-                                   no_force};
+                                   &fill_steric_force};
 // "AcidBase": one word, as "Electrostatic" and "Steric" are, so that a column name stays one
 // token for the tools that read the CSV header.
 inline constexpr EnergyTerm acid_base{"acid_base", "AcidBase", "acid-base", acid_base_forms.reads,
                                       &selections::acid_base, false, &fill_acid_base_term,
-                                      no_force};
+                                      &fill_acid_base_force};
 
 // Every term in the order of the table's columns: the attraction first, then the repulsions,
 // then the terms a selection switches on. The total adds them in this order.
