@@ -565,6 +565,73 @@ TEST_F(TableProgramTest, two_parameter_sweep_has_every_set_in_order)
     EXPECT_LT(barriers, 9);  // the cases differ in kind, not only in their numbers
 }
 
+// The force units through the program: the table in each, refused for a shape without a
+// meaning for it, kept by a case file, and a sweep's force columns the model's numbers.
+TEST_F(TableProgramTest, force_units_give_the_models_forces_and_refuse_what_has_no_meaning)
+{
+    const Outcome table = run({"shape=sphere-plate", "radius1=500", "unit=mN/m", "--digits=full"});
+    ASSERT_EQ(table.status, 0) << table.err;
+    const std::vector<std::string> lines = lines_of(table.out);
+    EXPECT_EQ(lines[0], "\xEF\xBB\xBF" "d(nm),vdW(mN/m),Electrostatic(mN/m),Total(mN/m)");
+    ParameterSet p;
+    p.shape = Shape::sphere_plate;
+    p.unit = Unit::mN_per_m;
+    store(p, fields::radius1, Whole{500});
+    const EnergyTable forces = compute_energy_table(p);
+    ASSERT_EQ(lines.size(), forces.rows() + 1);
+    for (const std::size_t row : {std::size_t{0}, forces.rows() / 2, forces.rows() - 1}) {
+        const std::vector<std::string> cells = cells_of(lines[row + 1]);
+        EXPECT_EQ(number(cells[1]), forces.at(row, van_der_waals));
+        EXPECT_EQ(number(cells[3]), forces.at(row, total));
+    }
+    // Derjaguin's van der Waals force of a sphere and a plate over the radius: -H / (6 d^2).
+    EXPECT_NEAR(number(cells_of(lines[1])[1]), -5e-13 / (6 * 0.01) * 1e14, 1e-9);
+
+    for (const auto& [words, message] :
+         std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"shape=cylinder", "unit=mN/m"},
+              "unit=mN/m has no meaning for two cylinders, which take unit=erg, kT or nN"},
+             {{"unit=kPa", "--characteristics"},
+              "unit=kPa has no meaning for two spheres, which take unit=erg, kT, nN or mN/m"},
+             {{"shape=plate", "unit=mN/m", "--sweep", "zeta=20:40:2"},
+              "unit=mN/m has no meaning for two plates, which take unit=erg, kT, nN or kPa"}}) {
+        const Outcome refused = run(words);
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_NE(refused.err.find(message), std::string::npos) << refused.err;
+        EXPECT_EQ(refused.out, "");
+    }
+
+    const fs::path saved = folder / "plates.json";
+    const Outcome first = run({"shape=plate", "unit=kPa", "--digits=full", "--save-case", saved.string()});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(file_text(saved).find("\"unit\": \"kPa\","), std::string::npos);
+    EXPECT_EQ(run({"--case", saved.string(), "--digits=full"}).out, first.out);
+
+    const Outcome swept = run({"shape=plate", "unit=kPa", "--sweep", "zeta=30:50:2"});
+    ASSERT_EQ(swept.status, 0) << swept.err;
+    const std::vector<std::string> rows = lines_of(swept.out);
+    ASSERT_EQ(rows.size(), 3U);
+    EXPECT_EQ(rows[0], "zeta,barrier_energy(erg),barrier_separation(nm),"
+                       "secondary_minimum_energy(erg),secondary_minimum_separation(nm),"
+                       "debye_length(nm),overlap_onset(nm),stability_ratio,"
+                       "log10_stability_ratio,force_maximum_force(kPa),"
+                       "force_maximum_separation(nm),force_minimum_force(kPa),"
+                       "force_minimum_separation(nm)");
+    ParameterSet plates;
+    plates.shape = Shape::plate;
+    plates.unit = Unit::kPa;
+    apply_plate_rule(plates);
+    store(plates, fields::zeta, Whole{50});
+    const Characteristics c = characterise(plates);
+    ASSERT_TRUE(c.force_maximum && c.force_minimum);
+    const std::vector<std::string> cells = cells_of(rows[2]);
+    ASSERT_EQ(cells.size(), 14U);
+    EXPECT_EQ(number(cells[10]), c.force_maximum->energy);
+    EXPECT_EQ(number(cells[11]), c.force_maximum->separation);
+    EXPECT_EQ(number(cells[12]), c.force_minimum->energy);
+    EXPECT_EQ(number(cells[13]), c.force_minimum->separation);
+}
+
 // Thick plates: the attraction per area -A / (12 pi d^2) and the repulsion B exp(-kappa d) with
 // B = 64 gamma^2 n kT / kappa. The barrier vanishes where V = 0 and dV/dd = 0 at once, which
 // gives d = 2 / kappa and kappa^3 / c = 48 pi 64 gamma^2 N0 kT 1e-24 exp(-2) / A ... solved

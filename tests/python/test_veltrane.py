@@ -33,6 +33,10 @@ CASES = [
     # The acid-base term, hydrophobic on cylinders.
     {'shape': 'cylinder', 'repulsion': 'both', 'unit': 'kT', 'acid_base': 'van_oss',
      'acid_base_energy': -35.5, 'acid_base_length': 1.2},
+    # Forces: the pair's in nN, F/R for a sphere against a plate, the plates' pressure.
+    {'unit': 'nN', 'radius1': 100, 'radius2': 30, 'repulsion': 'both'},
+    {'shape': 'sphere-plate', 'radius1': 500, 'unit': 'mN/m'},
+    {'shape': 'plate', 'unit': 'kPa', 'acid_base': 'van_oss'},
 ]
 
 
@@ -69,6 +73,9 @@ def test_characteristics_are_the_command_lines_json(case):
                       'which the computer holds as 0.04999999999999999 (0.15 - 0.1)'),
     ({'min_d': 1e-270}, 'min_d=1e-270: Data Range (from) of 1e-270 drives the energies beyond'),
     ({'shape': 'ball'}, "shape='ball': the choices of shape are sphere, cylinder, plate and sphere-plate"),
+    ({'shape': 'cylinder', 'unit': 'mN/m'},
+     'unit=mN/m has no meaning for two cylinders, which take unit=erg, kT or nN'),
+    ({'unit': 'kPa'}, 'unit=kPa has no meaning for two spheres, which take unit=erg, kT, nN or mN/m'),
 ])
 def test_refused_value_raises_value_error_naming_it(arguments, message):
     for function in (veltrane.energy_table, veltrane.characteristics, veltrane.sweep):
@@ -369,3 +376,25 @@ def test_salt_and_constants_reach_every_characteristic():
     assert result['barrier_energy'][0][1] == veltrane.characteristics(
         electrolyte='salt', cation_valence=2, unit='kT', ion_conc=0.001,
         zeta=-60)['barrier']['energy']
+
+
+def test_force_units_give_the_energys_characteristics_and_the_forces():
+    energy = veltrane.characteristics(radius1=100, radius2=100)
+    force = veltrane.characteristics(radius1=100, radius2=100, unit='mN/m')
+    assert force['unit'] == 'erg' and force['force_unit'] == 'mN/m'
+    assert 'force_maximum' not in energy and 'force_unit' not in energy
+    # The energy's characteristics stay as they are in erg.
+    assert {k: v for k, v in force.items() if not k.startswith('force')} == energy
+    # The pull-off force at contact, where van der Waals' -H / (6 d^2) outweighs the rest.
+    assert force['force_minimum']['separation'] == 0.1
+    assert force['force_maximum']['force'] > 0
+    table = veltrane.energy_table(radius1=100, radius2=100, unit='mN/m')
+    assert force['force_minimum']['force'] == table[0, 3]
+    assert math.isclose(table[0, 1], -5e-13 / (6 * 0.01) * 1e14, rel_tol=1e-13)
+    swept = veltrane.sweep(shape='plate', unit='kPa', zeta=[30, 50])
+    assert swept['unit'] == 'erg' and swept['force_unit'] == 'kPa'
+    for i, zeta in enumerate([30, 50]):
+        single = veltrane.characteristics(shape='plate', unit='kPa', zeta=zeta)
+        assert swept['force_minimum_force'][i] == single['force_minimum']['force']
+        assert swept['force_maximum_separation'][i] == single['force_maximum']['separation']
+    assert 'force_maximum_force' not in veltrane.sweep(zeta=[30, 50])
