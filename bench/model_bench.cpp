@@ -3,6 +3,7 @@
 // erg.
 #include <benchmark/benchmark.h>
 
+#include "computable.h"
 #include "compute_energy_table.h"
 #include "support/grids.h"
 
@@ -136,6 +137,89 @@ void compute_other_terms(benchmark::State& state)
 }
 
 BENCHMARK(compute_other_terms)->DenseRange(1, 3)->ArgName("case")->Unit(benchmark::kMillisecond);
+
+// The force table beside the energy table of the same case, on the largest grid: each form
+// of each term. Arguments: the form (below) and the unit (1 erg, 3 nN, 4 mN/m, 5 kPa). The
+// force of a case costs at most 1.5 times its energy.
+ParameterSet form_case(int form)
+{
+    ParameterSet p = case_of(1, 1, true);
+    switch (form) {
+    case 1:  // two spheres: Derjaguin, superposition
+        break;
+    case 2:
+        set_shape(p, Shape::cylinder);
+        break;
+    case 3:
+        set_shape(p, Shape::plate);
+        apply_plate_rule(p);
+        break;
+    case 4:
+        set_shape(p, Shape::sphere_plate);
+        break;
+    case 5:
+        p.vdw = VanDerWaals::hamaker;
+        break;
+    case 6:
+        p.vdw = VanDerWaals::retarded;
+        break;
+    case 7:
+        p.double_layer = DoubleLayer::bell;
+        break;
+    case 8:
+        p.double_layer = DoubleLayer::constant_potential;
+        break;
+    case 9:
+        p.double_layer = DoubleLayer::constant_charge;
+        break;
+    case 10:
+        p.electrolyte = Electrolyte::salt;
+        store(p, fields::cation_valence, Whole{3});
+        store(p, fields::anion_valence, Whole{2});
+        break;
+    case 11:
+        set_repulsion(p, Repulsion::steric);
+        break;
+    case 12:
+        set_shape(p, Shape::plate);
+        apply_plate_rule(p);
+        set_repulsion(p, Repulsion::steric);
+        break;
+    case 13:
+        set_repulsion(p, Repulsion::both);
+        p.acid_base = AcidBase::van_oss;
+        break;
+    case 14:
+        set_shape(p, Shape::plate);
+        apply_plate_rule(p);
+        p.vdw = VanDerWaals::hamaker;
+        p.double_layer = DoubleLayer::constant_charge;
+        break;
+    }
+    return p;
+}
+
+void compute_force(benchmark::State& state)
+{
+    ParameterSet p = form_case(static_cast<int>(state.range(0)));
+    p.unit = static_cast<Unit>(state.range(1));
+    if (!check_computable(p).empty()) {
+        state.SkipWithError("not computed in this unit");
+        return;
+    }
+    for (auto _ : state) {
+        EnergyTable data = compute_energy_table(p);
+        benchmark::DoNotOptimize(data.column(table_layout(p).total()).data());
+    }
+}
+
+// Forms: 1 spheres, 2 cylinders, 3 plates, 4 sphere-plate, 5 Hamaker, 6 retarded, 7 Bell,
+// 8 constant potential, 9 constant charge, 10 a 3:2 salt, 11 steric spheres, 12 steric
+// plates, 13 both with the acid-base term, 14 plates with Hamaker and constant charge.
+BENCHMARK(compute_force)
+    ->ArgsProduct({benchmark::CreateDenseRange(1, 14, 1), {1, 3}})
+    ->ArgNames({"form", "unit"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace veltrane::model

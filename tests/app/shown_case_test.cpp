@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <qcustomplot.h>
+
 #include "case_file.h"
 #include "figure_case.h"
 #include "scripted_passes.h"
@@ -230,6 +232,63 @@ TEST_F(ShownCaseTest, the_acid_base_term_chosen_in_the_model_dialog_is_exported_
     EXPECT_TRUE(exported.contains("d(nm),vdW(kT),Electrostatic(kT),AcidBase(kT),Total(kT)"));
     EXPECT_EQ(exported, table_of(folder, {"acid_base=van_oss", "acid_base_energy=-35",
                                           "acid_base_length=1", "unit=kT"}));
+}
+
+// F/R chosen below the energy units: the axis is titled by it, the read-out and the line of
+// characteristics speak in it, Explore moves the curve of forces, Keep keeps it and Fit frames
+// it; Export Data writes what veltrane-table writes for the case.
+TEST_F(ShownCaseTest, a_force_unit_is_plotted_read_out_explored_kept_and_exported)
+{
+    ScriptedPasses passes({
+        [](QWidget* input) {
+            click(input, "ok_button");
+            fill(input, {{"radius1_in", "100"}, {"radius2_in", "100"}});
+            // A sphere pair has nN and mN/m; kPa is the plates' alone.
+            EXPECT_EQ(count_named<QWidget>(input, "unit_button5"), 0);
+            click(input, "unit_button4");
+            click(input, "ok_button2");
+            click(input, "run_button");
+        },
+        [&](QWidget* graph) {
+            auto* plot = newest<QCustomPlot>(graph, "fig");
+            ASSERT_NE(plot, nullptr);
+            EXPECT_EQ(plot->yAxis->label(), "F/R (mN/m)");
+            const QPoint at(plot->xAxis->coordToPixel(5.0), plot->yAxis->coordToPixel(0.0));
+            QTest::mouseMove(plot, at);
+            auto* readout = plot->findChild<QLabel*>("readout_out");
+            ASSERT_NE(readout, nullptr);
+            EXPECT_TRUE(readout->isVisible());
+            EXPECT_TRUE(readout->text().endsWith("(mN/m)")) << readout->text().toStdString();
+            EXPECT_TRUE(readout->text().contains("Electrostatic ")) << readout->text().toStdString();
+            bool pull_off = false;
+            for (QLabel* label : graph->findChildren<QLabel*>()) {
+                pull_off = pull_off || label->text().contains("Pull-off force -");
+            }
+            EXPECT_TRUE(pull_off);
+
+            click(graph, "keep_button");
+            click(graph, "explore_button");
+            auto* slider = newest<QSlider>(graph, "zeta_slider");
+            ASSERT_NE(slider, nullptr);
+            slider->setFocus();
+            for (int i = 0; i < 5; ++i) {
+                QTest::keyClick(slider, Qt::Key_Right);
+            }
+            EXPECT_EQ(plot->yAxis->label(), "F/R (mN/m)");
+            click(graph, "fit_button");
+            EXPECT_LT(plot->yAxis->range().lower, 0.0);
+            EXPECT_GT(plot->yAxis->range().upper, 0.0);
+            QTest::keyClick(graph, Qt::Key_Escape);  // closes the panel
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            export_with_keys(graph, passes.prompts, path("window.csv"));
+            quit(graph);
+        },
+    });
+    passes.run();
+    ASSERT_TRUE(passes.box.calls.empty()) << passes.box.calls[0].reasons.at(0);
+    const QByteArray exported = file_bytes(path("window.csv"));
+    EXPECT_TRUE(exported.contains("d(nm),vdW(mN/m),Electrostatic(mN/m),Total(mN/m)"));
+    EXPECT_EQ(exported, table_of(folder, {"radius1=100", "radius2=100", "unit=mN/m"}));
 }
 
 // A case of measured values, saved by veltrane-table, opens and runs in the window; values

@@ -625,11 +625,11 @@ TEST_F(TableProgramTest, force_units_give_the_models_forces_and_refuse_what_has_
     const Characteristics c = characterise(plates);
     ASSERT_TRUE(c.force_maximum && c.force_minimum);
     const std::vector<std::string> cells = cells_of(rows[2]);
-    ASSERT_EQ(cells.size(), 14U);
-    EXPECT_EQ(number(cells[10]), c.force_maximum->energy);
-    EXPECT_EQ(number(cells[11]), c.force_maximum->separation);
-    EXPECT_EQ(number(cells[12]), c.force_minimum->energy);
-    EXPECT_EQ(number(cells[13]), c.force_minimum->separation);
+    ASSERT_EQ(cells.size(), 13U);
+    EXPECT_EQ(number(cells[9]), c.force_maximum->energy);
+    EXPECT_EQ(number(cells[10]), c.force_maximum->separation);
+    EXPECT_EQ(number(cells[11]), c.force_minimum->energy);
+    EXPECT_EQ(number(cells[12]), c.force_minimum->separation);
 }
 
 // Thick plates: the attraction per area -A / (12 pi d^2) and the repulsion B exp(-kappa d) with

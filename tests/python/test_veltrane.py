@@ -74,8 +74,8 @@ def test_characteristics_are_the_command_lines_json(case):
     ({'min_d': 1e-270}, 'min_d=1e-270: Data Range (from) of 1e-270 drives the energies beyond'),
     ({'shape': 'ball'}, "shape='ball': the choices of shape are sphere, cylinder, plate and sphere-plate"),
     ({'shape': 'cylinder', 'unit': 'mN/m'},
-     'unit=mN/m has no meaning for two cylinders, which take unit=erg, kT or nN'),
-    ({'unit': 'kPa'}, 'unit=kPa has no meaning for two spheres, which take unit=erg, kT, nN or mN/m'),
+     'cannot compute this case: unit=mN/m has no meaning for two cylinders, which take unit=erg, kT or nN'),
+    ({'unit': 'kPa'}, 'cannot compute this case: unit=kPa has no meaning for two spheres, which take unit=erg, kT, nN or mN/m'),
 ])
 def test_refused_value_raises_value_error_naming_it(arguments, message):
     for function in (veltrane.energy_table, veltrane.characteristics, veltrane.sweep):
