@@ -13,14 +13,26 @@ namespace veltrane::model {
 
 namespace {
 
-constexpr std::size_t direct_terms = 64;  // y <= 1/2 needs 58
+constexpr std::size_t direct_terms = 64;  // y <= 1/2 needs 58, the slopes 62
 constexpr std::size_t series_terms = 32;  // x < ln 2: the k-th term falls as (x / pi)^k
+                                          // (the slopes' as k (x / pi)^k / (2 pi))
+
+// The series of one order: the coefficients of x^k in the regular parts of odd, even and
+// alternating.
+struct Series {
+    std::array<double, series_terms> odd{}, even{}, alternating{};
+};
 
 struct Tables {
     std::array<double, direct_terms + 1> inverse_root{};  // 1 / sqrt(n)
-    // Coefficients of x^k in the regular parts of odd, even and alternating:
-    // c_k (1 - 2^(k - 1/2)), c_k 2^(k - 1/2), c_k (1 - 2^(k + 1/2)), c_k = zeta(1/2 - k) (-1)^k / k!
-    std::array<double, series_terms> odd{}, even{}, alternating{};
+    std::array<double, direct_terms + 1> root{};          // sqrt(n)
+    // Order 1/2: c_k (1 - 2^(k - 1/2)), c_k 2^(k - 1/2), c_k (1 - 2^(k + 1/2)),
+    // c_k = zeta(1/2 - k) (-1)^k / k!
+    Series sums;
+    // Order -1/2, the slopes: c_k (1 - 2^(k + 1/2)), c_k 2^(k + 1/2), c_k (1 - 2^(k + 3/2)),
+    // c_k = zeta(-1/2 - k) (-1)^k / k!, from Li_-1/2(y) - sqrt(2) Li_-1/2(y^2) and
+    // sqrt(2) Li_-1/2(y^2); term by term the slopes of the order 1/2 ones.
+    Series slopes;
 };
 
 Tables make_tables()
@@ -28,18 +40,25 @@ Tables make_tables()
     Tables t;
     for (std::size_t n = 1; n <= direct_terms; ++n) {
         t.inverse_root[n] = 1 / std::sqrt(static_cast<double>(n));
+        t.root[n] = std::sqrt(static_cast<double>(n));
     }
     double factorial = 1;
     for (std::size_t k = 0; k < series_terms; ++k) {
         if (k > 0) {
             factorial *= static_cast<double>(k);
         }
-        const double c = boost::math::zeta(0.5 - static_cast<double>(k)) *
-                         (k % 2 == 0 ? 1.0 : -1.0) / factorial;
+        const double sign = k % 2 == 0 ? 1.0 : -1.0;
+        const double c = boost::math::zeta(0.5 - static_cast<double>(k)) * sign / factorial;
         const double half_power = std::ldexp(std::sqrt(0.5), static_cast<int>(k));  // 2^(k-1/2)
-        t.odd[k] = c * (1 - half_power);
-        t.even[k] = c * half_power;
-        t.alternating[k] = c * (1 - 2 * half_power);
+        t.sums.odd[k] = c * (1 - half_power);
+        t.sums.even[k] = c * half_power;
+        t.sums.alternating[k] = c * (1 - 2 * half_power);
+        const double c_slope =
+            boost::math::zeta(-0.5 - static_cast<double>(k)) * sign / factorial;
+        const double power = 2 * half_power;  // 2^(k+1/2)
+        t.slopes.odd[k] = c_slope * (1 - power);
+        t.slopes.even[k] = c_slope * power;
+        t.slopes.alternating[k] = c_slope * (1 - 2 * power);
     }
     return t;
 }
@@ -80,16 +99,48 @@ HalfOrderSums half_order_sums(double x, double y)
         return {odd, even, odd - even};
     }
     const double pole = 0.5 * std::sqrt(constants::pi / x);
-    return {pole + horner(tables.odd, x), pole + horner(tables.even, x),
-            horner(tables.alternating, x)};
+    return {pole + horner(tables.sums.odd, x), pole + horner(tables.sums.even, x),
+            horner(tables.sums.alternating, x)};
 }
 
-// Built twice, for AVX2 and for the baseline, and chosen as the program starts; the two give
-// the same values to the bit (no fused multiply-add in either).
-__attribute__((target_clones("avx2", "default"))) void
-half_order_sums(const double* x, const double* y, std::size_t n, double* odd, double* even,
-                double* alternating)
+HalfOrderSums half_order_slopes(double x, double y)
 {
+    if (y <= 0.5) {
+        // Each term is at most 8 times 2^(2-n) of the first of the even slope, sqrt(2) y^2:
+        // three more powers than the sums take.
+        double odd = 0, even = 0, power = 1;
+        const double last = y * y * 0x1p-59;
+        for (std::size_t n = 1; n <= direct_terms; ++n) {
+            power *= y;
+            if (power < last || power == 0) {
+                break;
+            }
+            const double term = power * tables.root[n];
+            if (n % 2 == 1) {
+                odd += term;
+            } else {
+                even += term;
+            }
+        }
+        return {odd, even, odd - even};
+    }
+    const double pole = 0.5 * std::sqrt(constants::pi / x) / (2 * x);
+    return {pole + horner(tables.slopes.odd, x), pole + horner(tables.slopes.even, x),
+            horner(tables.slopes.alternating, x)};
+}
+
+namespace {
+
+// The sums (slope false) or their slopes (slope true) of n rows, as the functions of one row
+// take them, inlined into each build of the two functions below.
+template <bool slope>
+__attribute__((always_inline)) inline void
+sums_of_rows(const double* x, const double* y, std::size_t n, double* odd, double* even,
+             double* alternating)
+{
+    const auto& weight = slope ? tables.root : tables.inverse_root;
+    const Series& series = slope ? tables.slopes : tables.sums;
+    const double stop = slope ? 0x1p-59 : 0x1p-56;
     constexpr std::size_t chunk = 256;
     for (std::size_t begin = 0; begin < n; begin += chunk) {
         const std::size_t m = std::min(chunk, n - begin);
@@ -99,7 +150,7 @@ half_order_sums(const double* x, const double* y, std::size_t n, double* odd, do
         bool any_near = false;
         for (std::size_t j = 0; j < m; ++j) {
             power[j] = 1;
-            last[j] = yc[j] * yc[j] * 0x1p-56;
+            last[j] = yc[j] * yc[j] * stop;
             sum_odd[j] = 0;
             sum_even[j] = 0;
             adding[j] = yc[j] <= 0.5;
@@ -107,7 +158,7 @@ half_order_sums(const double* x, const double* y, std::size_t n, double* odd, do
         }
         for (std::size_t k = 1; k <= direct_terms; ++k) {
             double* sum = k % 2 == 1 ? sum_odd : sum_even;
-            const double root = tables.inverse_root[k];
+            const double root = weight[k];
             long any = 0;
             for (std::size_t j = 0; j < m; ++j) {
                 const double p = power[j] * yc[j];
@@ -142,20 +193,39 @@ half_order_sums(const double* x, const double* y, std::size_t n, double* odd, do
             }
             for (std::size_t k = series_terms; k-- > 0;) {
                 for (std::size_t j = 0; j < m; ++j) {
-                    series_odd[j] = series_odd[j] * xc[j] + tables.odd[k];
-                    series_even[j] = series_even[j] * xc[j] + tables.even[k];
-                    series_alternating[j] = series_alternating[j] * xc[j] + tables.alternating[k];
+                    series_odd[j] = series_odd[j] * xc[j] + series.odd[k];
+                    series_even[j] = series_even[j] * xc[j] + series.even[k];
+                    series_alternating[j] = series_alternating[j] * xc[j] + series.alternating[k];
                 }
             }
             for (std::size_t j = 0; j < m; ++j) {
                 const bool near = !(yc[j] <= 0.5);
-                const double pole = 0.5 * std::sqrt(constants::pi / xc[j]);
+                const double sums_pole = 0.5 * std::sqrt(constants::pi / xc[j]);
+                const double pole = slope ? sums_pole / (2 * xc[j]) : sums_pole;
                 odd[begin + j] = near ? pole + series_odd[j] : odd[begin + j];
                 even[begin + j] = near ? pole + series_even[j] : even[begin + j];
                 alternating[begin + j] = near ? series_alternating[j] : alternating[begin + j];
             }
         }
     }
+}
+
+}  // namespace
+
+// Built twice, for AVX2 and for the baseline, and chosen as the program starts; the two give
+// the same values to the bit (no fused multiply-add in either).
+__attribute__((target_clones("avx2", "default"))) void
+half_order_sums(const double* x, const double* y, std::size_t n, double* odd, double* even,
+                double* alternating)
+{
+    sums_of_rows<false>(x, y, n, odd, even, alternating);
+}
+
+__attribute__((target_clones("avx2", "default"))) void
+half_order_slopes(const double* x, const double* y, std::size_t n, double* odd, double* even,
+                  double* alternating)
+{
+    sums_of_rows<true>(x, y, n, odd, even, alternating);
 }
 
 }  // namespace veltrane::model

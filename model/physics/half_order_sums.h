@@ -26,4 +26,18 @@ HalfOrderSums half_order_sums(double x, double y);
 void half_order_sums(const double* x, const double* y, std::size_t n, double* odd, double* even,
                      double* alternating);
 
+// The slopes of the three sums, -d/dx of each, which are the sums of order minus one half:
+//   odd' = sum over odd j of sqrt(j) y^j,  even' = sum over m >= 1 of sqrt(2m) y^2m,
+//   alternating' = odd' - even' = -Li_-1/2(-y),
+// the forces of the cylinders' double layers. Where y <= 1/2 they are summed term by term (at
+// most 62 terms); closer to contact from the same expansion of Li_-1/2, whose pole
+// Gamma(3/2) t^(-3/2) gives each of odd' and even' the pole sqrt(pi / x) / (4 x), the slope
+// of the sums' sqrt(pi / x) / 2, and whose regular parts are the slopes of theirs term by
+// term; `alternating'` tends to eta(-1/2) = (1 - 2^(3/2)) zeta(-1/2) = 0.380104... at contact.
+HalfOrderSums half_order_slopes(double x, double y);
+
+// The same over n rows at once, each row the same to the last bit as above.
+void half_order_slopes(const double* x, const double* y, std::size_t n, double* odd,
+                       double* even, double* alternating);
+
 }  // namespace veltrane::model

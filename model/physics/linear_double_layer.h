@@ -82,6 +82,48 @@ inline double cylinder_linear_bracket(const LinearPair& v, double x, double y)
     return v.squares * sums.alternating - v.difference * sums.odd;
 }
 
+// The forces, F = -dV/dh = sign scale kappa (-db/dx): the brackets' slopes -db/dx at
+// x = kappa h > 0, y = e^-x, in V^2, without the sign. From the brackets as written,
+//   plates    -b' = (1/2)[p cosech x coth x - s cosech^2 x] = y (p (1 + y^2) - 2 s y) / (1 - y^2)^2
+//   spheres   -b' = 2 y (p - s y) / (1 - y^2)
+//   cylinders -b' = p odd' - s even'
+// with odd' and even' the sums of order -1/2 (half_order_slopes). The spheres' slope is twice
+// the plates' bracket: Derjaguin's F = 2 pi R_eff E of the plates' energy per unit area E
+// (Hogg, Healy & Fuerstenau 1966; for the plates the disjoining pressure of Usui 1973). Nearer
+// contact than y = 1/2, from the rearranged brackets, the pole again alone:
+//   plates    -b' = s y / (1 + y)^2 - q y (1 + y^2) / ((1 - y)(1 + y))^2   (q cosh x / (2 sinh^2 x))
+//   spheres   -b' = 2 s y / (1 + y) - 2 q y / ((1 - y)(1 + y))            (q / sinh x)
+//   cylinders -b' = s alternating' - q odd'
+// with 1 - y = -expm1(-x), which keeps its digits at contact.
+inline double plate_linear_slope(const LinearPair& v, double x, double y)
+{
+    const double y2 = y * y;
+    if (y <= 0.5) {
+        const double gap = 1 - y2;
+        return y * (v.product * (1 + y2) - 2 * v.squares * y) / (gap * gap);
+    }
+    const double gap = -std::expm1(-x) * (1 + y);
+    return v.squares * y / ((1 + y) * (1 + y)) - v.difference * y * (1 + y2) / (gap * gap);
+}
+
+inline double sphere_linear_slope(const LinearPair& v, double x, double y)
+{
+    if (y <= 0.5) {
+        return 2 * y * (v.product - v.squares * y) / (1 - y * y);
+    }
+    const double gap = -std::expm1(-x) * (1 + y);
+    return 2 * v.squares * y / (1 + y) - 2 * v.difference * y / gap;
+}
+
+inline double cylinder_linear_slope(const LinearPair& v, double x, double y)
+{
+    const HalfOrderSums slopes = half_order_slopes(x, y);
+    if (y <= 0.5) {
+        return v.product * slopes.odd - v.squares * slopes.even;
+    }
+    return v.squares * slopes.alternating - v.difference * slopes.odd;
+}
+
 // What turns each bracket into erg, once per pass: epsilon = eps eps0 in F/m, kappa in 1/nm,
 // lengths in nm (times 1e-9 in m), areas in nm^2 (times 1e-18 in m^2); joule times 1e7 is erg.
 inline double plate_linear_scale(double epsilon, double kappa, double S)
@@ -142,6 +184,48 @@ inline double cylinder_linear_repulsion(SurfaceCondition condition, double psi1,
     const double x = d * kappa;
     return v.sign * cylinder_linear_scale(epsilon, kappa, radius1, radius2, length) *
            cylinder_linear_bracket(v, x, std::exp(-x));
+}
+
+// The forces in erg/nm at separation d (nm), positive where the surfaces repel: each scale
+// times kappa (1/nm) times the bracket's slope. For the cylinders kappa enters the scale too
+// but does not change with d.
+inline double plate_linear_force(SurfaceCondition condition, double psi1, double psi2,
+                                 double epsilon, double kappa, double S, double d)
+{
+    const LinearPair v = linear_pair(condition, psi1, psi2);
+    const double x = d * kappa;
+    return v.sign * plate_linear_scale(epsilon, kappa, S) * kappa *
+           plate_linear_slope(v, x, std::exp(-x));
+}
+
+inline double sphere_linear_force(SurfaceCondition condition, double psi1, double psi2,
+                                  double epsilon, double kappa, double radius1, double radius2,
+                                  double d)
+{
+    const LinearPair v = linear_pair(condition, psi1, psi2);
+    const double x = d * kappa;
+    return v.sign * sphere_linear_scale(epsilon, radius1, radius2) * kappa *
+           sphere_linear_slope(v, x, std::exp(-x));
+}
+
+// A sphere of radius a against a plate: the spheres' force with R_eff = a.
+inline double sphere_plate_linear_force(SurfaceCondition condition, double psi1, double psi2,
+                                        double epsilon, double kappa, double radius1, double d)
+{
+    const LinearPair v = linear_pair(condition, psi1, psi2);
+    const double x = d * kappa;
+    return v.sign * sphere_plate_linear_scale(epsilon, radius1) * kappa *
+           sphere_linear_slope(v, x, std::exp(-x));
+}
+
+inline double cylinder_linear_force(SurfaceCondition condition, double psi1, double psi2,
+                                    double epsilon, double kappa, double radius1,
+                                    double radius2, double length, double d)
+{
+    const LinearPair v = linear_pair(condition, psi1, psi2);
+    const double x = d * kappa;
+    return v.sign * cylinder_linear_scale(epsilon, kappa, radius1, radius2, length) * kappa *
+           cylinder_linear_slope(v, x, std::exp(-x));
 }
 
 }  // namespace veltrane::model

@@ -27,7 +27,11 @@
 #include "energy_terms.h"
 #include "exact_double_layer.h"
 #include "exact_model.h"
+#include "bell_double_layer.h"
+#include "electrostatic.h"
 #include "force_columns.h"
+#include "half_order_sums.h"
+#include "linear_double_layer.h"
 #include "van_der_waals.h"
 
 namespace veltrane::model {
@@ -172,6 +176,15 @@ std::vector<double> near_to_far(double kappa)
     return d;
 }
 
+// The error of `computed` against `scale`. Values below the smallest normal double (kappa d
+// near 700, or e^-2x of a surface without charge) keep only the digits that subnormal numbers
+// have: one unit of their spacing is allowed beyond.
+double beyond_subnormal(double computed, const Exact& exact, const Exact& scale)
+{
+    const Exact beyond = abs(Exact(computed) - exact) - std::numeric_limits<double>::denorm_min();
+    return beyond <= 0 ? 0.0 : static_cast<double>(beyond / scale);
+}
+
 // Checks the force of every row of `p` in both units against the 50-digit derivative of the
 // energy, and the energy against its 50-digit value. `with_slope`: measure the error against
 // |F| + max(1, x) |dF/dx|, as for the energies of the linear forms, whose rounded e^-x moves x
@@ -182,34 +195,37 @@ double check_rows(const std::string& name, ParameterSet p, bool with_slope)
     double worst = 0;
     const DerivedQuantities q = derive_quantities(p);
     const std::vector<double> d = near_to_far(q.kappa);
+    const ExactEnergy exact_energy(p);
+    std::vector<ExactForce> exact(d.size());
+    std::vector<Exact> energy_exact(d.size());
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        exact[i] = exact_force(exact_energy, d[i], q.kappa);
+        energy_exact[i] = exact_energy(d[i]);
+    }
     for (const Unit u : {Unit::erg, Unit::kT}) {
         p.unit = u;
         const std::vector<double> force = fill_at(&fill_electrostatic_force, p, d);
         const std::vector<double> energy = fill_at(&fill_electrostatic_term, p, d);
-        const ExactEnergy exact_energy(p);
         const Exact divisor = u == Unit::kT ? exact_energy.kT() : Exact(1);
         for (std::size_t i = 0; i < d.size(); ++i) {
-            const auto V = [&](const Exact& at) { return exact_energy(at) / divisor; };
-            const ExactForce exact = exact_force(V, d[i], q.kappa);
+            const Exact F = exact[i].force / divisor, V = energy_exact[i] / divisor;
             const Exact x = Exact(d[i]) * q.kappa;
+            const Exact reach = std::max(x, Exact(1)) / q.kappa;
             const Exact scale =
-                with_slope ? abs(exact.force) + std::max(x, Exact(1)) * abs(exact.slope) / q.kappa
-                           : abs(exact.force);
-            const Exact energy_scale =
-                with_slope ? abs(V(d[i])) + std::max(x, Exact(1)) * abs(exact.force) / q.kappa
-                           : abs(V(d[i]));
-            const double error = static_cast<double>(abs(Exact(force[i]) - exact.force) / scale);
-            const double energy_error =
-                static_cast<double>(abs(Exact(energy[i]) - V(d[i])) / energy_scale);
+                with_slope ? abs(F) + reach * abs(exact[i].slope / divisor) : abs(F);
+            const Exact energy_scale = with_slope ? abs(V) + reach * abs(F) : abs(V);
+            const double error = beyond_subnormal(force[i], F, scale);
+            const double energy_error = beyond_subnormal(energy[i], V, energy_scale);
             worst = std::max(worst, error);
             char where[128];
             std::snprintf(where, sizeof where, "%s, %s, d = %.17g (kappa d = %.6g)",
                           name.c_str(), u == Unit::kT ? "kT" : "erg", d[i],
                           d[i] * q.kappa);
             EXPECT_LE(error, tolerance) << where << ": force " << digits17(Exact(force[i]))
-                                        << ", exact " << digits17(exact.force);
-            EXPECT_LE(energy_error, tolerance) << where << ": energy " << digits17(Exact(energy[i]))
-                                               << ", exact " << digits17(V(d[i]));
+                                        << ", exact " << digits17(F);
+            EXPECT_LE(energy_error, tolerance)
+                << where << ": energy " << digits17(Exact(energy[i])) << ", exact "
+                << digits17(V);
         }
     }
     return worst;
@@ -290,6 +306,45 @@ TEST(ElectrostaticForce, superposition_is_the_derivative_of_its_energy)
     std::printf("worst relative error: %.1e\n", worst);
 }
 
+TEST(ElectrostaticForce, bell_is_the_derivative_of_its_energy)
+{
+    double worst = 0;
+    for (const Shape s : {Shape::sphere, Shape::sphere_plate}) {
+        for (const Electrolytes& e : superposition_electrolytes) {
+            worst = std::max(worst, check_rows(case_name(DoubleLayer::bell, s, e),
+                                               case_of(DoubleLayer::bell, s, e), false));
+        }
+    }
+    std::printf("worst relative error: %.1e\n", worst);
+}
+
+// Equal, opposite, uncharged, unequal and nearly equal potentials, and the Debye length of
+// salts (the linear forms take the potentials themselves, not the far-field ones).
+const Electrolytes linear_electrolytes[] = {
+    {"1:1 ions, 40 mV", 1, 1, Electrolyte::ions, 40, 40},
+    {"1:1 ions, 35 and -35 mV", 1, 1, Electrolyte::ions, 35, -35},
+    {"1:1 ions, 30 and 0 mV", 1, 1, Electrolyte::ions, 30, 0},
+    {"2:1 ions, 50 and -12 mV", 2, 1, Electrolyte::ions, 50, -12},
+    {"1:1 ions, -50 and -49 mV", 1, 1, Electrolyte::ions, -50, -49},
+    {"2:1 salt, -60 and 25 mV", 2, 1, Electrolyte::salt, -60, 25},
+    {"1:3 salt, 20 and 45 mV", 1, 3, Electrolyte::salt, 20, 45},
+};
+
+// Measured against |F| + max(1, x) |dF/dx| (check_rows), as the energies are: forces that
+// change sign keep, next to their zero, the digits the rounding of x leaves.
+TEST(ElectrostaticForce, constant_potential_and_constant_charge_are_the_derivatives_of_their_energies)
+{
+    double worst = 0;
+    for (const DoubleLayer form : {DoubleLayer::constant_potential, DoubleLayer::constant_charge}) {
+        for (const Shape s : every_shape) {
+            for (const Electrolytes& e : linear_electrolytes) {
+                worst = std::max(worst, check_rows(case_name(form, s, e), case_of(form, s, e), true));
+            }
+        }
+    }
+    std::printf("worst error: %.1e\n", worst);
+}
+
 // Derjaguin: F / R_eff of a sphere (R_eff = a1 a2 / (a1 + a2), a against a plate) is 2 pi
 // times the energy per unit area of two plates at the same separation, for every form that
 // Derjaguin's approximation gives; the plates' fill with a face area of 1 nm^2 gives that
@@ -302,7 +357,9 @@ TEST(ElectrostaticForce, sphere_force_over_its_radius_is_2_pi_times_the_plate_en
         {"1:1 ions, 50 and -20 mV", 1, 1, Electrolyte::ions, 50, -20},
         {"2:1 salt, -70 and -10 mV", 2, 1, Electrolyte::salt, -70, -10},
     };
-    for (const DoubleLayer form : {DoubleLayer::superposition}) {
+    for (const DoubleLayer form : {DoubleLayer::superposition, DoubleLayer::bell,
+                                   DoubleLayer::constant_potential,
+                                   DoubleLayer::constant_charge}) {
         for (const Shape s : {Shape::sphere, Shape::sphere_plate}) {
             // Bell's two spheres are not Derjaguin's.
             if (form == DoubleLayer::bell && s == Shape::sphere) {
@@ -333,6 +390,95 @@ TEST(ElectrostaticForce, sphere_force_over_its_radius_is_2_pi_times_the_plate_en
                                 tolerance * scale)
                         << case_name(form, s, e) << ", d = " << d[i] << " (kappa d = " << x
                         << ")";
+                }
+            }
+        }
+    }
+}
+
+TEST(HalfOrderSlopes, rows_at_once_equal_one_row_to_the_bit_and_stay_finite_at_contact)
+{
+    const double ln2 = std::log(2.0);
+    const std::vector<double> x = {1e-12, 1e-3, 0.3, std::nextafter(ln2, 0.0), ln2,
+                                   std::nextafter(ln2, 1.0), 2, 40, 700};
+    std::vector<double> y(x.size()), odd(x.size()), even(x.size()), alternating(x.size());
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        y[i] = std::exp(-x[i]);
+    }
+    half_order_slopes(x.data(), y.data(), x.size(), odd.data(), even.data(), alternating.data());
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const HalfOrderSums one = half_order_slopes(x[i], y[i]);
+        EXPECT_EQ(one.odd, odd[i]) << x[i];
+        EXPECT_EQ(one.even, even[i]) << x[i];
+        EXPECT_EQ(one.alternating, alternating[i]) << x[i];
+    }
+    // -Li_-1/2(-e^-x) = eta(-1/2) + c1 x + O(x^2), eta(-1/2) = (1 - 2^(3/2)) zeta(-1/2) =
+    // 0.38010481260968402, c1 = -(1 - 2^(5/2)) zeta(-3/2) = -0.11868087071984021: at
+    // x = 1e-12 0.38010481260956534 to 17 digits.
+    EXPECT_NEAR(alternating[0], 0.38010481260956534, 2e-16);
+}
+
+// The one-row functions of the physics headers against the table's rows, whose decays come
+// from the vector math: within a few roundings. The cases keep one sign of the force, so that
+// the roundings of e^-x stay a few of the force.
+TEST(ElectrostaticForce, one_row_functions_give_the_table_rows)
+{
+    const Electrolytes electrolytes[] = {
+        {"1:1 ions, 40 mV", 1, 1, Electrolyte::ions, 40, 40},
+        {"2:1 ions, 25 and -10 mV", 2, 1, Electrolyte::ions, 25, -10},
+    };
+    for (const Electrolytes& e : electrolytes) {
+        for (const Shape s : every_shape) {
+            for (const DoubleLayer form :
+                 {DoubleLayer::bell, DoubleLayer::constant_potential, DoubleLayer::constant_charge}) {
+                if (form == DoubleLayer::bell && (s == Shape::cylinder || s == Shape::plate)) {
+                    continue;
+                }
+                // Constant charge with opposite potentials changes sign.
+                if (form == DoubleLayer::constant_charge && e.zeta != e.zeta2) {
+                    continue;
+                }
+                const ParameterSet p = case_of(form, s, e);
+                const DerivedQuantities q = derive_quantities(p);
+                const std::vector<double> d = near_to_far(q.kappa);
+                const std::vector<double> rows = fill_at(&fill_electrostatic_force, p, d);
+                const double r1 = as_real(p.radius1), r2 = as_real(p.radius2);
+                const double L = as_real(p.length), S = face_area(p);
+                const SurfaceCondition condition = form == DoubleLayer::constant_charge
+                                                       ? SurfaceCondition::constant_charge
+                                                       : SurfaceCondition::constant_potential;
+                for (std::size_t i = 0; i < d.size(); ++i) {
+                    double one = 0;
+                    if (form == DoubleLayer::bell) {
+                        one = s == Shape::sphere
+                                  ? sphere_bell_force(
+                                        sphere_contact_repulsion(sphere_factor1(q.prefactor, q.kappa),
+                                                                 sphere_factor2(r1, r2)),
+                                        q.kappa, r1, r2, d[i])
+                                  : sphere_plate_bell_force(q.prefactor, q.kappa, r1, d[i]);
+                    } else {
+                        switch (s) {
+                        case Shape::sphere:
+                            one = sphere_linear_force(condition, q.psi1, q.psi2, q.epsilon,
+                                                      q.kappa, r1, r2, d[i]);
+                            break;
+                        case Shape::sphere_plate:
+                            one = sphere_plate_linear_force(condition, q.psi1, q.psi2, q.epsilon,
+                                                            q.kappa, r1, d[i]);
+                            break;
+                        case Shape::cylinder:
+                            one = cylinder_linear_force(condition, q.psi1, q.psi2, q.epsilon,
+                                                        q.kappa, r1, r2, L, d[i]);
+                            break;
+                        case Shape::plate:
+                            one = plate_linear_force(condition, q.psi1, q.psi2, q.epsilon,
+                                                     q.kappa, S, d[i]);
+                            break;
+                        }
+                    }
+                    const double x = d[i] * q.kappa;
+                    EXPECT_NEAR(rows[i], one, 1e-14 * std::max(1.0, x) * std::fabs(one))
+                        << case_name(form, s, e) << ", kappa d = " << x;
                 }
             }
         }
