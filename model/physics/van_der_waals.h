@@ -80,17 +80,18 @@ inline double plate_attraction(double d, double strength, double length)
 //   2/a^3 + 2/c^3 - 4/b^3 = 2 (b^3 (a^3 + c^3) - 2 (a c)^3) / (a b c)^3
 //                          = 4 L^2 (6 b^4 - 3 b^2 L^2 + L^4) / (a b c)^3,
 // from a c = b^2 - L^2 and a^3 + c^3 = 2 b (b^2 + 3 L^2); and as b^2 - L^2 = a c the bracket is
-// a sum of positive terms, 3 b^4 + 3 b^2 a c + L^4, with no difference left. The reciprocal of
-// a b c is applied three times rather than cubed, for the same reason as in the energy.
+// a sum of positive terms, 3 b^2 (b^2 + a c) + L^4, with no difference left. The reciprocal of
+// a b c is applied three times rather than cubed, for the same reason as in the energy, and
+// strength 4 L^2 is one factor for the whole table.
 inline double plate_attraction_force(double d, double strength, double length)
 {
     const double d_L = d + length;
-    const double d_2L = d + 2 * length;
-    const double per_product = 1 / (d * d_L * d_2L);
-    const double L2 = length * length;
     const double b2 = d_L * d_L;
-    const double sum = 3 * (b2 * b2) + 3 * (b2 * (d * d_2L)) + L2 * L2;
-    return strength * ((4 * L2 * per_product) * (sum * per_product) * per_product);
+    const double ac = d * (d + 2 * length);
+    const double per_product = 1 / (ac * d_L);
+    const double L2 = length * length;
+    const double sum = 3 * (b2 * (b2 + ac)) + L2 * L2;
+    return ((strength * (4 * L2)) * per_product) * (sum * per_product) * per_product;
 }
 
 // Hamaker's full form for two spheres (and a sphere against a half-space) takes its bracket as
