@@ -82,12 +82,6 @@ std::string missing_force(const ParameterSet& p)
                    std::string(term->words) + " term: its force is not computed yet";
         }
     }
-    // The double layer's force has its superposition form so far.
-    if (has_term(terms::electrostatic, p) && double_layer(p) != DoubleLayer::superposition) {
-        return "unit=" + std::string(caption(unit(p))) + " is not offered yet for double_layer=" +
-               std::string(find_choice(selections::double_layer, static_cast<int>(double_layer(p)))->name) +
-               ": its force is not computed yet";
-    }
     return {};
 }
 

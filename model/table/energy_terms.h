@@ -42,7 +42,8 @@ struct EnergyTerm {
     // Fills the column with the term's energy at each separation, in erg divided by `divisor`.
     void (*fill)(const TermInput& input, std::span<double> out);
     // Fills it with the term's force, F = -dV/dd, in erg/nm divided by `divisor`
-    // (force_columns.h), for a table in a force unit.
+    // (force_columns.h), for a table in a force unit; null for a term whose force is not
+    // computed, which a table in a force unit then refuses (missing_force).
     void (*force)(const TermInput& input, std::span<double> out);
 };
 
@@ -58,9 +59,6 @@ void fill_van_der_waals_force(const TermInput& input, std::span<double> out);
 void fill_electrostatic_force(const TermInput& input, std::span<double> out);
 void fill_steric_force(const TermInput& input, std::span<double> out);
 void fill_acid_base_force(const TermInput& input, std::span<double> out);
-
-// A term whose force is not computed yet: a table in a force unit with it is refused.
-inline constexpr void (*no_force)(const TermInput&, std::span<double>) = nullptr;
 
 namespace terms {
 inline constexpr EnergyTerm van_der_waals{"vdw",   "vdW",   "van der Waals", every_case,

@@ -37,6 +37,8 @@ CASES = [
     {'unit': 'nN', 'radius1': 100, 'radius2': 30, 'repulsion': 'both'},
     {'shape': 'sphere-plate', 'radius1': 500, 'unit': 'mN/m'},
     {'shape': 'plate', 'unit': 'kPa', 'acid_base': 'van_oss'},
+    {'shape': 'cylinder', 'unit': 'nN', 'double_layer': 'constant_charge', 'zeta2': -20},
+    {'unit': 'mN/m', 'double_layer': 'bell', 'vdw': 'retarded', 'repulsion': 'both'},
 ]
 
 
