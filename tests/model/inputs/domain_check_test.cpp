@@ -68,7 +68,7 @@ const Case cases[] = {
      }, "max_d"},
     {"unknown shape code", [](ParameterSet& p) { p.shape = veltrane::model::Shape{5}; }, "(none)"},
     {"unknown repulsion code", [](ParameterSet& p) { p.repulsion = veltrane::model::Repulsion{0}; }, "(none)"},
-    {"unknown unit code", [](ParameterSet& p) { p.unit = veltrane::model::Unit{3}; }, "(none)"},
+    {"unknown unit code", [](ParameterSet& p) { p.unit = veltrane::model::Unit{6}; }, "(none)"},
     {"zero start of range", [](ParameterSet& p) { store(p, fields::min_d, 0.0); }, "min_d"},
     {"zero radius", [](ParameterSet& p) { store(p, fields::radius1, 0.0); }, "radius1"},
     {"radii summing to zero", [](ParameterSet& p) {
