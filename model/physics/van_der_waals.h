@@ -22,7 +22,7 @@ inline double sphere_attraction(double d, double strength) { return strength / d
 
 // Its force, -d/dd of the attraction: strength / d^2, erg/nm (Derjaguin's form of two spheres,
 // F = -H r1 r2 / (6 d^2 (r1 + r2)); Israelachvili, Intermolecular and Surface Forces, 3rd ed.,
-// table 13.1). Negative: it attracts. The same function serves a sphere against a half-space
+// chapter 13). Negative: it attracts. The same function serves a sphere against a half-space
 // with sphere_plate_attraction_strength.
 inline double sphere_attraction_force(double d, double strength) { return strength / (d * d); }
 
@@ -42,7 +42,7 @@ inline double cylinder_attraction(double d, double strength)
 }
 
 // Its force, -d/dd of strength / d^1.5: 1.5 strength / d^2.5, erg/nm (two parallel cylinders,
-// F = -L H (2 r1 r2 / (r1 + r2))^0.5 / (16 d^2.5); Israelachvili, table 13.1).
+// F = -L H (2 r1 r2 / (r1 + r2))^0.5 / (16 d^2.5); Israelachvili, 3rd ed., chapter 13).
 inline double cylinder_attraction_force(double d, double strength)
 {
     return 1.5 * strength / (d * d * std::sqrt(d));
@@ -75,7 +75,7 @@ inline double plate_attraction(double d, double strength, double length)
 
 // Its force, -d/dd of the slab energy:
 //   strength (2/d^3 + 2/(d + 2L)^3 - 4/(d + L)^3), erg/nm,
-// the derivative of Hamaker's two-slab form (Israelachvili, 3rd ed., section 13.3). Its three
+// the derivative of Hamaker's two-slab form (Israelachvili, 3rd ed., chapter 13). Its three
 // fractions cancel as the energy's do. With a = d, b = d + L, c = d + 2L, over one denominator
 //   2/a^3 + 2/c^3 - 4/b^3 = 2 (b^3 (a^3 + c^3) - 2 (a c)^3) / (a b c)^3
 //                          = 4 L^2 (6 b^4 - 3 b^2 L^2 + L^4) / (a b c)^3,
