@@ -1,12 +1,12 @@
+#include "force_columns.h"
+
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <span>
 
 #include "bell_double_layer.h"
 #include "electrostatic.h"
-#include "force_columns.h"
 #include "half_order_sums.h"
 #include "linear_double_layer.h"
 #include "vector_math.h"
