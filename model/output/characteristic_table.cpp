@@ -21,7 +21,7 @@ std::optional<double> separation(const std::optional<Extremum>& e)
 
 using C = Characteristics;
 
-constexpr std::array<Characteristic, 8> table{{
+constexpr std::array<Characteristic, 11> table{{
     {"barrier_energy", "barrier", "energy", Measure::energy,
      [](const C& c) { return energy(c.barrier); }},
     {"barrier_separation", "barrier", "separation", Measure::length,
@@ -38,6 +38,9 @@ constexpr std::array<Characteristic, 8> table{{
      [](const C& c) { return c.stability_ratio; }},
     {"log10_stability_ratio", "log10_stability_ratio", "", Measure::number,
      [](const C& c) { return c.log10_stability_ratio; }},
+    {"fast_rate", "fast_rate", "", Measure::kernel, [](const C& c) { return c.fast_rate; }},
+    {"rate", "rate", "", Measure::kernel, [](const C& c) { return c.rate; }},
+    {"half_life", "half_life", "", Measure::time, [](const C& c) { return c.half_life; }},
 }};
 
 }  // namespace
@@ -53,6 +56,10 @@ std::string_view unit_text(Measure measure, Unit unit)
         return "nm";
     case Measure::number:
         break;
+    case Measure::kernel:
+        return "m\xC2\xB3/s";
+    case Measure::time:
+        return "s";
     }
     return "";
 }

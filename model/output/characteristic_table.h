@@ -17,6 +17,8 @@ enum class Measure {
     energy,  // in the case's unit
     length,  // in nm
     number,  // without a unit
+    kernel,  // a collision kernel, in m^3/s
+    time,    // in s
 };
 
 // The unit of a measure in a case of unit `unit`: "kT", "nm", or the empty text.
@@ -32,7 +34,8 @@ struct Characteristic {
 };
 
 // The numbers in their order: the barrier's energy and separation, the secondary minimum's,
-// then the Debye length, the onset of overlap, W and log10 W.
+// then the Debye length, the onset of overlap, W and log10 W, then the fast and the slow rate
+// of coagulation and the half-life.
 extern const std::span<const Characteristic> characteristic_table;
 
 // The numbers of the table grouped by their item, in order: an extremum's two numbers, or a
