@@ -60,17 +60,16 @@ std::vector<std::string> summary_parts(const Characteristics& c)
         parts.push_back("log\u2081\u2080 W" + which + " = " +
                         figures(*c.log10_stability_ratio, 4));
     }
-    // The rates in one phrase, the slow one first, as it is the one measured: "Rate 1.23e-19
-    // m³/s (fast 1.23e-17)"; the fast one alone where W is not given.
+    // One phrase of coagulation, so that the line stays within the band above the plot: the
+    // half-life where the particles' concentration gives one, else the rate, else (W not
+    // given) the fast rate. The outputs of numbers carry all three.
     const std::string per_second = " m\u00B3/s";
-    if (c.rate && c.fast_rate) {
-        parts.push_back("Rate " + figures(*c.rate) + per_second + " (fast " +
-                        figures(*c.fast_rate) + ")");
-    } else if (c.fast_rate) {
-        parts.push_back("Fast rate " + figures(*c.fast_rate) + per_second);
-    }
     if (c.half_life) {
         parts.push_back("t\u00BD = " + figures(*c.half_life) + " s");
+    } else if (c.rate) {
+        parts.push_back("Rate " + figures(*c.rate) + per_second);
+    } else if (c.fast_rate) {
+        parts.push_back("Fast rate " + figures(*c.fast_rate) + per_second);
     }
     return parts;
 }

@@ -266,8 +266,8 @@ struct Refusal {
 const char* const names = "radius1, radius2, length, Hamaker, temperature_c, ion_conc, "
                           "cation_valence, anion_valence, dielectric, zeta, solvent_MW, "
                           "dispersant_MW, adl_thickness, adl_conc, interaction, min_d, max_d, "
-                          "step, zeta2, wavelength, acid_base_energy, acid_base_length, shape, "
-                          "repulsion, unit, vdw, double_layer, electrolyte, constants, "
+                          "step, zeta2, wavelength, acid_base_energy, acid_base_length, "
+                          "viscosity, particle_conc, shape, repulsion, unit, vdw, double_layer, electrolyte, constants, "
                           "hydrodynamics, acid_base";
 
 const Refusal refusals[] = {
@@ -527,14 +527,14 @@ TEST_F(TableProgramTest, two_parameter_sweep_has_every_set_in_order)
     EXPECT_EQ(lines[0], "ion_conc,zeta,barrier_energy(kT),barrier_separation(nm),"
                         "secondary_minimum_energy(kT),secondary_minimum_separation(nm),"
                         "debye_length(nm),overlap_onset(nm),stability_ratio,"
-                        "log10_stability_ratio");
+                        "log10_stability_ratio,fast_rate(m\u00B3/s),rate(m\u00B3/s),half_life(s)");
     const double concentrations[] = {0.001, 0.01, 0.1};
     const Whole zetas[] = {20, 40, 60};
     int barriers = 0;
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
             const std::vector<std::string> cells = cells_of(lines[1 + 3 * i + j]);
-            ASSERT_EQ(cells.size(), 10U);
+            ASSERT_EQ(cells.size(), 13U);
             EXPECT_EQ(number(cells[0]), concentrations[i]);
             EXPECT_EQ(cells[1], std::to_string(zetas[j]));
 
@@ -558,6 +558,9 @@ TEST_F(TableProgramTest, two_parameter_sweep_has_every_set_in_order)
             EXPECT_EQ(cells[7], "");
             EXPECT_EQ(cell_number(cells[8]), c.stability_ratio);
             EXPECT_EQ(cell_number(cells[9]), c.log10_stability_ratio);
+            EXPECT_EQ(cell_number(cells[10]), c.fast_rate);
+            EXPECT_EQ(cell_number(cells[11]), c.rate);
+            EXPECT_EQ(cells[12], "");  // no particle_conc, no half-life
             barriers += c.barrier.has_value();
         }
     }
@@ -1221,8 +1224,8 @@ TEST_F(TableProgramTest, double_layer_forms_and_zeta2_reach_the_table_and_the_sw
         store(p, fields::zeta2, Whole{-40 + 20 * i});
         p.zeta2_follows = false;
         EXPECT_EQ(cells[0], std::to_string(-40 + 20 * i));
-        EXPECT_EQ(cell_number(cells.back()), characterise(p).log10_stability_ratio);
-        log_w.push_back(number(cells.back()));
+        EXPECT_EQ(cell_number(cells[8]), characterise(p).log10_stability_ratio);
+        log_w.push_back(number(cells[8]));
     }
     // The more alike the two surfaces, the more stable the pair.
     EXPECT_TRUE(std::is_sorted(log_w.begin(), log_w.end()));

@@ -142,6 +142,8 @@ def test_version_names_and_defaults_describe_the_module():
     assert defaults['hydrodynamics'] == 'none'
     # The second potential follows zeta until it is given.
     assert defaults['zeta2'] is None
+    # The particles' concentration has no starting value.
+    assert defaults['particle_conc'] is None and defaults['viscosity'] == 0.89
     assert numpy.array_equal(veltrane.energy_table(**dict(defaults, zeta=-30)),
                              veltrane.energy_table(zeta=-30, zeta2=-30))
     assert isinstance(defaults['zeta'], int) and isinstance(defaults['ion_conc'], float)
