@@ -28,6 +28,7 @@
 #include "case_file.h"
 #include "characteristics.h"
 #include "compute_energy_table.h"
+#include "value_text.h"
 #include "support/write_targets.h"
 
 namespace veltrane::testing {
@@ -513,6 +514,47 @@ TEST_F(TableProgramTest, acid_base_term_has_its_column_in_the_total_and_none_cha
                                 derive_quantities(p).kT;
         ASSERT_NEAR(number(cells[4]) / expected, 1.0, 1e-13) << lines[i + 1];
     }
+}
+
+// The rates of coagulation and the half-life, in full digits with their units, as the model
+// gives them; a concentration given to cylinders is taken but gives them no rates; one out of
+// its domain is refused.
+TEST_F(TableProgramTest, rates_of_coagulation_and_the_half_life_are_characteristics)
+{
+    const Outcome text = run({"radius1=100", "radius2=100", "particle_conc=1e10",
+                              "viscosity=1.0", "--characteristics"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    ParameterSet p;
+    store(p, fields::radius1, 100.0);
+    store(p, fields::radius2, 100.0);
+    store(p, fields::particle_conc, 1e10);
+    store(p, fields::viscosity, 1.0);
+    const Characteristics c = characterise(p);
+    ASSERT_TRUE(c.fast_rate && c.rate && c.half_life);
+    EXPECT_NE(text.out.find("fast_rate: " + shortest_text(*c.fast_rate) +
+                            " m\u00B3/s\nrate: " + shortest_text(*c.rate) +
+                            " m\u00B3/s\nhalf_life: " + shortest_text(*c.half_life) + " s\n"),
+              std::string::npos)
+        << text.out;
+    const Outcome json = run({"radius1=100", "radius2=100", "particle_conc=1e10",
+                              "viscosity=1.0", "--characteristics", "--json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find("\"fast_rate\": " + shortest_text(*c.fast_rate) + ", \"rate\": " +
+                            shortest_text(*c.rate) + ", \"half_life\": " +
+                            shortest_text(*c.half_life) + "}"),
+              std::string::npos)
+        << json.out;
+
+    const Outcome cylinder =
+        run({"shape=cylinder", "particle_conc=1e10", "--characteristics"});
+    ASSERT_EQ(cylinder.status, 0) << cylinder.err;
+    EXPECT_NE(cylinder.out.find("fast_rate: none\nrate: none\nhalf_life: none\n"),
+              std::string::npos)
+        << cylinder.out;
+
+    const Outcome refused = run({"viscosity=0", "--characteristics"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, "veltrane-table: viscosity=0: Viscosity must be greater than 0\n");
 }
 
 // Two swept numbers: every combination, the first sweep outermost, each row the
