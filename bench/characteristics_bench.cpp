@@ -35,6 +35,22 @@ void characteristics(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(computed.data.rows());
 }
 
+// The same for spheres with the particles' concentration given, so that the rates of
+// coagulation and the half-life are worked out too, with Fuchs' W or with Honig's drag
+// (second argument 1 or 2).
+void characteristics_with_half_life(benchmark::State& state)
+{
+    ParameterSet p = case_of(state);
+    store(p, fields::particle_conc, 1e10);
+    p.hydrodynamics = HydrodynamicDrag{static_cast<int>(state.range(3))};
+    const EnergyComputation computed = compute_energy(p);
+    for (auto _ : state) {
+        const Characteristics c = characterise(p, computed);
+        benchmark::DoNotOptimize(c.half_life);
+    }
+    state.counters["rows"] = static_cast<double>(computed.data.rows());
+}
+
 // The table alone, as compute_energy_table gives it ...
 void table(benchmark::State& state)
 {
@@ -97,6 +113,10 @@ void run_tests(benchmark::State& state)
 BENCHMARK(characteristics)
     ->ArgsProduct({{1, 2}, {1, 2}, {0, 1}})
     ->ArgNames({"shape", "repulsion", "largest"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(characteristics_with_half_life)
+    ->ArgsProduct({{1}, {1, 2}, {0}, {1, 2}})
+    ->ArgNames({"shape", "repulsion", "largest", "hydrodynamics"})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(table)
     ->ArgsProduct({{1, 2}, {1, 2}, {1}})

@@ -51,7 +51,11 @@ Output (one of):
                        - for the standard input) instead of the grid's
   --characteristics    energy barrier, secondary minimum, Debye length and/or overlap onset,
                        and for spheres the stability ratio W (Fuchs', or with the drag
-                       where hydrodynamics=honig), every number in full digits
+                       where hydrodynamics=honig), with its rates of coagulation
+                       fast_rate = 2kT(R1 + R2)^2/(3 viscosity R1 R2) and rate =
+                       fast_rate/W (m^3/s) and, for equal spheres with particle_conc
+                       (per mL) given, half_life = 2W/(fast_rate n0) (s), every number in
+                       full digits
   --sweep NAME=FROM:TO:COUNT[:log]
                        one CSV line of characteristics per set: COUNT values of NAME from
                        FROM to TO, evenly spaced or, with :log, evenly spaced in their

@@ -81,6 +81,8 @@ void StartWindow::open_case()
         if (model::case_holds(opened, *field)) {
             model::store(parameters_, *field, opened.*field->number);
             memory_->entered(parameters_, *field);
+        } else if (field->given != nullptr) {
+            model::forget(parameters_, *field);  // the case gives none
         }
     }
     parameters_.zeta2_follows = opened.zeta2_follows;

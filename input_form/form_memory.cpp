@@ -36,7 +36,8 @@ bool same(const model::Number& a, const model::Number& b)
 FormMemory::FormMemory()
 {
     for (const model::FieldSpec* field : model::fields::all) {
-        if (field->block != model::Block::size) {
+        // The sizes, and a number without a starting value, are empty until entered.
+        if (field->block != model::Block::size && field->given == nullptr) {
             twins_[index_of(*field)] = left_.*field->number;
         }
     }

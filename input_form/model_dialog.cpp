@@ -187,6 +187,13 @@ ModelDialog::ModelDialog(ParameterSet& parameters, RangeErrorBox& box, QWidget* 
             wavelength_ = field_row(grid, row, fields::wavelength, "wavelength_in");
         } else if (selection == &selections::double_layer) {
             zeta2_ = field_row(grid, row, fields::zeta2, "zeta2_in");
+        } else if (selection == &selections::hydrodynamics) {
+            // The rates of coagulation follow from W: they belong with it.
+            viscosity_ = field_row(grid, row++, fields::viscosity, "viscosity_in");
+            particle_conc_ = field_row(grid, row, fields::particle_conc, "particle_conc_in");
+            particle_conc_->setPlaceholderText(QStringLiteral("none"));
+            particle_conc_->setToolTip(
+                QStringLiteral("Particles per mL, for the half-life; empty for none"));
         } else if (std::find(selections::terms.begin(), selections::terms.end(), selection) !=
                    selections::terms.end()) {
             // A term's selection: the term's fields, read while it is on.
@@ -236,6 +243,13 @@ void ModelDialog::show_choices(const ParameterSet& shown)
         QString::fromStdString(model::value_text(shown.wavelength, model::Place::entry_field)));
     zeta2_->setText(QString::fromStdString(
         model::value_text(model::second_zeta(shown), model::Place::entry_field)));
+    viscosity_->setText(
+        QString::fromStdString(model::value_text(shown.viscosity, model::Place::entry_field)));
+    particle_conc_->setText(
+        model::has_value(shown, fields::particle_conc)
+            ? QString::fromStdString(
+                  model::value_text(shown.particle_conc, model::Place::entry_field))
+            : QString());
     for (const TermField& row : term_fields_) {
         row.entry->setText(QString::fromStdString(
             model::value_text(shown.*row.field->number, model::Place::entry_field)));
@@ -273,7 +287,10 @@ bool ModelDialog::take()
     }
     const std::string zeta_text =
         model::value_text(parameters_.zeta, model::Place::entry_field);
-    std::vector<TermField> rows{{&fields::wavelength, wavelength_}, {&fields::zeta2, zeta2_}};
+    std::vector<TermField> rows{{&fields::wavelength, wavelength_},
+                                {&fields::zeta2, zeta2_},
+                                {&fields::viscosity, viscosity_},
+                                {&fields::particle_conc, particle_conc_}};
     // A term's fields only while the term is on; off, they keep what they stored.
     for (const TermField& row : term_fields_) {
         const SelectionSpec& selection = *row.field->switched_by;
@@ -285,6 +302,10 @@ bool ModelDialog::take()
         const std::string text = row.entry->text().toStdString();
         if (row.field == &fields::zeta2 && parameters_.zeta2_follows && text == zeta_text) {
             continue;  // left as shown: it keeps following ζ
+        }
+        if (row.field->given != nullptr && row.entry->text().trimmed().isEmpty()) {
+            model::forget(taken, *row.field);  // left empty: not given
+            continue;
         }
         try {
             model::read_field(taken, *row.field, text);

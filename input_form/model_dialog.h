@@ -33,7 +33,9 @@ std::vector<std::string> return_lacking_choices(model::ParameterSet& parameters)
 
 // The "Model" dialog of the parameter stage: the model's choices of formula (van der Waals
 // form, double-layer form, electrolyte, constants) with the fields they take (the wavelength
-// of the retarded attraction, the second surface's ζ-potential), then the selections that
+// of the retarded attraction, the second surface's ζ-potential, with the stability ratio the
+// viscosity and the particles' concentration of the rates of coagulation, which is left empty
+// while it is not given), then the selections that
 // switch a further energy term on (the acid-base term) with the term's fields, which are read
 // only while the term is on; today's forms as the start and "Reset" to them. A choice the stored shape has no form of is shown greyed, says why
 // beside it and on hover, and cannot be chosen. "OK" reads the fields by the rules of every entry (a refused value shows the range
@@ -69,6 +71,8 @@ private:
     std::vector<QButtonGroup*> groups_;
     QLineEdit* wavelength_ = nullptr;
     QLineEdit* zeta2_ = nullptr;
+    QLineEdit* viscosity_ = nullptr;
+    QLineEdit* particle_conc_ = nullptr;  // empty while the concentration is not given
     std::vector<TermField> term_fields_;
 };
 

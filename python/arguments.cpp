@@ -319,6 +319,9 @@ Keywords sort_keywords(const py::kwargs& keywords, bool sequences)
         if (field == &model::fields::zeta2 && value.is_none()) {
             continue;  // the second potential left to follow zeta, as defaults() gives it
         }
+        if (field != nullptr && field->given != nullptr && value.is_none()) {
+            continue;  // a number without a starting value left out, as defaults() gives it
+        }
         if (field == nullptr) {
             const bool plain = std::all_of(name->begin(), name->end(),
                                            [](char c) { return c >= 0x20 && c < 0x7f; });

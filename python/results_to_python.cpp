@@ -218,6 +218,10 @@ py::dict case_dict(const model::ParameterSet& parameters)
             d[name.c_str()] = py::none();  // zeta's value, whatever zeta is given
             continue;
         }
+        if (!model::has_value(parameters, *field)) {
+            d[name.c_str()] = py::none();  // not given: particle_conc
+            continue;
+        }
         if (!model::case_holds(parameters, *field)) {
             continue;
         }

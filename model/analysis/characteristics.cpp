@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "coagulation.h"
 #include "compute_energy_table.h"
 #include "stability_ratio.h"
 
@@ -364,6 +365,33 @@ void find_stability_ratio(const ParameterSet& p, TotalCurve& u, std::optional<do
     }
 }
 
+// The rates of coagulation of two spheres and the half-life of equal ones, from W as
+// find_stability_ratio left it: the slow rate and the half-life only where W itself is given,
+// as the screen shows W, and each only where it is a number the output can show.
+void find_rates(const ParameterSet& p, Characteristics& result)
+{
+    const double r1 = as_real(p.radius1);
+    const double r2 = as_real(p.radius2);
+    const double fast = fast_collision_kernel(result.kT, as_real(p.viscosity), r1, r2);
+    if (!std::isnormal(fast)) {
+        return;
+    }
+    result.fast_rate = fast;
+    if (!result.stability_ratio) {
+        return;
+    }
+    const double W = *result.stability_ratio;
+    if (const double rate = fast / W; std::isnormal(rate)) {
+        result.rate = rate;
+    }
+    if (r1 == r2 && has_value(p, fields::particle_conc)) {
+        const double t = coagulation_half_life(W, fast, as_real(p.particle_conc));
+        if (std::isfinite(t) && t > 0) {
+            result.half_life = t;
+        }
+    }
+}
+
 Characteristics characterise(const ParameterSet& p, const EnergyTable& data,
                              const Turns& turns, EnergyFunction& energies)
 {
@@ -395,6 +423,7 @@ Characteristics characterise(const ParameterSet& p, const EnergyTable& data,
     }
     if (shape(p) == Shape::sphere) {
         find_stability_ratio(p, in_kT, kink, half_line, result);
+        find_rates(p, result);
     }
     return result;
 }

@@ -60,6 +60,14 @@ struct Characteristics {
     std::optional<double> still_rises_at;
     std::optional<double> still_falls_at;
 
+    // Spheres: Smoluchowski's kernel of fast coagulation, m^3/s; the kernel of slow
+    // coagulation, fast_rate / W, where W is given (and the quotient is a normal double); and,
+    // for equal spheres with particle_conc given, the half-life of the number of particles,
+    // 2 W / (fast_rate n0), s, where it is finite (coagulation.h).
+    std::optional<double> fast_rate;
+    std::optional<double> rate;
+    std::optional<double> half_life;
+
     // Which W is given: Fuchs' (none) or with Honig's drag.
     HydrodynamicDrag hydrodynamics = HydrodynamicDrag::none;
 

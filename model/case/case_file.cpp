@@ -285,7 +285,7 @@ std::vector<CaseSelection> case_selections(const ParameterSet& parameters)
 
 bool case_holds(const ParameterSet& parameters, const FieldSpec& field)
 {
-    if (plate_pair_lacks(field, parameters.shape)) {
+    if (plate_pair_lacks(field, parameters.shape) || !has_value(parameters, field)) {
         return false;
     }
     if (&field == &fields::zeta2) {
@@ -315,8 +315,15 @@ std::string case_text(const ParameterSet& parameters)
             line(selection.key, Json(selection.choice).dump());
         }
     }
+    // The viscosity at its start is left out too, so that the file of a case that does not
+    // change it is the one written before the coagulation rates existed; a file without it
+    // reads back with the start.
+    const auto at_start = [&](const FieldSpec& field) {
+        return &field == &fields::viscosity &&
+               parameters.*field.number == ParameterSet{}.*field.number;
+    };
     for (const FieldSpec* field : fields::all) {
-        if (case_holds(parameters, *field) && !off(field->switched_by)) {
+        if (case_holds(parameters, *field) && !off(field->switched_by) && !at_start(*field)) {
             const Number& value = parameters.*field->number;
             const Whole* whole = std::get_if<Whole>(&value);
             line(field->name, whole != nullptr ? std::to_string(*whole)

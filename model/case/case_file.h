@@ -80,7 +80,8 @@ ParameterSet read_case_bytes(std::string_view bytes);
 ParameterSet read_case_file(const std::string& path, bool regular_only = false);
 
 // Whether a case file of `parameters` holds the number `field`: every field, but radius2 of a
-// plate pair, which is radius1, and zeta2 while it follows zeta.
+// plate pair, which is radius1, zeta2 while it follows zeta, and a field without a starting
+// value (particle_conc) until it is given.
 bool case_holds(const ParameterSet& parameters, const FieldSpec& field);
 
 // The name a save dialog suggests for a file of the case, a figure, a table or the case itself,

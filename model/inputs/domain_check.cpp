@@ -31,6 +31,9 @@ std::string grouped(std::int64_t count)
 
 std::optional<DomainProblem> check_field(const ParameterSet& p, const FieldSpec& field)
 {
+    if (!has_value(p, field)) {
+        return std::nullopt;  // nothing given, nothing to refuse
+    }
     const double value = real_value(p, field);
     const std::string name(caption(field, p.shape));
     if (!std::isfinite(value)) {

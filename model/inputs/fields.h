@@ -55,6 +55,10 @@ struct FieldSpec {
     // pair has one radius, so radius2 takes radius1. A plate pair is not asked for it, a case
     // file of one leaves it out and the command line and the Python module refuse it.
     const FieldSpec* plate_takes = nullptr;
+    // For a field without a starting value (particle_conc): the flag of the record that says
+    // it has been given. Until then the case holds no value of it, the domain is not asked of
+    // it and what needs it is absent.
+    bool ParameterSet::*given = nullptr;
 };
 
 // The bounds the model needs. Below -273 degrees Celsius kT is no longer positive; from 50 %
@@ -148,11 +152,22 @@ inline constexpr FieldSpec step{"step", "Step", Reading::real, &ParameterSet::st
                                 positive, "nm", Block::grid,
                                 every_case};
 
-inline constexpr std::array<const FieldSpec*, 22> all{
+// The coagulation of two spheres: the rates and the half-life take them; the energies do not.
+inline constexpr Cases two_spheres{bit(Shape::sphere), every_repulsion};
+inline constexpr FieldSpec viscosity{"viscosity", "Viscosity", Reading::real,
+                                     &ParameterSet::viscosity, positive, "mPa\xC2\xB7s",
+                                     Block::model, two_spheres};
+inline constexpr FieldSpec particle_conc{
+    "particle_conc", "Particle Conc.", Reading::real, &ParameterSet::particle_conc,
+    positive, "1/mL", Block::model, two_spheres,
+    {}, {}, true, {}, {}, false, nullptr, nullptr, &ParameterSet::particle_conc_given};
+
+inline constexpr std::array<const FieldSpec*, 24> all{
     &radius1,       &radius2,       &length,      &Hamaker, &temperature_c, &ion_conc,
     &cation_valence, &anion_valence, &dielectric,  &zeta,    &solvent_MW,    &dispersant_MW,
     &adl_thickness, &adl_conc,      &interaction, &min_d,   &max_d,         &step,
-    &zeta2,         &wavelength,    &acid_base_energy, &acid_base_length};
+    &zeta2,         &wavelength,    &acid_base_energy, &acid_base_length,
+    &viscosity,     &particle_conc};
 }  // namespace fields
 
 // Whether the case of `shape` and `repulsion` reads the field.
@@ -190,8 +205,19 @@ std::string_view summary_caption(const FieldSpec& field, Shape shape);
 std::string entry_unit(const FieldSpec& field);
 std::string summary_unit(const FieldSpec& field);
 
-// Sets a number of the record.
+// Whether the record holds a value of the field: always, but for a field without a starting
+// value that has not been given.
+constexpr bool has_value(const ParameterSet& parameters, const FieldSpec& field)
+{
+    return field.given == nullptr || parameters.*field.given;
+}
+
+// Sets a number of the record; a field without a starting value has one from then on.
 void store(ParameterSet& parameters, const FieldSpec& field, Number value);
+
+// A field without a starting value back to none, as before it was given; other fields back to
+// their starting value.
+void forget(ParameterSet& parameters, const FieldSpec& field);
 
 // The number `text` gives by the field's reading (read_real or read_whole), which throws
 // ReadError naming the text and the reason, not the field. A whole field that is

@@ -216,7 +216,10 @@ std::string parameter_table(std::string_view indent, Quoting quoting)
     for (const FieldSpec* field : fields::all) {
         std::string line = std::string(indent) + padded(std::string(field->name), name_width) +
                            padded(std::string(field->unit), 10) + padded(accepted(*field), 22) +
-                           padded(value_text(start.*field->number, Place::entry_field), 6) +
+                           padded(has_value(start, *field)
+                                      ? value_text(start.*field->number, Place::entry_field)
+                                      : std::string("none"),
+                                  6) +
                            readers(*field);
         while (line.back() == ' ') {
             line.pop_back();

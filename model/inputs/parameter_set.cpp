@@ -131,6 +131,21 @@ void store(ParameterSet& parameters, const FieldSpec& field, Number value)
     if (&field == &fields::zeta2) {
         parameters.zeta2_follows = false;
     }
+    if (field.given != nullptr) {
+        parameters.*field.given = true;
+    }
+}
+
+void forget(ParameterSet& parameters, const FieldSpec& field)
+{
+    const ParameterSet start;
+    parameters.*field.number = start.*field.number;
+    if (&field == &fields::zeta2) {
+        parameters.zeta2_follows = true;
+    }
+    if (field.given != nullptr) {
+        parameters.*field.given = false;
+    }
 }
 
 Number read_number(const FieldSpec& field, std::string_view text)

@@ -64,6 +64,14 @@ struct ParameterSet {
     Number acid_base_energy = Whole{-20};  // mJ/m^2 = erg/cm^2
     Number acid_base_length = 0.6;  // nm
 
+    // Coagulation of two spheres: the viscosity of the medium, which the rates take, and the
+    // number concentration of the particles, which the half-life takes. The concentration has
+    // no starting value: it holds one only once given (`particle_conc_given`), and without it
+    // there is no half-life.
+    Number viscosity = 0.89;  // mPa s; water at 25 degrees Celsius
+    Number particle_conc = Whole{0};  // particles per mL
+    bool particle_conc_given = false;
+
     // Separation grid.
     Number min_d = 0.1;  // nm
     Number max_d = Whole{20};  // nm

@@ -23,7 +23,7 @@ using C = Characteristics;
 
 std::optional<double> force(const std::optional<Extremum>& e) { return energy(e); }
 
-constexpr std::array<Characteristic, 12> table{{
+constexpr std::array<Characteristic, 15> table{{
     {"barrier_energy", "barrier", "energy", Measure::energy,
      [](const C& c) { return energy(c.barrier); }},
     {"barrier_separation", "barrier", "separation", Measure::length,
@@ -40,6 +40,9 @@ constexpr std::array<Characteristic, 12> table{{
      [](const C& c) { return c.stability_ratio; }},
     {"log10_stability_ratio", "log10_stability_ratio", "", Measure::number,
      [](const C& c) { return c.log10_stability_ratio; }},
+    {"fast_rate", "fast_rate", "", Measure::kernel, [](const C& c) { return c.fast_rate; }},
+    {"rate", "rate", "", Measure::kernel, [](const C& c) { return c.rate; }},
+    {"half_life", "half_life", "", Measure::time, [](const C& c) { return c.half_life; }},
     {"force_maximum_force", "force_maximum", "force", Measure::force,
      [](const C& c) { return force(c.force_maximum); }, true},
     {"force_maximum_separation", "force_maximum", "separation", Measure::length,
@@ -65,6 +68,10 @@ std::string_view unit_text(Measure measure, Unit unit)
         return "nm";
     case Measure::number:
         break;
+    case Measure::kernel:
+        return "m\xC2\xB3/s";
+    case Measure::time:
+        return "s";
     }
     return "";
 }

@@ -18,6 +18,8 @@ enum class Measure {
     force,   // in the case's unit, a force unit
     length,  // in nm
     number,  // without a unit
+    kernel,  // a collision kernel, in m^3/s
+    time,    // in s
 };
 
 // The unit of a measure in a case of unit `unit`: "kT", "nm", or the empty text; the
@@ -42,8 +44,9 @@ inline bool given_in(const Characteristic& number, Unit unit)
 }
 
 // The numbers in their order: the barrier's energy and separation, the secondary minimum's,
-// then the Debye length, the onset of overlap, W and log10 W; in a force unit last the largest
-// repulsive force and the largest attractive one, each with its separation.
+// then the Debye length, the onset of overlap, W and log10 W, then the fast and the slow rate
+// of coagulation and the half-life; in a force unit last the largest repulsive force and the
+// largest attractive one, each with its separation.
 extern const std::span<const Characteristic> characteristic_table;
 
 // The numbers of the table grouped by their item, in order: an extremum's two numbers, or a

@@ -60,6 +60,17 @@ std::vector<std::string> summary_parts(const Characteristics& c)
         parts.push_back("log\u2081\u2080 W" + which + " = " +
                         figures(*c.log10_stability_ratio, 4));
     }
+    // One phrase of coagulation, so that the line stays within the band above the plot: the
+    // half-life where the particles' concentration gives one, else the rate, else (W not
+    // given) the fast rate. The outputs of numbers carry all three.
+    const std::string per_second = " m\u00B3/s";
+    if (c.half_life) {
+        parts.push_back("t\u00BD = " + figures(*c.half_life) + " s");
+    } else if (c.rate) {
+        parts.push_back("Rate " + figures(*c.rate) + per_second);
+    } else if (c.fast_rate) {
+        parts.push_back("Fast rate " + figures(*c.fast_rate) + per_second);
+    }
     // The forces of a pass in a force unit, after the energy's characteristics.
     const auto force = [&](const char* name, const Extremum& e) {
         return std::string(name) + " " + figures(e.energy) + " " + std::string(caption(c.unit)) +

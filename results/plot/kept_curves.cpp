@@ -68,6 +68,10 @@ namespace {
 // A term's field only while its term is on.
 bool reads(const model::FieldSpec& field, const model::ParameterSet& p)
 {
+    // The fields of the rates of coagulation change no energy, and so set no curve apart.
+    if (&field == &model::fields::viscosity || &field == &model::fields::particle_conc) {
+        return false;
+    }
     const model::SelectionSpec* term = field.switched_by;
     return model::used_by(field, p.shape, p.repulsion) &&
            (term == nullptr || term->get(p) != term->choices.front().code);

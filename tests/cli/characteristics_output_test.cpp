@@ -35,11 +35,36 @@ TEST(CharacteristicsOutput, TextAndJsonNameEachCharacteristicInOrder)
                                                     "debye_length: 3 nm\n"
                                                     "overlap_onset: none\n"
                                                     "stability_ratio: inf\n"
-                                                    "log10_stability_ratio: 400.5\n");
+                                                    "log10_stability_ratio: 400.5\n"
+                                                    "fast_rate: none\n"
+                                                    "rate: none\n"
+                                                    "half_life: none\n");
     EXPECT_EQ(characteristics_json(barrier_only()),
               "{\"unit\": \"kT\", \"barrier\": {\"energy\": 7.5, \"separation\": 1.25}, "
               "\"secondary_minimum\": null, \"debye_length\": 3, \"overlap_onset\": null, "
-              "\"stability_ratio\": null, \"log10_stability_ratio\": 400.5}");
+              "\"stability_ratio\": null, \"log10_stability_ratio\": 400.5, "
+              "\"fast_rate\": null, \"rate\": null, \"half_life\": null}");
+}
+
+// The rates of coagulation in m³/s and the half-life in s, each a number of its own.
+TEST(CharacteristicsOutput, RatesAndHalfLifeCarryTheirUnits)
+{
+    model::Characteristics c = barrier_only();
+    c.stability_ratio = 2.5;
+    c.log10_stability_ratio = 0.3979400086720376;
+    c.fast_rate = 1.2336e-17;
+    c.rate = 4.9344e-18;
+    c.half_life = 40.5;
+    const std::string text = characteristics_text(c);
+    EXPECT_NE(text.find("stability_ratio: 2.5\nlog10_stability_ratio: 0.3979400086720376\n"
+                        "fast_rate: 1.2336e-17 m\u00B3/s\nrate: 4.9344e-18 m\u00B3/s\n"
+                        "half_life: 40.5 s\n"),
+              std::string::npos)
+        << text;
+    const std::string json = characteristics_json(c);
+    EXPECT_NE(json.find("\"fast_rate\": 1.2336e-17, \"rate\": 4.9344e-18, \"half_life\": 40.5}"),
+              std::string::npos)
+        << json;
 }
 
 TEST(CharacteristicsOutput, SweepRowsLeadWithTheSweptValues)
@@ -50,13 +75,15 @@ TEST(CharacteristicsOutput, SweepRowsLeadWithTheSweptValues)
     EXPECT_EQ(sweep_csv_header(sweep, model::Unit::erg),
               "zeta,barrier_energy(erg),barrier_separation(nm),secondary_minimum_energy(erg),"
               "secondary_minimum_separation(nm),debye_length(nm),overlap_onset(nm),"
-              "stability_ratio,log10_stability_ratio");
-    EXPECT_EQ(sweep_csv_row(sweep, 1, barrier_only()), "40,7.5,1.25,,,3,,,400.5");
+              "stability_ratio,log10_stability_ratio,fast_rate(m\u00B3/s),rate(m\u00B3/s),"
+              "half_life(s)");
+    EXPECT_EQ(sweep_csv_row(sweep, 1, barrier_only()), "40,7.5,1.25,,,3,,,400.5,,,");
     EXPECT_EQ(sweep_json_row(sweep, 0, barrier_only()),
               "{\"set\": {\"zeta\": -30}, \"unit\": \"kT\", \"barrier\": {\"energy\": 7.5, "
               "\"separation\": 1.25}, \"secondary_minimum\": null, \"debye_length\": 3, "
               "\"overlap_onset\": null, \"stability_ratio\": null, "
-              "\"log10_stability_ratio\": 400.5}");
+              "\"log10_stability_ratio\": 400.5, \"fast_rate\": null, \"rate\": null, "
+              "\"half_life\": null}");
 }
 
 // A case in nN: its energy characteristics in erg, the energy's, and its largest repulsive

@@ -28,6 +28,7 @@
 #include "case_file.h"
 #include "characteristics.h"
 #include "compute_energy_table.h"
+#include "value_text.h"
 #include "support/write_targets.h"
 
 namespace veltrane::testing {
@@ -266,8 +267,8 @@ struct Refusal {
 const char* const names = "radius1, radius2, length, Hamaker, temperature_c, ion_conc, "
                           "cation_valence, anion_valence, dielectric, zeta, solvent_MW, "
                           "dispersant_MW, adl_thickness, adl_conc, interaction, min_d, max_d, "
-                          "step, zeta2, wavelength, acid_base_energy, acid_base_length, shape, "
-                          "repulsion, unit, vdw, double_layer, electrolyte, constants, "
+                          "step, zeta2, wavelength, acid_base_energy, acid_base_length, "
+                          "viscosity, particle_conc, shape, repulsion, unit, vdw, double_layer, electrolyte, constants, "
                           "hydrodynamics, acid_base";
 
 const Refusal refusals[] = {
@@ -515,6 +516,47 @@ TEST_F(TableProgramTest, acid_base_term_has_its_column_in_the_total_and_none_cha
     }
 }
 
+// The rates of coagulation and the half-life, in full digits with their units, as the model
+// gives them; a concentration given to cylinders is taken but gives them no rates; one out of
+// its domain is refused.
+TEST_F(TableProgramTest, rates_of_coagulation_and_the_half_life_are_characteristics)
+{
+    const Outcome text = run({"radius1=100", "radius2=100", "particle_conc=1e10",
+                              "viscosity=1.0", "--characteristics"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    ParameterSet p;
+    store(p, fields::radius1, 100.0);
+    store(p, fields::radius2, 100.0);
+    store(p, fields::particle_conc, 1e10);
+    store(p, fields::viscosity, 1.0);
+    const Characteristics c = characterise(p);
+    ASSERT_TRUE(c.fast_rate && c.rate && c.half_life);
+    EXPECT_NE(text.out.find("fast_rate: " + shortest_text(*c.fast_rate) +
+                            " m\u00B3/s\nrate: " + shortest_text(*c.rate) +
+                            " m\u00B3/s\nhalf_life: " + shortest_text(*c.half_life) + " s\n"),
+              std::string::npos)
+        << text.out;
+    const Outcome json = run({"radius1=100", "radius2=100", "particle_conc=1e10",
+                              "viscosity=1.0", "--characteristics", "--json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find("\"fast_rate\": " + shortest_text(*c.fast_rate) + ", \"rate\": " +
+                            shortest_text(*c.rate) + ", \"half_life\": " +
+                            shortest_text(*c.half_life) + "}"),
+              std::string::npos)
+        << json.out;
+
+    const Outcome cylinder =
+        run({"shape=cylinder", "particle_conc=1e10", "--characteristics"});
+    ASSERT_EQ(cylinder.status, 0) << cylinder.err;
+    EXPECT_NE(cylinder.out.find("fast_rate: none\nrate: none\nhalf_life: none\n"),
+              std::string::npos)
+        << cylinder.out;
+
+    const Outcome refused = run({"viscosity=0", "--characteristics"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, "veltrane-table: viscosity=0: Viscosity must be greater than 0\n");
+}
+
 // Two swept numbers: every combination, the first sweep outermost, each row the
 // characteristics that the model gives that set alone.
 TEST_F(TableProgramTest, two_parameter_sweep_has_every_set_in_order)
@@ -527,14 +569,14 @@ TEST_F(TableProgramTest, two_parameter_sweep_has_every_set_in_order)
     EXPECT_EQ(lines[0], "ion_conc,zeta,barrier_energy(kT),barrier_separation(nm),"
                         "secondary_minimum_energy(kT),secondary_minimum_separation(nm),"
                         "debye_length(nm),overlap_onset(nm),stability_ratio,"
-                        "log10_stability_ratio");
+                        "log10_stability_ratio,fast_rate(m\u00B3/s),rate(m\u00B3/s),half_life(s)");
     const double concentrations[] = {0.001, 0.01, 0.1};
     const Whole zetas[] = {20, 40, 60};
     int barriers = 0;
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
             const std::vector<std::string> cells = cells_of(lines[1 + 3 * i + j]);
-            ASSERT_EQ(cells.size(), 10U);
+            ASSERT_EQ(cells.size(), 13U);
             EXPECT_EQ(number(cells[0]), concentrations[i]);
             EXPECT_EQ(cells[1], std::to_string(zetas[j]));
 
@@ -558,6 +600,9 @@ TEST_F(TableProgramTest, two_parameter_sweep_has_every_set_in_order)
             EXPECT_EQ(cells[7], "");
             EXPECT_EQ(cell_number(cells[8]), c.stability_ratio);
             EXPECT_EQ(cell_number(cells[9]), c.log10_stability_ratio);
+            EXPECT_EQ(cell_number(cells[10]), c.fast_rate);
+            EXPECT_EQ(cell_number(cells[11]), c.rate);
+            EXPECT_EQ(cells[12], "");  // no particle_conc, no half-life
             barriers += c.barrier.has_value();
         }
     }
@@ -1288,8 +1333,8 @@ TEST_F(TableProgramTest, double_layer_forms_and_zeta2_reach_the_table_and_the_sw
         store(p, fields::zeta2, Whole{-40 + 20 * i});
         p.zeta2_follows = false;
         EXPECT_EQ(cells[0], std::to_string(-40 + 20 * i));
-        EXPECT_EQ(cell_number(cells.back()), characterise(p).log10_stability_ratio);
-        log_w.push_back(number(cells.back()));
+        EXPECT_EQ(cell_number(cells[8]), characterise(p).log10_stability_ratio);
+        log_w.push_back(number(cells[8]));
     }
     // The more alike the two surfaces, the more stable the pair.
     EXPECT_TRUE(std::is_sorted(log_w.begin(), log_w.end()));

@@ -154,6 +154,46 @@ TEST_F(ModelDialogTest, a_second_potential_entered_stops_following_zeta_and_canc
     EXPECT_EQ(std::get<Whole>(second_zeta(parameters)), -30);
 }
 
+// The viscosity and the particles' concentration of the rates of coagulation stand with the
+// stability ratio; the concentration is empty while it is not given, and emptied is not given
+// again; a refused one names itself and stores nothing.
+TEST_F(ModelDialogTest, the_rates_fields_stand_with_the_stability_ratio_and_may_be_left_empty)
+{
+    QDialog* dialog = open_dialog(1);
+    ASSERT_NE(dialog, nullptr);
+    QGroupBox* ratio_box = newest<QGroupBox>(dialog, "hydrodynamics_box");
+    ASSERT_NE(ratio_box, nullptr);
+    EXPECT_NE(ratio_box->findChild<QLineEdit*>(QStringLiteral("viscosity_in")), nullptr);
+    EXPECT_NE(ratio_box->findChild<QLineEdit*>(QStringLiteral("particle_conc_in")), nullptr);
+    EXPECT_EQ(text_of(dialog, "viscosity_in"), "0.89");
+    EXPECT_EQ(text_of(dialog, "particle_conc_in"), "");
+
+    type_into(dialog, "particle_conc_in", "-1e10");
+    click(dialog, "model_ok_button");
+    ASSERT_EQ(box.calls.size(), 1u);
+    EXPECT_EQ(box.calls[0].message, input_form::out_of_range);
+    EXPECT_EQ(box.calls[0].reasons.at(0), "Particle Conc. must be greater than 0");
+    EXPECT_FALSE(parameters.particle_conc_given);
+
+    box.calls.clear();
+    type_into(dialog, "viscosity_in", "1.002");
+    type_into(dialog, "particle_conc_in", "1e10");
+    click(dialog, "model_ok_button");
+    EXPECT_TRUE(box.calls.empty());
+    EXPECT_FALSE(dialog_open());
+    EXPECT_EQ(as_real(parameters.viscosity), 1.002);
+    EXPECT_TRUE(parameters.particle_conc_given);
+    EXPECT_EQ(as_real(parameters.particle_conc), 1e10);
+
+    click(window(), "model_button");
+    dialog = window()->findChildren<QDialog*>(QStringLiteral("model_dialog")).last();
+    EXPECT_EQ(text_of(dialog, "particle_conc_in"), "10000000000.0");
+    type_into(dialog, "particle_conc_in", "");
+    click(dialog, "model_ok_button");
+    EXPECT_FALSE(parameters.particle_conc_given);
+    EXPECT_EQ(as_real(parameters.viscosity), 1.002);
+}
+
 TEST_F(ModelDialogTest, a_refused_field_names_itself_and_keeps_the_dialog_and_the_set)
 {
     QDialog* dialog = open_dialog(1);

@@ -151,6 +151,8 @@ def test_version_names_and_defaults_describe_the_module():
     assert defaults['hydrodynamics'] == 'none'
     # The second potential follows zeta until it is given.
     assert defaults['zeta2'] is None
+    # The particles' concentration has no starting value.
+    assert defaults['particle_conc'] is None and defaults['viscosity'] == 0.89
     assert numpy.array_equal(veltrane.energy_table(**dict(defaults, zeta=-30)),
                              veltrane.energy_table(zeta=-30, zeta2=-30))
     assert isinstance(defaults['zeta'], int) and isinstance(defaults['ion_conc'], float)
@@ -272,6 +274,33 @@ def test_measured_values_and_honigs_w():
     assert veltrane.energy_table(max_d=10000, step=0.01).shape == (999991, 4)
     with pytest.raises(ValueError, match='^max_d=10001: Data Range \\(to\\) must be 10000 or below$'):
         veltrane.energy_table(max_d=10001)
+
+
+def test_rates_of_coagulation_and_the_half_life():
+    # Smoluchowski's numbers: 8kT/3η for equal spheres, t½ = 2W/(β n0), as the command line
+    # gives them.
+    case = dict(radius1=100, radius2=100, particle_conc=1e10)
+    c = veltrane.characteristics(**case)
+    k_T = 1.381e-23 * 298.15
+    assert c['fast_rate'] == pytest.approx(8 * k_T / (3 * 0.89e-3), rel=1e-14)
+    assert c['rate'] == c['fast_rate'] / c['stability_ratio']
+    assert c['half_life'] == pytest.approx(2 * c['stability_ratio'] / (c['fast_rate'] * 1e16),
+                                           rel=1e-14)
+    words = ['radius1=100', 'radius2=100', 'particle_conc=1e10', '--characteristics', '--json']
+    assert json.loads(subprocess.run([TABLE] + words, capture_output=True, check=True,
+                                     text=True).stdout)['half_life'] == c['half_life']
+    # Without the concentration there is no half-life; cylinders have no rates.
+    assert veltrane.characteristics(radius1=100, radius2=100)['half_life'] is None
+    assert veltrane.characteristics(particle_conc=None)['half_life'] is None
+    cylinder = veltrane.characteristics(shape='cylinder', particle_conc=1e10)
+    assert (cylinder['fast_rate'], cylinder['rate'], cylinder['half_life']) == (None, None, None)
+    # Sweeps have them as columns; the viscosity slows every rate alike.
+    swept = veltrane.sweep(viscosity=[0.89, 1.78], **case)
+    assert swept['half_life'][0] == c['half_life']
+    assert swept['fast_rate'][1] == pytest.approx(c['fast_rate'] / 2, rel=1e-15)
+    assert swept['half_life'][1] == pytest.approx(2 * c['half_life'], rel=1e-15)
+    with pytest.raises(ValueError, match='^particle_conc=0: Particle Conc. must be greater than 0$'):
+        veltrane.characteristics(particle_conc=0)
 
 
 def test_energy_refuses_separations_it_cannot_compute():

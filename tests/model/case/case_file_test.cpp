@@ -178,6 +178,39 @@ TEST(CaseFile, TermIsWrittenWithItsFieldsOnlyWhereItIsOn)
     EXPECT_EQ(read_case(with("acid_base", "\"none\"")).acid_base, AcidBase::none);
 }
 
+// The concentration of particles is written only once given and reads back given; a file
+// without it leaves it not given. The viscosity is written where it is not its start, and a
+// file without it reads the start, as every file written before the rates existed.
+TEST(CaseFile, CoagulationFieldsAreWrittenOnlyWhereTheCaseGivesThem)
+{
+    const std::string start = case_text(ParameterSet{});
+    EXPECT_EQ(start.find("viscosity"), std::string::npos) << start;
+    EXPECT_EQ(start.find("particle_conc"), std::string::npos) << start;
+    const ParameterSet plain = read_case(start);
+    EXPECT_FALSE(plain.particle_conc_given);
+    EXPECT_EQ(plain.viscosity, Number(0.89));
+
+    ParameterSet p;
+    store(p, fields::particle_conc, 2.5e9);
+    store(p, fields::viscosity, Whole{1});
+    const std::string text = case_text(p);
+    EXPECT_NE(text.find("  \"viscosity\": 1,\n  \"particle_conc\": 2.5e+09\n"),
+              std::string::npos)
+        << text;
+    const ParameterSet read = read_case(text);
+    EXPECT_TRUE(read.particle_conc_given);
+    expect_same(read.particle_conc, Number(2.5e9), "particle_conc");
+    expect_same(read.viscosity, Number(Whole{1}), "viscosity");
+    EXPECT_EQ(case_text(read), text);
+
+    // Given in a file of another shape, it is kept for when the pair is two spheres again.
+    std::string cylinder_text = with("particle_conc", "1e10");
+    cylinder_text.replace(cylinder_text.find("\"sphere\""), 8, "\"cylinder\"");
+    const ParameterSet cylinder = read_case(cylinder_text);
+    EXPECT_EQ(cylinder.shape, Shape::cylinder);
+    EXPECT_TRUE(cylinder.particle_conc_given);
+}
+
 TEST(CaseFile, EveryRefusalNamesTheKeyAndTheReason)
 {
     struct Refusal {
@@ -197,6 +230,9 @@ TEST(CaseFile, EveryRefusalNamesTheKeyAndTheReason)
         {with("shape", "2"), "shape: expected the name of a choice, not the number 2"},
         {with("unit", "\"joule\""), "unit=\"joule\": the choices of unit are erg, kT, nN, mN/m and kPa"},
         {with("Hamaker", "200"), "Hamaker=200: Hamaker Const. must be from 0.1 to 100"},
+        {with("viscosity", "0"), "viscosity=0: Viscosity must be greater than 0"},
+        {with("particle_conc", "-1e10"),
+         "particle_conc=-1e+10: Particle Conc. must be greater than 0"},
         {with("ion_conc", "1e999"), "ion_conc=1e999: it is beyond the largest real number"},
         {with("adl_conc", "50"), "adl_conc=50: Ad-Layer Conc. must be above 0 and below 50"},
         {with("cation_valence", "18446744073709551615"),

@@ -47,11 +47,16 @@ TEST(ParameterSet, starts_with_the_documented_values_and_kinds)
         {&fields::max_d, "20"},            {&fields::step, "0.1"},
         {&fields::zeta2, "50"},            {&fields::wavelength, "100"},
         {&fields::acid_base_energy, "-20"}, {&fields::acid_base_length, "0.6"},
+        {&fields::viscosity, "0.89"},      {&fields::particle_conc, nullptr},
     };
     ASSERT_EQ(std::size(cases), fields::all.size());
     for (const auto& c : cases) {
-        EXPECT_EQ(value_text(p.*c.field->number, Place::summary_label), c.number)
-            << c.field->name;
+        // A field without a starting value holds none until it is given.
+        ASSERT_EQ(has_value(p, *c.field), c.number != nullptr) << c.field->name;
+        if (c.number != nullptr) {
+            EXPECT_EQ(value_text(p.*c.field->number, Place::summary_label), c.number)
+                << c.field->name;
+        }
     }
 }
 
@@ -155,14 +160,15 @@ TEST(CaseFields, lists_what_each_case_reads_in_the_order_of_the_stages)
     const std::string common = "Hamaker temperature_c min_d max_d step ";
     const std::string with_zeta2 = common + "zeta2 wavelength acid_base_energy acid_base_length";
     const std::string without = common + "wavelength acid_base_energy acid_base_length";
+    const std::string coagulation = " viscosity particle_conc";
     const struct {
         Shape shape;
         Repulsion repulsion;
         std::string names;
     } cases[] = {
         {Shape::sphere, Repulsion::electrostatic,
-         "radius1 radius2 " + electrostatic + with_zeta2},
-        {Shape::sphere, Repulsion::steric, "radius1 radius2 " + steric + without},
+         "radius1 radius2 " + electrostatic + with_zeta2 + coagulation},
+        {Shape::sphere, Repulsion::steric, "radius1 radius2 " + steric + without + coagulation},
         {Shape::cylinder, Repulsion::electrostatic,
          "radius1 radius2 length " + electrostatic + with_zeta2},
         {Shape::cylinder, Repulsion::steric, "radius1 radius2 length " + steric + without},

@@ -172,8 +172,10 @@ TEST_F(ExploreTest, a_slider_step_shows_exactly_the_table_of_the_new_value)
     const EnergyTable table = compute_energy_table(expected);
     expect_curves_of(table);
     EXPECT_EQ(label("zeta_out"), QString::fromUtf8("\u03B6-Potential = 49 (mV)"));
-    EXPECT_EQ(label("characteristics_out").toStdString(),
-              model::summary_line(characterise(expected, table)));
+    // The phrases in one line or two, as they fit.
+    QString line = label("characteristics_out");
+    line.replace(QLatin1Char('\n'), QString::fromUtf8(model::summary_separator));
+    EXPECT_EQ(line.toStdString(), model::summary_line(characterise(expected, table)));
     EXPECT_EQ(label_of_slider("zeta"), QString::fromUtf8("\u03B6-Potential = 49 mV"));
 
     // Two fields moved: both values hold.

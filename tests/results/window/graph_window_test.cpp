@@ -207,16 +207,59 @@ INSTANTIATE_TEST_SUITE_P(
         SummaryCase{3, 2, "Particle Type : Plate  -  Steric Interaction"}),
     case_name);
 
-// In kT every phrase is short enough for one line in the middle of the band above the plot.
+// In kT the energies' phrases are short enough for one line in the middle of the band above
+// the plot; a pair of spheres adds W and its rates of coagulation, and the phrases then fill
+// the band in two lines.
 TEST_F(GraphWindowTest, characteristics_in_kT_fit_one_line)
 {
-    parameters = confirmed_case(1, 1, 2);
+    parameters = confirmed_case(2, 1, 2);
     open();
     const QLabel* line = find<QLabel>("characteristics_out");
     ASSERT_NE(line, nullptr);
     EXPECT_FALSE(line->text().contains(QLatin1Char('\n')));
-    EXPECT_TRUE(line->text().startsWith("Barrier 7.55 kT at 1.47 nm")) << line->text().toStdString();
+    EXPECT_TRUE(line->text().startsWith("Barrier ")) << line->text().toStdString();
     EXPECT_EQ(line->pos(), QPoint(60, 148));
+    EXPECT_LE(line->geometry().bottom(), 170);
+
+    parameters = confirmed_case(1, 1, 2);
+    open();
+    line = find<QLabel>("characteristics_out");
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->text().startsWith("Barrier 7.55 kT at 1.47 nm")) << line->text().toStdString();
+    EXPECT_TRUE(line->text().contains("Rate ")) << line->text().toStdString();
+    EXPECT_EQ(line->pos(), QPoint(60, 141));
+    EXPECT_LE(line->geometry().bottom(), 170);
+}
+
+// The longest lines of characteristics, energies in erg and kT, both repulsions' lengths, W
+// with Honig's drag, the rates and the half-life, still fit the band in two lines.
+TEST_F(GraphWindowTest, the_longest_characteristics_fill_two_lines_at_most)
+{
+    for (const int repulsion : {1, 3}) {
+        SCOPED_TRACE(repulsion);
+        parameters = confirmed_case(1, repulsion, 1);
+        parameters.hydrodynamics = HydrodynamicDrag::honig;
+        store(parameters, fields::particle_conc, 1e10);
+        open();
+        const QLabel* line = find<QLabel>("characteristics_out");
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->text().contains(QString::fromUtf8("t\u00BD = "))) << line->text().toStdString();
+        EXPECT_LE(line->text().count(QLatin1Char('\n')), 1) << line->text().toStdString();
+        EXPECT_LE(line->geometry().bottom(), 170);
+    }
+    // W beyond the range of doubles: its logarithm, and the fast rate alone.
+    parameters = confirmed_case(1, 3, 1);
+    parameters.hydrodynamics = HydrodynamicDrag::honig;
+    store(parameters, fields::radius1, 5000.0);
+    store(parameters, fields::radius2, 5000.0);
+    store(parameters, fields::zeta, Whole{100});
+    open();
+    const QLabel* line = find<QLabel>("characteristics_out");
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->text().contains(QString::fromUtf8("log\u2081\u2080 W (Honig) = ")))
+        << line->text().toStdString();
+    EXPECT_TRUE(line->text().contains("Fast rate ")) << line->text().toStdString();
+    EXPECT_LE(line->text().count(QLatin1Char('\n')), 1) << line->text().toStdString();
     EXPECT_LE(line->geometry().bottom(), 170);
 }
 
