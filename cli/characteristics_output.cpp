@@ -53,6 +53,9 @@ std::string json_item(const model::CharacteristicItem& item, const Characteristi
 void append_json_members(std::string& text, const Characteristics& c)
 {
     for (const model::CharacteristicItem& item : model::characteristic_items()) {
+        if (!model::listed(item, c)) {
+            continue;
+        }
         text += ", \"";
         text += item.name;
         text += "\": ";
@@ -108,7 +111,9 @@ std::string characteristics_text(const Characteristics& c)
     text += unit_of(c);
     text += '\n';
     for (const model::CharacteristicItem& item : model::characteristic_items()) {
-        append_text_line(text, item, c);
+        if (model::listed(item, c)) {
+            append_text_line(text, item, c);
+        }
     }
     return text;
 }
@@ -129,6 +134,9 @@ std::string sweep_csv_header(const model::Sweep& sweep, model::Unit case_unit)
         header += ',';
     }
     for (const model::Characteristic& number : model::characteristic_table) {
+        if (!model::listed(number, sweep.set(0))) {
+            continue;
+        }
         header += number.name;
         if (const std::string_view unit = model::unit_text(number.measure, case_unit);
             !unit.empty()) {
@@ -150,7 +158,11 @@ std::string sweep_csv_row(const model::Sweep& sweep, std::size_t index, const Ch
         row += full(sweep.axes()[a].values[at[a]]);
         row += ',';
     }
+    const model::ParameterSet first = sweep.set(0);
     for (const model::Characteristic& number : model::characteristic_table) {
+        if (!model::listed(number, first)) {
+            continue;
+        }
         row += csv_cell(number.value(c));
         row += ',';
     }

@@ -93,6 +93,9 @@ py::dict characteristics_dict(const model::Characteristics& c)
     py::dict d;
     d["unit"] = std::string(model::unit_name(c.unit));
     for (const model::CharacteristicItem& item : model::characteristic_items()) {
+        if (!model::listed(item, c)) {
+            continue;
+        }
         const std::string name(item.name);
         if (item.numbers.front().member.empty()) {
             d[name.c_str()] = optional_number(item.numbers.front().value(c));
@@ -133,7 +136,9 @@ py::dict SweepArrays::dict(const model::Request& request) const
     py::dict d;
     d["unit"] = std::string(model::unit_name(request.parameters().unit));
     for (std::size_t n = 0; n < model::characteristic_table.size(); ++n) {
-        d[std::string(model::characteristic_table[n].name).c_str()] = arrays_[n];
+        if (model::listed(model::characteristic_table[n], request.parameters())) {
+            d[std::string(model::characteristic_table[n].name).c_str()] = arrays_[n];
+        }
     }
     // The values of each swept number along its axis, in the order given.
     py::dict axes;
@@ -170,6 +175,9 @@ py::object sweep_frame(const model::Request& request, const py::dict& swept)
         }
     }
     for (const model::Characteristic& number : model::characteristic_table) {
+        if (!model::listed(number, request.parameters())) {
+            continue;
+        }
         columns[std::string(number.name).c_str()] =
             swept[std::string(number.name).c_str()].attr("ravel")();
     }
@@ -196,6 +204,13 @@ py::dict case_dict(const model::ParameterSet& parameters)
         const std::string name(field->name);
         if (field == &model::fields::zeta2 && parameters.zeta2_follows) {
             d[name.c_str()] = py::none();  // zeta's value, whatever zeta is given
+            continue;
+        }
+        // The materials' own: the Hamaker constant they give, and water's dielectric constant
+        // at the temperature.
+        if ((field == &model::fields::Hamaker && model::from_materials(parameters)) ||
+            (field == &model::fields::dielectric && model::dielectric_follows_medium(parameters))) {
+            d[name.c_str()] = py::none();
             continue;
         }
         if (!model::case_holds(parameters, *field)) {

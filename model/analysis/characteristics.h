@@ -57,6 +57,10 @@ struct Characteristics {
     std::optional<double> still_rises_at;
     std::optional<double> still_falls_at;
 
+    // The Hamaker constant worked out from the materials, in the field's units (1e-13 erg);
+    // empty where it was entered.
+    std::optional<double> hamaker;
+
     // Which W is given: Fuchs' (none) or with Honig's drag.
     HydrodynamicDrag hydrodynamics = HydrodynamicDrag::none;
 

@@ -107,6 +107,9 @@ void store(ParameterSet& parameters, const FieldSpec& field, Number value)
     if (&field == &fields::zeta2) {
         parameters.zeta2_follows = false;
     }
+    if (&field == &fields::dielectric) {
+        parameters.dielectric_given = true;
+    }
 }
 
 Number read_number(const FieldSpec& field, std::string_view text)

@@ -21,7 +21,7 @@ std::optional<double> separation(const std::optional<Extremum>& e)
 
 using C = Characteristics;
 
-constexpr std::array<Characteristic, 8> table{{
+constexpr std::array<Characteristic, 9> table{{
     {"barrier_energy", "barrier", "energy", Measure::energy,
      [](const C& c) { return energy(c.barrier); }},
     {"barrier_separation", "barrier", "separation", Measure::length,
@@ -38,6 +38,8 @@ constexpr std::array<Characteristic, 8> table{{
      [](const C& c) { return c.stability_ratio; }},
     {"log10_stability_ratio", "log10_stability_ratio", "", Measure::number,
      [](const C& c) { return c.log10_stability_ratio; }},
+    {"hamaker", "hamaker", "", Measure::hamaker, [](const C& c) { return c.hamaker; },
+     from_materials},
 }};
 
 }  // namespace
@@ -53,8 +55,20 @@ std::string_view unit_text(Measure measure, Unit unit)
         return "nm";
     case Measure::number:
         break;
+    case Measure::hamaker:
+        return fields::Hamaker.unit;
     }
     return "";
+}
+
+bool listed(const Characteristic& number, const ParameterSet& parameters)
+{
+    return number.had_by == nullptr || number.had_by(parameters);
+}
+
+bool listed(const CharacteristicItem& item, const Characteristics& c)
+{
+    return item.numbers.front().had_by == nullptr || item.present(c);
 }
 
 bool CharacteristicItem::present(const Characteristics& characteristics) const

@@ -17,6 +17,7 @@ enum class Measure {
     energy,  // in the case's unit
     length,  // in nm
     number,  // without a unit
+    hamaker,  // in the Hamaker constant's field unit, 1e-13 erg
 };
 
 // The unit of a measure in a case of unit `unit`: "kT", "nm", or the empty text.
@@ -29,7 +30,16 @@ struct Characteristic {
     std::string_view member;  // within the extremum: "energy", "separation"; empty for a number
     Measure measure;
     std::optional<double> (*value)(const Characteristics&);
+    // The cases that have the number at all, where not every case does: elsewhere every output
+    // leaves it out rather than showing it as none, so that their outputs stay as they were
+    // before it existed. Null where every case has it (a barrier that may be none).
+    bool (*had_by)(const ParameterSet&) = nullptr;
 };
+
+// Whether the outputs of a case of `parameters` list the number (a sweep's columns), and those
+// of a set whose characteristics are `c` the item.
+bool listed(const Characteristic& number, const ParameterSet& parameters);
+bool listed(const struct CharacteristicItem& item, const Characteristics& c);
 
 // The numbers in their order: the barrier's energy and separation, the secondary minimum's,
 // then the Debye length, the onset of overlap, W and log10 W.
