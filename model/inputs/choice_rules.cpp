@@ -46,8 +46,8 @@ void check(const SelectionSpec& selection, const ParameterSet& p,
     problems.push_back(std::move(reason));
 }
 
-// The materials: known codes, a second material only beside a first, and a medium wherever a
-// material is named, as the Hamaker constant needs all three.
+}  // namespace
+
 void append_material_problems(const ParameterSet& p, std::vector<std::string>& problems)
 {
     const std::size_t before = problems.size();
@@ -73,8 +73,6 @@ void append_material_problems(const ParameterSet& p, std::vector<std::string>& p
                            std::string(materials.front().name) + ", for one");
     }
 }
-
-}  // namespace
 
 std::vector<std::string> choice_problems(const ParameterSet& p)
 {
