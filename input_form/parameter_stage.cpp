@@ -198,8 +198,9 @@ void StartWindow::show_materials()
     dielectric_shown_.clear();
     if (QLineEdit* dielectric = parameter_->entries.find(fields::dielectric);
         dielectric != nullptr && model::dielectric_follows_medium(parameters_)) {
+        // Four figures, as the entry has room for them; the run takes the value itself.
         dielectric_shown_ = QString::fromStdString(
-            model::value_text(model::dielectric_of(parameters_), model::Place::entry_field));
+            model::figures_text(model::as_real(model::dielectric_of(parameters_)), 4));
         dielectric->setText(dielectric_shown_);
         dielectric->setModified(false);
     }
@@ -210,7 +211,7 @@ void StartWindow::show_materials()
     const bool computed = model::from_materials(parameters_);
     if (computed) {
         Hamaker->setText(QString::fromStdString(
-            model::value_text(model::hamaker_of(parameters_), model::Place::entry_field)));
+            model::figures_text(model::as_real(model::hamaker_of(parameters_)), 4)));
         Hamaker->setModified(false);
         Hamaker->setToolTip(QString::fromUtf8("Worked out from the materials chosen in Model\u2026"));
     } else if (Hamaker->isReadOnly()) {

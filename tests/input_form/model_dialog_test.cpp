@@ -325,13 +325,13 @@ TEST_F(ModelDialogTest, materials_give_a_read_only_hamaker_constant_and_the_wate
     auto* Hamaker = newest<QLineEdit>(window(), "Hamaker_in");
     ASSERT_NE(Hamaker, nullptr);
     EXPECT_TRUE(Hamaker->isReadOnly());
-    EXPECT_EQ(Hamaker->text().toStdString(),
-              value_text(hamaker_of(parameters), Place::entry_field));
-    EXPECT_EQ(text_of(window(), "dielectric_in").toStdString(),
-              value_text(Number{water_dielectric(25)}, Place::entry_field));
+    // To four figures, as the entries have room for them.
+    const std::string shown_Hamaker = figures_text(as_real(hamaker_of(parameters)), 4);
+    EXPECT_EQ(Hamaker->text().toStdString(), shown_Hamaker);
+    EXPECT_EQ(shown_Hamaker, "1.355");
+    EXPECT_EQ(text_of(window(), "dielectric_in").toStdString(), "78.30");
     QTest::keyClicks(Hamaker, "9");  // read-only: typing changes nothing
-    EXPECT_EQ(Hamaker->text().toStdString(),
-              value_text(hamaker_of(parameters), Place::entry_field));
+    EXPECT_EQ(Hamaker->text().toStdString(), shown_Hamaker);
 
     // A warmer pass: the constant and the water's dielectric constant follow it.
     type_into(window(), "temperature_c_in", "40");
