@@ -57,7 +57,7 @@ std::string json_item(const model::CharacteristicItem& item, const Characteristi
 void append_json_members(std::string& text, const Characteristics& c)
 {
     for (const model::CharacteristicItem& item : model::characteristic_items()) {
-        if (!item.given_in(c.unit)) {
+        if (!item.given_in(c.unit) || !model::listed(item, c)) {
             continue;
         }
         text += ", \"";
@@ -125,7 +125,7 @@ std::string characteristics_text(const Characteristics& c)
         text += '\n';
     }
     for (const model::CharacteristicItem& item : model::characteristic_items()) {
-        if (item.given_in(c.unit)) {
+        if (item.given_in(c.unit) && model::listed(item, c)) {
             append_text_line(text, item, c);
         }
     }
@@ -148,7 +148,7 @@ std::string sweep_csv_header(const model::Sweep& sweep, model::Unit case_unit)
         header += ',';
     }
     for (const model::Characteristic& number : model::characteristic_table) {
-        if (!model::given_in(number, case_unit)) {
+        if (!model::given_in(number, case_unit) || !model::listed(number, sweep.set(0))) {
             continue;
         }
         header += number.name;
@@ -172,8 +172,9 @@ std::string sweep_csv_row(const model::Sweep& sweep, std::size_t index, const Ch
         row += full(sweep.axes()[a].values[at[a]]);
         row += ',';
     }
+    const model::ParameterSet first = sweep.set(0);
     for (const model::Characteristic& number : model::characteristic_table) {
-        if (!model::given_in(number, c.unit)) {
+        if (!model::given_in(number, c.unit) || !model::listed(number, first)) {
             continue;
         }
         row += csv_cell(number.value(c));

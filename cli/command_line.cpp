@@ -219,6 +219,8 @@ Invocation read_command_line(std::span<const std::string_view> words)
         const std::string_view word = words[i];
         if (word == "--help" || word == "-h") {
             request.help = true;
+        } else if (word == "--materials") {
+            request.materials = true;
         } else if (word == "--characteristics") {
             characteristics = true;
         } else if (word == "--json") {

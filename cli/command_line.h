@@ -37,6 +37,7 @@ struct Invocation {
     std::optional<std::string> case_file;
     std::optional<std::string> save_case_file;
     bool help = false;
+    bool materials = false;  // --materials: the table of materials with their sources
 };
 
 // Reads the words after the program's name. Values are read by their field's reading and

@@ -31,6 +31,11 @@ zeta, zeta2 and dielectric are real numbers (zeta=-32.4 dielectric=78.4), and th
 reaches max_d=10000 nm. A plate pair has one radius, radius1, and max_d is above min_d,
 with step at most their difference. hydrodynamics=honig gives the stability ratio W with
 the hydrodynamic drag of Honig, Roebersen and Wiersema (1971) in place of Fuchs' W.
+material1, material2 (same as material1 unless given) and medium work out the Hamaker
+constant from the materials (Tabor-Winterton / Lifshitz, one absorption frequency, the mean
+of the materials'), in place of Hamaker, which is then not to be given; --materials lists
+them with their sources. With medium=water and no dielectric given, the dielectric constant
+is water's at the temperature (Malmberg and Maryott 1956: 78.3 at 25 degrees Celsius).
 
 The table's columns follow from the terms the case switches on, in this order:
   )" + every_column() + R"(
@@ -74,6 +79,7 @@ Output (one of):
                        write FILE whole or not at all, instead of the standard output;
                        a write-protected FILE is refused; -o - is the standard output,
                        and a device or FIFO is written directly
+  --materials          the table of materials, with the source of each value
   -h, --help           this text
 
 Exit status: 0 done; 1 the output could not be written, --ccc found no concentration, or
@@ -101,6 +107,7 @@ Examples:
       max_d=2000 step=0.5 unit=kT -o measured.csv
   veltrane-table radius1=100 radius2=100 unit=kT hydrodynamics=honig --characteristics
   veltrane-table acid_base=van_oss acid_base_energy=-35 acid_base_length=1 unit=kT
+  veltrane-table material1=polystyrene medium=water unit=kT --characteristics
 
 Names: )" + model::parameter_names() +
            "\n";

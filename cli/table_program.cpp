@@ -17,6 +17,7 @@
 #include "characteristics_output.h"
 #include "command_line.h"
 #include "help_text.h"
+#include "materials_listing.h"
 #include "characteristics.h"
 #include "critical_concentration.h"
 #include "csv_format.h"
@@ -369,6 +370,13 @@ int run_table_program(std::span<const std::string_view> words)
         Invocation request = read_command_line(words);
         if (request.help) {
             if (const int error = write_all(STDOUT_FILENO, help_text()); error != 0) {
+                say(std::string("cannot write to the standard output: ") + std::strerror(error));
+                return failed;
+            }
+            return done;
+        }
+        if (request.materials) {
+            if (const int error = write_all(STDOUT_FILENO, materials_text()); error != 0) {
                 say(std::string("cannot write to the standard output: ") + std::strerror(error));
                 return failed;
             }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -208,6 +209,34 @@ ModelDialog::ModelDialog(ParameterSet& parameters, RangeErrorBox& box, QWidget* 
         groups_.push_back(group);
         (groups_.size() <= 3 ? left : right)->addWidget(box_of_choices);
     }
+    // The materials: a list each, built from the selections' tables like the boxes above.
+    auto* materials_box = new QGroupBox(choice_heading(*selections::materials.front()));
+    materials_box->setObjectName(QStringLiteral("materials_box"));
+    materials_box->setFont(look::font(look::FontRole::body_text));
+    auto* materials_grid = new QGridLayout(materials_box);
+    int material_row = 0;
+    for (const SelectionSpec* selection : selections::materials) {
+        std::string what(selection->what);
+        what[0] = static_cast<char>(what[0] - 'a' + 'A');
+        auto* caption = new QLabel(QString::fromStdString(what));
+        look::style_label(*caption, look::FontRole::body_text);
+        auto* list = new QComboBox;
+        list->setObjectName(from_view(selection->key) + "_list");
+        for (const model::ChoiceName& choice : selection->choices) {
+            list->addItem(from_view(choice.caption), choice.code);
+        }
+        materials_grid->addWidget(caption, material_row, 0);
+        materials_grid->addWidget(list, material_row, 1);
+        ++material_row;
+        material_boxes_.push_back({selection, list});
+    }
+    auto* materials_note = new QLabel(QString::fromUtf8(
+        "With material 1 and a medium, the Hamaker constant is worked out from them\n"
+        "(Tabor–Winterton); with water as the medium and no dielectric constant\n"
+        "entered, water’s follows the temperature."));
+    materials_note->setFont(look::font(look::FontRole::raised_exponent));
+    materials_grid->addWidget(materials_note, material_row, 0, 1, 2);
+    right->addWidget(materials_box);
     left->addStretch();
     right->addStretch();
 
@@ -253,6 +282,9 @@ void ModelDialog::show_choices(const ParameterSet& shown)
     for (const TermField& row : term_fields_) {
         row.entry->setText(QString::fromStdString(
             model::value_text(shown.*row.field->number, model::Place::entry_field)));
+    }
+    for (const MaterialBox& box : material_boxes_) {
+        box.list->setCurrentIndex(box.list->findData(box.selection->get(shown)));
     }
     follow_terms();
 }
@@ -322,6 +354,14 @@ bool ModelDialog::take()
             row.entry->selectAll();
             return false;
         }
+    }
+    for (const MaterialBox& box : material_boxes_) {
+        box.selection->set(taken, box.list->currentData().toInt());
+    }
+    if (std::vector<std::string> problems; model::append_material_problems(taken, problems),
+        !problems.empty()) {
+        box_.show(this, not_for_these_materials, problems);
+        return false;
     }
     // A choice the shape lacks cannot be clicked, but may have been opened from a case file.
     if (const std::vector<std::string> lacking = lacking_choices(taken); !lacking.empty()) {

@@ -8,6 +8,7 @@
 #include "parameter_set.h"
 
 class QButtonGroup;
+class QComboBox;
 class QLineEdit;
 
 namespace veltrane::input_form {
@@ -16,6 +17,9 @@ class RangeErrorBox;
 
 // The message of the box when OK or RUN meets a choice of formula the shape has no form of.
 inline constexpr const char* not_for_this_shape = "Not for This Shape";
+// The message of the box when OK meets materials that name no Hamaker constant: a second
+// material without a first, a material without a medium.
+inline constexpr const char* not_for_these_materials = "Materials Incomplete";
 
 // The heading of a choice of formula in the dialog: "Van der Waals Attraction".
 QString choice_heading(const model::SelectionSpec& selection);
@@ -37,7 +41,8 @@ std::vector<std::string> return_lacking_choices(model::ParameterSet& parameters)
 // viscosity and the particles' concentration of the rates of coagulation, which is left empty
 // while it is not given), then the selections that
 // switch a further energy term on (the acid-base term) with the term's fields, which are read
-// only while the term is on; today's forms as the start and "Reset" to them. A choice the stored shape has no form of is shown greyed, says why
+// only while the term is on; the materials of the pair and the medium, from which the Hamaker
+// constant is worked out; today's forms as the start and "Reset" to them. A choice the stored shape has no form of is shown greyed, says why
 // beside it and on hover, and cannot be chosen. "OK" reads the fields by the rules of every entry (a refused value shows the range
 // error box and keeps the dialog open) and stores everything at once; "Cancel" stores nothing.
 // The second potential keeps following ζ until a value other than ζ's is entered.
@@ -74,6 +79,13 @@ private:
     QLineEdit* viscosity_ = nullptr;
     QLineEdit* particle_conc_ = nullptr;  // empty while the concentration is not given
     std::vector<TermField> term_fields_;
+    // The materials the Hamaker constant is worked out from, a list each: as many choices as
+    // the table has materials are calmer in a list than in a column of buttons.
+    struct MaterialBox {
+        const model::SelectionSpec* selection;
+        QComboBox* list;
+    };
+    std::vector<MaterialBox> material_boxes_;
 };
 
 }  // namespace veltrane::input_form

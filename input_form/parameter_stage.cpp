@@ -4,15 +4,19 @@
 #include <string>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 
 #include "form_layout.h"
+#include "form_memory.h"
+#include "hamaker_from_materials.h"
 #include "model_dialog.h"
 #include "range_error_box.h"
 #include "flat_button_style.h"
 #include "range_tests.h"
 #include "start_window.h"
+#include "value_text.h"
 
 namespace veltrane::input_form {
 
@@ -171,6 +175,7 @@ void StartWindow::build_parameter_stage()
             if (note) {
                 note->clear();
             }
+            show_materials();
         });
         dialog->show();
     });
@@ -179,9 +184,43 @@ void StartWindow::build_parameter_stage()
     if (replaced) {
         set_shown(replaced->widgets, false);
     }
+    show_materials();
     // Where the form scrolls, RUN is brought into view.
     fit_to_screen();
     scroll_to(content_height_);
+}
+
+void StartWindow::show_materials()
+{
+    if (!parameter_) {
+        return;
+    }
+    dielectric_shown_.clear();
+    if (QLineEdit* dielectric = parameter_->entries.find(fields::dielectric);
+        dielectric != nullptr && model::dielectric_follows_medium(parameters_)) {
+        // Four figures, as the entry has room for them; the run takes the value itself.
+        dielectric_shown_ = QString::fromStdString(
+            model::figures_text(model::as_real(model::dielectric_of(parameters_)), 4));
+        dielectric->setText(dielectric_shown_);
+        dielectric->setModified(false);
+    }
+    QLineEdit* Hamaker = parameter_->entries.find(fields::Hamaker);
+    if (Hamaker == nullptr) {
+        return;
+    }
+    const bool computed = model::from_materials(parameters_);
+    if (computed) {
+        Hamaker->setText(QString::fromStdString(
+            model::figures_text(model::as_real(model::hamaker_of(parameters_)), 4)));
+        Hamaker->setModified(false);
+        Hamaker->setToolTip(QString::fromUtf8("Worked out from the materials chosen in Model\u2026"));
+    } else if (Hamaker->isReadOnly()) {
+        // Back to what was last entered, now that the materials no longer give it.
+        Hamaker->setText(QString::fromStdString(
+            model::value_text(memory_->twin(fields::Hamaker), model::Place::entry_field)));
+        Hamaker->setToolTip({});
+    }
+    Hamaker->setReadOnly(computed);
 }
 
 bool StartWindow::get_parameter()
@@ -192,6 +231,13 @@ bool StartWindow::get_parameter()
         return false;
     }
     const Entries& build = parameter_->entries;
+    // The water's dielectric constant, shown as it follows the temperature: left as shown,
+    // it keeps following, and a warmer pass takes the warmer water's.
+    const bool dielectric_follows = model::dielectric_follows_medium(parameters_);
+    const model::Number dielectric_kept = parameters_.dielectric;
+    const QLineEdit* dielectric_entry = build.find(fields::dielectric);
+    const bool dielectric_as_shown = dielectric_follows && dielectric_entry != nullptr &&
+                                     dielectric_entry->text() == dielectric_shown_;
     // Every field is stored before it is tested; a joint test comes after all its reads. The
     // electrostatic block is read and tested as one; the steric block in the groups of its
     // rows; with both repulsions, the electrostatic block first. The ζ-potential and the interaction coefficient take any number that reads, so
@@ -206,9 +252,16 @@ bool StartWindow::get_parameter()
                        model::repulsion_fields(model::repulsion(parameters_)))) {
         return false;
     }
-    read(build, fields::Hamaker);
-    if (refused(test_Hamaker(parameters_))) {
-        return false;
+    if (dielectric_as_shown) {
+        parameters_.dielectric = dielectric_kept;
+        parameters_.dielectric_given = false;
+    }
+    // A Hamaker constant worked out from the materials is theirs, not an entry.
+    if (!model::from_materials(parameters_)) {
+        read(build, fields::Hamaker);
+        if (refused(test_Hamaker(parameters_))) {
+            return false;
+        }
     }
     read(build, fields::temperature_c);
     if (refused(test_fields(parameters_, {&fields::temperature_c}))) {

@@ -116,6 +116,10 @@ private:
 
     void build_parameter_stage();
     bool get_parameter();
+    // The Hamaker entry of the parameter stage shows the constant the materials give, read-only
+    // while material1 names one; with the water's dielectric constant following the
+    // temperature, the dielectric entry shows it, and keeps following while it shows it.
+    void show_materials();
 
     // Runs a stage's handler as its button does; true when it ran to its end and went on.
     bool press(Stage stage);
@@ -184,6 +188,8 @@ private:
     bool saving_ = false;     // "Save…" is reading the form: RUN's tests pass without leaving
     // What a change of shape did to the choices of formula, shown beside "Model…".
     QString model_note_;
+    // The dielectric constant the entry shows while it follows the water; empty otherwise.
+    QString dielectric_shown_;
     int content_height_;        // what the stages built need
     int scrolled_ = 0;          // how far the form is scrolled down
     QScrollBar* scroll_bar_ = nullptr;

@@ -322,6 +322,12 @@ Keywords sort_keywords(const py::kwargs& keywords, bool sequences)
         if (field != nullptr && field->given != nullptr && value.is_none()) {
             continue;  // a number without a starting value left out, as defaults() gives it
         }
+        // Left to the materials, as load_case() gives a case of materials: the Hamaker constant
+        // they give, and with medium='water' the dielectric constant at the temperature.
+        if ((field == &model::fields::Hamaker || field == &model::fields::dielectric) &&
+            value.is_none()) {
+            continue;
+        }
         if (field == nullptr) {
             const bool plain = std::all_of(name->begin(), name->end(),
                                            [](char c) { return c >= 0x20 && c < 0x7f; });

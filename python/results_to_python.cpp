@@ -97,7 +97,7 @@ py::dict characteristics_dict(const model::Characteristics& c)
         d["force_unit"] = std::string(model::unit_name(c.unit));
     }
     for (const model::CharacteristicItem& item : model::characteristic_items()) {
-        if (!item.given_in(c.unit)) {
+        if (!item.given_in(c.unit) || !model::listed(item, c)) {
             continue;
         }
         const std::string name(item.name);
@@ -144,7 +144,8 @@ py::dict SweepArrays::dict(const model::Request& request) const
         d["force_unit"] = std::string(model::unit_name(unit));
     }
     for (std::size_t n = 0; n < model::characteristic_table.size(); ++n) {
-        if (!model::given_in(model::characteristic_table[n], unit)) {
+        if (!model::given_in(model::characteristic_table[n], unit) ||
+            !model::listed(model::characteristic_table[n], request.parameters())) {
             continue;
         }
         d[std::string(model::characteristic_table[n].name).c_str()] = arrays_[n];
@@ -184,7 +185,8 @@ py::object sweep_frame(const model::Request& request, const py::dict& swept)
         }
     }
     for (const model::Characteristic& number : model::characteristic_table) {
-        if (!model::given_in(number, request.parameters().unit)) {
+        if (!model::given_in(number, request.parameters().unit) ||
+            !model::listed(number, request.parameters())) {
             continue;
         }
         columns[std::string(number.name).c_str()] =
@@ -220,6 +222,13 @@ py::dict case_dict(const model::ParameterSet& parameters)
         }
         if (!model::has_value(parameters, *field)) {
             d[name.c_str()] = py::none();  // not given: particle_conc
+            continue;
+        }
+        // The materials' own: the Hamaker constant they give, and water's dielectric constant
+        // at the temperature.
+        if ((field == &model::fields::Hamaker && model::from_materials(parameters)) ||
+            (field == &model::fields::dielectric && model::dielectric_follows_medium(parameters))) {
+            d[name.c_str()] = py::none();
             continue;
         }
         if (!model::case_holds(parameters, *field)) {

@@ -15,6 +15,7 @@
 #include "arguments.h"
 #include "case_files.h"
 #include "characteristic_table.h"
+#include "material_table.h"
 #include "errors.h"
 #include "parameter_names.h"
 #include "results_to_python.h"
@@ -225,6 +226,22 @@ a double, one out of range) raises ValueError naming the parameter, the value an
 reason. An exception raised by an argument's own __float__ or __index__ passes through.
 )";
 
+// The table of materials: {name: {'dielectric', 'refractive_index', 'absorption_frequency',
+// 'source'}}, in the table's order.
+py::dict materials()
+{
+    py::dict table;
+    for (const model::Material& material : model::materials) {
+        py::dict row;
+        row["dielectric"] = material.dielectric;
+        row["refractive_index"] = material.refractive_index;
+        row["absorption_frequency"] = material.absorption_frequency;
+        row["source"] = std::string(material.source);
+        table[std::string(material.name).c_str()] = row;
+    }
+    return table;
+}
+
 }  // namespace
 
 }  // namespace veltrane::python
@@ -346,6 +363,17 @@ The same model, parameters and range tests as the Veltrane window and veltrane-t
            "\n    >>> veltrane.save_case('plate.json', shape='plate', radius1=30, unit='kT')\n" +
            parameters_doc)
               .c_str());
+    m.def("materials", &materials,
+          "The materials that material1, material2 and medium name, as a dict of dicts:\n"
+          "  {'water': {'dielectric': 80.0, 'refractive_index': 1.333,\n"
+          "             'absorption_frequency': 3e+15, 'source': '...'}, ...}\n"
+          "with the static dielectric constant, the refractive index, the main electronic\n"
+          "absorption frequency in Hz (0 for vacuum) and the published source of the values.\n"
+          "Given material1 (material2 is material1's unless given) and a medium, the Hamaker\n"
+          "constant is worked out from them (Tabor-Winterton / Lifshitz with one absorption\n"
+          "frequency, the mean of the three bodies', vacuum's left out) and is not to be given;\n"
+          "characteristics() returns it as 'hamaker', in 1e-13 erg.\n"
+          "\n    >>> veltrane.characteristics(material1='polystyrene', medium='water')['hamaker']");
     m.attr("parameter_names") = names();
     m.attr("__version__") = VELTRANE_VERSION;
 }

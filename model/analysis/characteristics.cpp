@@ -12,6 +12,7 @@
 
 #include "coagulation.h"
 #include "compute_energy_table.h"
+#include "hamaker_from_materials.h"
 #include "stability_ratio.h"
 
 namespace veltrane::model {
@@ -424,6 +425,9 @@ Characteristics characterise(const ParameterSet& p, const EnergyTable& data,
     if (shape(p) == Shape::sphere) {
         find_stability_ratio(p, in_kT, kink, half_line, result);
         find_rates(p, result);
+    }
+    if (from_materials(p)) {
+        result.hamaker = as_real(hamaker_of(p));
     }
     return result;
 }

@@ -67,6 +67,9 @@ struct Characteristics {
     std::optional<double> fast_rate;
     std::optional<double> rate;
     std::optional<double> half_life;
+    // The Hamaker constant worked out from the materials, in the field's units (1e-13 erg);
+    // empty where it was entered.
+    std::optional<double> hamaker;
 
     // Which W is given: Fuchs' (none) or with Honig's drag.
     HydrodynamicDrag hydrodynamics = HydrodynamicDrag::none;

@@ -13,6 +13,7 @@
 
 #include "bounded_read.h"
 #include "figure_case.h"
+#include "hamaker_from_materials.h"
 #include "shown_text.h"
 #include "parameter_names.h"
 #include "readings.h"
@@ -291,6 +292,9 @@ bool case_holds(const ParameterSet& parameters, const FieldSpec& field)
     if (&field == &fields::zeta2) {
         return !parameters.zeta2_follows;
     }
+    if (&field == &fields::dielectric) {
+        return !dielectric_follows_medium(parameters);
+    }
     return true;
 }
 
@@ -310,7 +314,9 @@ std::string case_text(const ParameterSet& parameters)
     for (const CaseSelection& selection : case_selections(parameters)) {
         const SelectionSpec* table_row = find_selection(selection.key);
         const bool term = std::find(selections::terms.begin(), selections::terms.end(), table_row) !=
-                          selections::terms.end();
+                              selections::terms.end() ||
+                          std::find(selections::materials.begin(), selections::materials.end(),
+                                    table_row) != selections::materials.end();
         if (!(term && off(table_row))) {
             line(selection.key, Json(selection.choice).dump());
         }
@@ -324,7 +330,10 @@ std::string case_text(const ParameterSet& parameters)
     };
     for (const FieldSpec* field : fields::all) {
         if (case_holds(parameters, *field) && !off(field->switched_by) && !at_start(*field)) {
-            const Number& value = parameters.*field->number;
+            // The Hamaker constant of a case of materials is the one they give, which a file
+            // shows and reading it takes back as theirs.
+            const Number value = field == &fields::Hamaker ? hamaker_of(parameters)
+                                                           : parameters.*field->number;
             const Whole* whole = std::get_if<Whole>(&value);
             line(field->name, whole != nullptr ? std::to_string(*whole)
                                                : real_text(std::get<double>(value)));
@@ -374,14 +383,25 @@ ParameterSet read_case(std::string_view text)
     if (!refusals.empty()) {
         throw CaseError(std::move(refusals));
     }
-    // The numbers once the shape is known, whatever the order of the keys.
+    // The numbers once the shape is known, whatever the order of the keys. A Hamaker constant
+    // beside the materials is looked at once the temperature and the constants are known.
+    std::optional<Given> Hamaker;
     for (const Given& number : numbers) {
+        if (number.field == &fields::Hamaker && from_materials(request.parameters())) {
+            Hamaker = number;
+            continue;
+        }
         if (plate_pair_lacks(*number.field, request.parameters().shape)) {
             const std::string name(number.field->name);
             refuse(name + ": a plate pair has one radius, " +
                    std::string(number.field->plate_takes->name) + "; leave " + name + " out");
         }
         request.give(*number.field, number.value, number.text);
+    }
+    // The one the materials give, as a file written of the case holds it, is theirs; any other
+    // is refused as given beside them.
+    if (Hamaker && !(as_real(Hamaker->value) == as_real(hamaker_of(request.parameters())))) {
+        request.give(fields::Hamaker, Hamaker->value, Hamaker->text);
     }
     request.apply_plate_rule();
     request.ask(Output::table);

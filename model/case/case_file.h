@@ -36,6 +36,11 @@
 // - A key left out keeps its starting value. A plate pair has one radius, so its file has no
 //   radius2 (radius2 is radius1); zeta2 is written only where it is given, and left out it
 //   follows zeta.
+// - material1, material2 and medium are written only where they are not their first choice,
+//   so that a file of a case without materials is as it always was. A case of materials holds
+//   the Hamaker constant they give; read back, that value is theirs, and any other is refused
+//   as a Hamaker constant given beside the materials. With medium "water" the dielectric
+//   constant is written only where it was given: left out, it follows the temperature.
 // - Reading is as strict as the other front ends: an unknown key, a key given twice, a value
 //   of the wrong kind (text for a number, a real for a whole number) and a value that the
 //   entry rules refuse are each refused with the key and the reason.

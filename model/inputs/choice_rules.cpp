@@ -49,6 +49,32 @@ void check(const SelectionSpec& selection, const ParameterSet& p,
 
 }  // namespace
 
+void append_material_problems(const ParameterSet& p, std::vector<std::string>& problems)
+{
+    const std::size_t before = problems.size();
+    for (const SelectionSpec* selection : selections::materials) {
+        if (find_choice(*selection, selection->get(p)) == nullptr) {
+            problems.push_back(no_code_text(selection->what, selection->get(p)));
+        }
+    }
+    if (problems.size() > before) {
+        return;
+    }
+    const auto name = [&p](const SelectionSpec& selection) {
+        return std::string(selection.key) + "=" +
+               std::string(find_choice(selection, selection.get(p))->name);
+    };
+    if (p.material1 == MaterialCode::none && p.material2 != MaterialCode::none) {
+        problems.push_back(name(selections::material2) +
+                           " needs material1, the material of particle 1");
+    }
+    if (p.material1 != MaterialCode::none && p.medium == MaterialCode::none) {
+        problems.push_back(name(selections::material1) +
+                           " needs the medium between the particles: medium=" +
+                           std::string(materials.front().name) + ", for one");
+    }
+}
+
 std::vector<std::string> choice_problems(const ParameterSet& p)
 {
     std::vector<std::string> problems;
@@ -72,6 +98,7 @@ std::vector<std::string> choice_problems(const ParameterSet& p)
             }
         }
     }
+    append_material_problems(p, problems);
     return problems;
 }
 

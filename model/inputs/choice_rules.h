@@ -17,4 +17,9 @@ bool offers(Shape shape, DoubleLayer form);
 // (the double layer of a steric pass) are not looked at; unknown codes are named as such.
 std::vector<std::string> choice_problems(const ParameterSet& parameters);
 
+// The problems of the materials alone, appended to `problems`: an unknown code, material2
+// without material1 ("material2=mica needs material1, the material of particle 1"), material1
+// without a medium. choice_problems names them too.
+void append_material_problems(const ParameterSet& parameters, std::vector<std::string>& problems);
+
 }  // namespace veltrane::model

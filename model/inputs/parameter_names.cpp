@@ -205,6 +205,10 @@ std::string parameter_table(std::string_view indent, Quoting quoting)
     std::string text = choices_line(indent, case_selections, quoting) +
                        choices_line(indent, selections::model, quoting) +
                        choices_line(indent, selections::terms, quoting);
+    // The materials one a line: each lists the whole table.
+    for (const SelectionSpec* selection : selections::materials) {
+        text += choices_line(indent, std::span(&selection, 1), quoting);
+    }
     // The name column as wide as the longest name.
     std::size_t name_width = 0;
     for (const FieldSpec* field : fields::all) {

@@ -134,6 +134,9 @@ void store(ParameterSet& parameters, const FieldSpec& field, Number value)
     if (field.given != nullptr) {
         parameters.*field.given = true;
     }
+    if (&field == &fields::dielectric) {
+        parameters.dielectric_given = true;
+    }
 }
 
 void forget(ParameterSet& parameters, const FieldSpec& field)
@@ -142,6 +145,9 @@ void forget(ParameterSet& parameters, const FieldSpec& field)
     parameters.*field.number = start.*field.number;
     if (&field == &fields::zeta2) {
         parameters.zeta2_follows = true;
+    }
+    if (&field == &fields::dielectric) {
+        parameters.dielectric_given = false;
     }
     if (field.given != nullptr) {
         parameters.*field.given = false;

@@ -27,6 +27,11 @@ struct ParameterSet {
     ConstantSet constant_set = ConstantSet::classic;
     HydrodynamicDrag hydrodynamics = HydrodynamicDrag::none;
     AcidBase acid_base = AcidBase::none;
+    // The materials the Hamaker constant is worked out from; none at the start, which keeps
+    // the Hamaker constant entered. material2 starts as material1 ("same").
+    MaterialCode material1 = MaterialCode::none;
+    MaterialCode material2 = MaterialCode::none;
+    MaterialCode medium = MaterialCode::none;
 
     // Sizes.
     Number radius1 = Whole{10};  // nm; for plates the radius of each face, for a sphere
@@ -43,6 +48,10 @@ struct ParameterSet {
     Number cation_valence = Whole{1};
     Number anion_valence = Whole{1};
     Number dielectric = Whole{80};  // relative permittivity
+    // Whether the dielectric constant was given. With medium=water and none given, the
+    // medium's follows the temperature (hamaker_from_materials.h); every other case uses the
+    // field's value, 80 until given.
+    bool dielectric_given = false;
     Number zeta = Whole{50};  // mV
     // The second surface's potential, for the pair; until it is given it takes zeta's value
     // wherever it is used (`zeta2_follows`), so that a set of one potential stays one.
@@ -92,6 +101,15 @@ inline HydrodynamicDrag hydrodynamics(const ParameterSet& p) { return p.hydrodyn
 // The potential of the second surface as the model uses it: zeta until zeta2 is given.
 inline Number second_zeta(const ParameterSet& p) { return p.zeta2_follows ? p.zeta : p.zeta2; }
 
+// Whether the Hamaker constant is worked out from the materials rather than entered.
+inline bool from_materials(const ParameterSet& p) { return p.material1 != MaterialCode::none; }
+// Whether the dielectric constant is the medium's, water's at the temperature, rather than the
+// field's.
+inline bool dielectric_follows_medium(const ParameterSet& p)
+{
+    return !p.dielectric_given && p.medium == MaterialCode{material_code("water")};
+}
+
 namespace selections {
 // The selection of `table` stored in the record's `member`, its type left behind.
 template <auto member, class Code, std::size_t count>
@@ -114,18 +132,25 @@ inline constexpr SelectionSpec electrolyte = untyped<&ParameterSet::electrolyte>
 inline constexpr SelectionSpec constants = untyped<&ParameterSet::constant_set>(constant_sets);
 inline constexpr SelectionSpec hydrodynamics = untyped<&ParameterSet::hydrodynamics>(drags);
 inline constexpr SelectionSpec acid_base = untyped<&ParameterSet::acid_base>(acid_base_forms);
+inline constexpr SelectionSpec material1 = untyped<&ParameterSet::material1>(first_materials);
+inline constexpr SelectionSpec material2 = untyped<&ParameterSet::material2>(second_materials);
+inline constexpr SelectionSpec medium = untyped<&ParameterSet::medium>(media);
 
 // Every selection, the three of the case first, then the model's choices of formula, then the
 // selections of further terms.
-inline constexpr std::array<const SelectionSpec*, 9> all{
+inline constexpr std::array<const SelectionSpec*, 12> all{
     &shape,       &repulsion, &unit,          &vdw,      &double_layer,
-    &electrolyte, &constants, &hydrodynamics, &acid_base};
+    &electrolyte, &constants, &hydrodynamics, &acid_base,
+    &material1,   &material2, &medium};
 // The model's choices alone: those the "Model…" dialog offers.
 inline constexpr std::array<const SelectionSpec*, 5> model{&vdw, &double_layer, &electrolyte,
                                                            &constants, &hydrodynamics};
 // The selections that switch a further energy term on: each starts at its first choice,
 // "none", which leaves the term out of the table, and a case file names it only where it is on.
 inline constexpr std::array<const SelectionSpec*, 1> terms{&acid_base};
+// The materials the Hamaker constant is worked out from: each starts at its first choice, which
+// keeps the Hamaker constant entered, and a case file names it only where it is not that.
+inline constexpr std::array<const SelectionSpec*, 3> materials{&material1, &material2, &medium};
 }  // namespace selections
 
 // Set a selection from a code given as an int, as a radio button's id. A code outside the

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "material_table.h"
+
 // The selections: each a table of its choices, by code, name and caption, with what the window
 // shows of it and the cases that read it. Every front end, the case files and the messages
 // take them from here.
@@ -178,6 +180,38 @@ inline constexpr Selection<AcidBase, 2> acid_base_forms{
       {2, "van_oss", "van Oss",
        "a column \xE2\x80\x9C" "AcidBase\xE2\x80\x9D of its own, added to the total"}}},
     "Acid-Base Interaction"};
+
+// The materials of the pair and of the medium between them, from which the Hamaker constant is
+// worked out (material_table.h). Code 1 is the first choice, which leaves the Hamaker constant
+// as entered; codes 2 on are the table's materials in order.
+enum class MaterialCode : int { none = 1 };
+
+// A selection of the materials: its first choice, then every material of the table.
+constexpr std::array<ChoiceName, materials.size() + 1> material_choices(ChoiceName first)
+{
+    std::array<ChoiceName, materials.size() + 1> choices{};
+    choices[0] = first;
+    for (std::size_t i = 0; i < materials.size(); ++i) {
+        choices[i + 1] = {static_cast<int>(i) + first_material_code, materials[i].name,
+                          materials[i].caption};
+    }
+    return choices;
+}
+
+inline constexpr Selection<MaterialCode, materials.size() + 1> first_materials{
+    "material1",
+    "material of particle 1",
+    material_choices({1, "none", "None", "the Hamaker constant as entered"}),
+    "Materials"};
+// "same": the pair is of one material, material1's.
+inline constexpr Selection<MaterialCode, materials.size() + 1> second_materials{
+    "material2", "material of particle 2",
+    material_choices({1, "same", "Same as material 1"}), "Materials"};
+// The medium's first choice names none: the Hamaker constant and the dielectric constant as
+// entered. Water makes the dielectric constant follow the temperature until one is given.
+inline constexpr Selection<MaterialCode, materials.size() + 1> media{
+    "medium", "medium", material_choices({1, "none", "None", "the dielectric constant as entered"}),
+    "Materials"};
 
 // Whether the case's repulsion has an electrostatic term, and a steric one: `both` has the two.
 inline bool has_electrostatic(Repulsion repulsion)

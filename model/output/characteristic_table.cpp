@@ -23,7 +23,7 @@ using C = Characteristics;
 
 std::optional<double> force(const std::optional<Extremum>& e) { return energy(e); }
 
-constexpr std::array<Characteristic, 15> table{{
+constexpr std::array<Characteristic, 16> table{{
     {"barrier_energy", "barrier", "energy", Measure::energy,
      [](const C& c) { return energy(c.barrier); }},
     {"barrier_separation", "barrier", "separation", Measure::length,
@@ -43,6 +43,8 @@ constexpr std::array<Characteristic, 15> table{{
     {"fast_rate", "fast_rate", "", Measure::kernel, [](const C& c) { return c.fast_rate; }},
     {"rate", "rate", "", Measure::kernel, [](const C& c) { return c.rate; }},
     {"half_life", "half_life", "", Measure::time, [](const C& c) { return c.half_life; }},
+    {"hamaker", "hamaker", "", Measure::hamaker, [](const C& c) { return c.hamaker; }, false,
+     from_materials},
     {"force_maximum_force", "force_maximum", "force", Measure::force,
      [](const C& c) { return force(c.force_maximum); }, true},
     {"force_maximum_separation", "force_maximum", "separation", Measure::length,
@@ -72,8 +74,20 @@ std::string_view unit_text(Measure measure, Unit unit)
         return "m\xC2\xB3/s";
     case Measure::time:
         return "s";
+    case Measure::hamaker:
+        return fields::Hamaker.unit;
     }
     return "";
+}
+
+bool listed(const Characteristic& number, const ParameterSet& parameters)
+{
+    return number.had_by == nullptr || number.had_by(parameters);
+}
+
+bool listed(const CharacteristicItem& item, const Characteristics& c)
+{
+    return item.numbers.front().had_by == nullptr || item.present(c);
 }
 
 bool CharacteristicItem::present(const Characteristics& characteristics) const

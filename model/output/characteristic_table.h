@@ -20,6 +20,7 @@ enum class Measure {
     number,  // without a unit
     kernel,  // a collision kernel, in m^3/s
     time,    // in s
+    hamaker,  // in the Hamaker constant's field unit, 1e-13 erg
 };
 
 // The unit of a measure in a case of unit `unit`: "kT", "nm", or the empty text; the
@@ -35,7 +36,16 @@ struct Characteristic {
     std::optional<double> (*value)(const Characteristics&);
     // Whether only a case in a force unit has it: the others' outputs leave it out.
     bool forces_only = false;
+    // The cases that have the number at all, where not every case does: elsewhere every output
+    // leaves it out rather than showing it as none, so that their outputs stay as they were
+    // before it existed. Null where every case has it (a barrier that may be none).
+    bool (*had_by)(const ParameterSet&) = nullptr;
 };
+
+// Whether the outputs of a case of `parameters` list the number (a sweep's columns), and those
+// of a set whose characteristics are `c` the item.
+bool listed(const Characteristic& number, const ParameterSet& parameters);
+bool listed(const struct CharacteristicItem& item, const Characteristics& c);
 
 // Whether the outputs of a case in `unit` give the number.
 inline bool given_in(const Characteristic& number, Unit unit)
@@ -45,7 +55,7 @@ inline bool given_in(const Characteristic& number, Unit unit)
 
 // The numbers in their order: the barrier's energy and separation, the secondary minimum's,
 // then the Debye length, the onset of overlap, W and log10 W, then the fast and the slow rate
-// of coagulation and the half-life; in a force unit last the largest repulsive force and the
+// of coagulation and the half-life, the Hamaker constant the materials give; in a force unit last the largest repulsive force and the
 // largest attractive one, each with its separation.
 extern const std::span<const Characteristic> characteristic_table;
 

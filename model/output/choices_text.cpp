@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "energy_terms.h"
+#include "hamaker_from_materials.h"
 #include "value_text.h"
 
 namespace veltrane::model {
@@ -65,6 +66,17 @@ std::string choices_text(const ParameterSet& p)
         if (term->switched_by != nullptr && has_term(*term, p)) {
             words.push_back(term_words(*term, p));
         }
+    }
+    // The materials, where named: "Hamaker from Polystyrene and Mica across Water".
+    const Material* material1 = chosen_material(selections::material1, p);
+    const Material* material2 = chosen_material(selections::material2, p);
+    const Material* medium = chosen_material(selections::medium, p);
+    if (material1 != nullptr && material2 != nullptr && medium != nullptr) {
+        words.push_back("Hamaker from " + std::string(material1->caption) +
+                        (material2 == material1 ? "" : " and " + std::string(material2->caption)) +
+                        " across " + std::string(medium->caption));
+    } else if (medium != nullptr) {
+        words.push_back(std::string(medium->caption) + " as the medium");
     }
     std::string text;
     for (const std::string& word : words) {

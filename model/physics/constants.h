@@ -38,3 +38,11 @@ inline constexpr double cm3_per_nm3 = 1e-21;
 inline constexpr double m_per_nm = 1e-09;
 
 }  // namespace veltrane::model::constants
+
+namespace veltrane::model::constants {
+
+// The Planck constant, J s: exact by the 2019 definition of the SI units, and the same in both
+// sets, as the Hamaker constant worked out from the materials is the only formula that takes it.
+inline constexpr double planck = 6.62607015e-34;
+
+}  // namespace veltrane::model::constants

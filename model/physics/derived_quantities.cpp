@@ -2,6 +2,7 @@
 
 #include "constants.h"
 #include "electrostatic.h"
+#include "hamaker_from_materials.h"
 #include "salt.h"
 #include "steric.h"
 
@@ -15,7 +16,7 @@ DerivedQuantities derive_quantities(const ParameterSet& p)
     const double e = q.constants.e;
     q.T = as_real(p.temperature_c) + 273.15;
     q.kT = q.constants.k * q.T * constants::erg_per_joule;  // J -> erg
-    q.H = as_real(p.Hamaker) * 1e-13;  // entered in units of 1e-13 erg
+    q.H = as_real(hamaker_of(p)) * 1e-13;  // in units of 1e-13 erg
     const double cation_valence = as_real(p.cation_valence);
     const double anion_valence = as_real(p.anion_valence);
     const double ion_conc = as_real(p.ion_conc);
@@ -23,7 +24,7 @@ DerivedQuantities derive_quantities(const ParameterSet& p)
     const double zeta2 = as_real(second_zeta(p));
     q.gamma1 = reduced_surface_potential(cation_valence, zeta, q.kT, e);
     q.gamma2 = reduced_surface_potential(anion_valence, zeta, q.kT, e);
-    const double dielectric = as_real(p.dielectric);
+    const double dielectric = as_real(dielectric_of(p));
     if (electrolyte(p) == Electrolyte::salt && cation_valence != anion_valence) {
         // The ions of the salt by electroneutrality, their ionic strength, and the far-field
         // potentials of the two surfaces in them. (A z:z salt gives each ion at ion_conc, the
@@ -52,7 +53,7 @@ DerivedQuantities derive_quantities(const ParameterSet& p)
     }
     q.psi1 = zeta / electrostatic_units::mV_per_V;
     q.psi2 = zeta2 / electrostatic_units::mV_per_V;
-    q.epsilon = as_real(p.dielectric) * q.constants.dielectric0;
+    q.epsilon = dielectric * q.constants.dielectric0;
     const double solvent_MW = as_real(p.solvent_MW);
     const double dispersant_MW = as_real(p.dispersant_MW);
     const double adl_conc = as_real(p.adl_conc);

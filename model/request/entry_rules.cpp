@@ -76,7 +76,11 @@ std::vector<DomainProblem> check_entries(const ParameterSet& parameters,
     std::vector<DomainProblem> problems;
     for (const FieldSpec* field : used) {
         if (field == &fields::Hamaker) {
-            append(problems, check_Hamaker_entry(parameters));
+            // A Hamaker constant worked out from the materials is no entry: it may lie outside
+            // the entries' bound, or below zero where the medium lies between the two.
+            if (!from_materials(parameters)) {
+                append(problems, check_Hamaker_entry(parameters));
+            }
         } else if (field == &fields::min_d) {
             append(problems,
                    check_data_range_entry(parameters, script_entry_bound(fields::max_d)));

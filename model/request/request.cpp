@@ -211,6 +211,25 @@ const Sweep& Request::sweep()
 
 Request::Refusals Request::test(const std::function<void(std::size_t)>& progress)
 {
+    // A Hamaker constant and the materials it would be worked out from are two answers to one
+    // question: neither is taken over the other.
+    const bool Hamaker_swept =
+        std::any_of(sweeps_.begin(), sweeps_.end(),
+                    [](const SweepAxis& axis) { return axis.field == &fields::Hamaker; });
+    if (from_materials(parameters_) && (is_given(fields::Hamaker) || Hamaker_swept)) {
+        std::vector<DomainProblem> problems{
+            {&fields::Hamaker, std::string(hamaker_and_materials_text)}};
+        if (!Hamaker_swept) {
+            std::vector<std::string> lines =
+                refusal_texts(problems, given_, sweeps_, parameters_, origin_);
+            return {std::move(problems), std::move(lines)};
+        }
+        // The first set of the sweep is the one refused, named as a sweep names its sets.
+        std::vector<std::string> lines =
+            refusal_texts(problems, given_, sweeps_, sweep().set(0), origin_);
+        lines.front().insert(0, sweep_->describe(0) + ": ");
+        return {std::move(problems), std::move(lines)};
+    }
     const std::vector<const FieldSpec*> entered = fields_of(given_);
     if (output_ != Output::sweep) {
         std::vector<DomainProblem> problems = check_entries(parameters_, entered);

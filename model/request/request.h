@@ -67,6 +67,12 @@ private:
     std::vector<std::string> lines_;
 };
 
+// The refusal of a Hamaker constant given or swept beside the materials it would be worked out
+// from.
+inline constexpr std::string_view hamaker_and_materials_text =
+    "the Hamaker constant is worked out from material1, material2 and medium; give either "
+    "Hamaker or the materials, not both";
+
 // A sweep before its values are made: its field and the number of its values.
 struct PlannedSweep {
     const FieldSpec* field;

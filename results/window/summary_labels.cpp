@@ -11,6 +11,7 @@
 #include "placed_widgets.h"
 #include "characteristics_text.h"
 #include "choices_text.h"
+#include "hamaker_from_materials.h"
 #include "value_text.h"
 
 namespace veltrane::results {
@@ -33,9 +34,14 @@ QString name(std::string_view caption)
 // "Ion Conc. = 0.01 (M)".
 QString value_line(const model::ParameterSet& p, const model::FieldSpec& field)
 {
+    // Water's dielectric constant at the temperature, to four figures as it is worked out.
+    const QString value =
+        &field == &model::fields::dielectric && model::dielectric_follows_medium(p)
+            ? QString::fromStdString(model::figures_text(model::as_real(model::dielectric_of(p)), 4))
+            : shown(p.*field.number);
     return QString::fromStdString(std::string(model::summary_caption(field, model::shape(p))) +
                                   " = ") +
-           shown(p.*field.number) + QString::fromStdString(model::summary_unit(field));
+           value + QString::fromStdString(model::summary_unit(field));
 }
 
 // The sizes fill the columns of their row in order: a plate pair's length stands in the second.
@@ -227,7 +233,11 @@ std::vector<SummaryLabel> summary_labels(const model::ParameterSet& p,
     // The raised "-13" follows the drawn "× 10" of whatever value is shown, the unit follows
     // it; a label's text starts at its left edge.
     const QString hamaker =
-        QString::fromStdString(std::string(model::fields::Hamaker.caption) + " = ") + shown(p.Hamaker) + QString::fromUtf8(" \u00D7 10");
+        QString::fromStdString(std::string(model::fields::Hamaker.caption) + " = ") +
+        (model::from_materials(p)  // worked out from the materials, to four figures
+             ? QString::fromStdString(model::figures_text(model::as_real(model::hamaker_of(p)), 4))
+             : shown(p.Hamaker)) +
+        QString::fromUtf8(" \u00D7 10");
     const QString exponent = "-13";
     const QString unit = " (erg)";
     const QString line = hamaker + QString::fromUtf8("\u207B\u00B9\u00B3") + unit;

@@ -28,6 +28,7 @@
 #include "case_file.h"
 #include "characteristics.h"
 #include "compute_energy_table.h"
+#include "hamaker_from_materials.h"
 #include "value_text.h"
 #include "support/write_targets.h"
 
@@ -268,10 +269,24 @@ const char* const names = "radius1, radius2, length, Hamaker, temperature_c, ion
                           "cation_valence, anion_valence, dielectric, zeta, solvent_MW, "
                           "dispersant_MW, adl_thickness, adl_conc, interaction, min_d, max_d, "
                           "step, zeta2, wavelength, acid_base_energy, acid_base_length, "
-                          "viscosity, particle_conc, shape, repulsion, unit, vdw, double_layer, electrolyte, constants, "
-                          "hydrodynamics, acid_base";
+                          "viscosity, particle_conc, shape, repulsion, unit, vdw, double_layer, "
+                          "electrolyte, constants, hydrodynamics, acid_base, material1, material2, "
+                          "medium";
 
 const Refusal refusals[] = {
+    // A Hamaker constant and the materials that give one are two answers: neither is taken.
+    {"Hamaker beside the materials", {"material1=mica", "medium=water", "Hamaker=5"},
+     "Hamaker=5: the Hamaker constant is worked out from material1, material2 and medium; give "
+     "either Hamaker or the materials, not both"},
+    {"Hamaker swept beside the materials",
+     {"material1=mica", "medium=water", "--sweep", "Hamaker=1:2:2"},
+     "set 1 of 2 (Hamaker=1.0): Hamaker=1.0: the Hamaker constant is worked out from material1, "
+     "material2 and medium; give either Hamaker or the materials, not both"},
+    {"a material without a medium", {"material1=mica"},
+     "cannot compute this case: material1=mica needs the medium between the particles: "
+     "medium=water, for one"},
+    {"a second material without a first", {"material2=mica", "medium=water"},
+     "cannot compute this case: material2=mica needs material1, the material of particle 1"},
     {"unreadable", {"cation_valence=1.5"},
      "cation_valence=1.5: cannot read \"1.5\" as a whole number: it is not a whole number"},
     {"out of range", {"unit=kT", "Hamaker=200"},
@@ -1340,6 +1355,110 @@ TEST_F(TableProgramTest, double_layer_forms_and_zeta2_reach_the_table_and_the_sw
     EXPECT_TRUE(std::is_sorted(log_w.begin(), log_w.end()));
     EXPECT_LT(log_w.front(), 0.0);
     EXPECT_GT(log_w.back(), 1.0);
+}
+
+// Materials in place of the Hamaker constant: the table is the one of the numbers they give
+// entered by hand, to the last byte; the characteristics name the constant; --materials lists
+// the table with its sources.
+TEST_F(TableProgramTest, materials_give_the_table_of_the_constant_they_work_out)
+{
+    ParameterSet p;
+    set_unit(p, Unit::kT);
+    p.material1 = MaterialCode{material_code("polystyrene")};
+    p.medium = MaterialCode{material_code("water")};
+    const std::string Hamaker = shortest_text(as_real(hamaker_of(p)));
+    const std::string dielectric = shortest_text(as_real(dielectric_of(p)));
+    EXPECT_EQ(dielectric, shortest_text(water_dielectric(25)));
+
+    const Outcome chosen =
+        run({"material1=polystyrene", "medium=water", "unit=kT", "--digits=full"});
+    const Outcome entered = run({"Hamaker=" + Hamaker, "dielectric=" + dielectric, "unit=kT",
+                                 "--digits=full"});
+    ASSERT_EQ(chosen.status, 0) << chosen.err;
+    ASSERT_EQ(entered.status, 0) << entered.err;
+    EXPECT_EQ(chosen.out, entered.out);
+
+    // A dielectric constant given is kept: water's follows the temperature only until then.
+    const Outcome given = run({"material1=polystyrene", "medium=water", "dielectric=80",
+                               "unit=kT", "--digits=full"});
+    const Outcome by_hand = run({"Hamaker=" + Hamaker, "unit=kT", "--digits=full"});
+    ASSERT_EQ(given.status, 0) << given.err;
+    EXPECT_EQ(given.out, by_hand.out);
+
+    const Outcome characteristics =
+        run({"material1=polystyrene", "medium=water", "unit=kT", "--characteristics"});
+    ASSERT_EQ(characteristics.status, 0) << characteristics.err;
+    EXPECT_NE(characteristics.out.find("\nhamaker: " + Hamaker + " 1e-13 erg\n"),
+              std::string::npos)
+        << characteristics.out;
+    const Outcome json = run({"material1=polystyrene", "medium=water", "unit=kT",
+                              "--characteristics", "--json"});
+    EXPECT_NE(json.out.find(", \"hamaker\": " + Hamaker + "}"), std::string::npos) << json.out;
+    // Without materials nothing names a constant that was entered.
+    const Outcome plain = run({"unit=kT", "--characteristics", "--json"});
+    EXPECT_EQ(plain.out.find("hamaker"), std::string::npos) << plain.out;
+
+    // A sweep of the temperature works the constant out anew for each set, in its column.
+    const Outcome swept = run({"material1=polystyrene", "material2=mica", "medium=water",
+                               "unit=kT", "--sweep", "temperature_c=5:45:3"});
+    ASSERT_EQ(swept.status, 0) << swept.err;
+    const std::vector<std::string> rows = lines_of(swept.out);
+    ASSERT_EQ(rows.size(), 4U);
+    EXPECT_TRUE(rows[0].ends_with(",hamaker(1e-13 erg)")) << rows[0];
+    for (int i = 0; i < 3; ++i) {
+        ParameterSet set = p;
+        set.material2 = MaterialCode{material_code("mica")};
+        set.temperature_c = Whole{5 + 20 * i};
+        const Characteristics expected = characterise(set);
+        const std::vector<std::string> cells = cells_of(rows[1 + i]);
+        EXPECT_EQ(cell_number(cells.back()), expected.hamaker);
+        EXPECT_EQ(cell_number(cells[cells.size() - 2]), expected.log10_stability_ratio);
+    }
+
+    const Outcome listed = run({"--materials"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    const std::vector<std::string> lines = lines_of(listed.out);
+    ASSERT_EQ(lines.size(), materials.size() + 1);
+    EXPECT_TRUE(lines[0].starts_with("name")) << lines[0];
+    for (std::size_t i = 0; i < materials.size(); ++i) {
+        std::istringstream row(lines[i + 1]);
+        std::string name, epsilon, n, nu;
+        row >> name >> epsilon >> n >> nu;
+        EXPECT_EQ(name, materials[i].name);
+        EXPECT_EQ(number(epsilon), materials[i].dielectric);
+        EXPECT_EQ(number(n), materials[i].refractive_index);
+        EXPECT_EQ(number(nu), materials[i].absorption_frequency);
+        EXPECT_TRUE(lines[i + 1].ends_with(materials[i].source)) << lines[i + 1];
+    }
+}
+
+// A case of materials saved and opened: the file shows the constant they give and leaves out
+// the dielectric constant that follows the water; read back, the case is the same.
+TEST_F(TableProgramTest, case_of_materials_is_saved_with_its_constant_and_read_back)
+{
+    const fs::path saved = folder / "materials.json";
+    const Outcome first = run({"material1=alumina", "material2=mica", "medium=water", "unit=kT",
+                               "--save-case", saved.string(), "-o", (folder / "a.csv").string()});
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::string text = file_text(saved);
+    EXPECT_NE(text.find("\"material1\": \"alumina\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"medium\": \"water\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("dielectric"), std::string::npos) << text;
+    const ParameterSet opened = read_case(text);
+    EXPECT_NE(text.find("\"Hamaker\": " + shortest_text(as_real(hamaker_of(opened)))),
+              std::string::npos)
+        << text;
+    const Outcome again = run({"--case", saved.string(), "-o", (folder / "b.csv").string()});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(file_text(folder / "a.csv"), file_text(folder / "b.csv"));
+    // A warmer case from the file: the constant and the water's dielectric follow.
+    const Outcome warmer = run({"--case", saved.string(), "temperature_c=60",
+                                "--characteristics"});
+    ASSERT_EQ(warmer.status, 0) << warmer.err;
+    ParameterSet hot = opened;
+    hot.temperature_c = Whole{60};
+    EXPECT_NE(warmer.out.find("hamaker: " + shortest_text(as_real(hamaker_of(hot)))),
+              std::string::npos);
 }
 
 }  // namespace

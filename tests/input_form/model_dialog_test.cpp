@@ -1,5 +1,6 @@
 // The "Model…" dialog of the parameter stage, driven by clicks and typing.
 
+#include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -9,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "form_fixture.h"
+#include "hamaker_from_materials.h"
 #include "model_dialog.h"
+#include "value_text.h"
 
 namespace veltrane::testing {
 namespace {
@@ -323,6 +326,92 @@ TEST_F(ModelDialogTest, ok_and_run_refuse_a_choice_the_shape_lacks_in_the_dialog
     EXPECT_EQ(box.calls[1].message, input_form::not_for_this_shape);
     EXPECT_EQ(box.calls[1].reasons, reasons);
     EXPECT_FALSE(window_destroyed());
+}
+
+// The materials: a list each, from the selections' tables; chosen, the Hamaker entry shows the
+// constant they give and takes no typing, the water's dielectric constant follows the
+// temperature while it is left as shown, and RUN computes both; None gives the entry back.
+TEST_F(ModelDialogTest, materials_give_a_read_only_hamaker_constant_and_the_waters_dielectric)
+{
+    QDialog* dialog = open_dialog(1);
+    ASSERT_NE(dialog, nullptr);
+    const auto choose = [&](const char* list_name, std::string_view material) {
+        auto* list = newest<QComboBox>(dialog, list_name);
+        ASSERT_NE(list, nullptr);
+        list->setCurrentIndex(list->findData(material_code(material)));
+        ASSERT_GE(list->currentIndex(), 0);
+    };
+    auto* first = newest<QComboBox>(dialog, "material1_list");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->count(), static_cast<int>(materials.size()) + 1);
+    EXPECT_EQ(first->currentText(), "None");
+    EXPECT_EQ(newest<QComboBox>(dialog, "material2_list")->currentText(), "Same as material 1");
+
+    // A material without a medium names no constant: the dialog says so and stays open.
+    choose("material1_list", "polystyrene");
+    click(dialog, "model_ok_button");
+    ASSERT_EQ(box.calls.size(), 1U);
+    EXPECT_EQ(box.calls[0].message, "Materials Incomplete");
+    EXPECT_EQ(box.calls[0].reasons,
+              std::vector<std::string>{"material1=polystyrene needs the medium between the "
+                                       "particles: medium=water, for one"});
+    EXPECT_TRUE(dialog_open());
+    box.calls.clear();
+
+    choose("medium_list", "water");
+    click(dialog, "model_ok_button");
+    EXPECT_FALSE(dialog_open());
+    EXPECT_TRUE(box.calls.empty());
+    auto* Hamaker = newest<QLineEdit>(window(), "Hamaker_in");
+    ASSERT_NE(Hamaker, nullptr);
+    EXPECT_TRUE(Hamaker->isReadOnly());
+    // To four figures, as the entries have room for them.
+    const std::string shown_Hamaker = figures_text(as_real(hamaker_of(parameters)), 4);
+    EXPECT_EQ(Hamaker->text().toStdString(), shown_Hamaker);
+    EXPECT_EQ(shown_Hamaker, "1.355");
+    EXPECT_EQ(text_of(window(), "dielectric_in").toStdString(), "78.30");
+    QTest::keyClicks(Hamaker, "9");  // read-only: typing changes nothing
+    EXPECT_EQ(Hamaker->text().toStdString(), shown_Hamaker);
+
+    // A warmer pass: the constant and the water's dielectric constant follow it.
+    type_into(window(), "temperature_c_in", "40");
+    click(window(), "run_button");
+    EXPECT_TRUE(box.calls.empty());
+    EXPECT_TRUE(window_destroyed());
+    EXPECT_EQ(parameters.material1, MaterialCode{material_code("polystyrene")});
+    EXPECT_FALSE(parameters.dielectric_given);
+    EXPECT_EQ(parameters.Hamaker, Number{Whole{5}});  // the entered one, kept for None
+    EXPECT_EQ(as_real(dielectric_of(parameters)), water_dielectric(40));
+}
+
+TEST_F(ModelDialogTest, materials_back_to_none_give_the_hamaker_entry_back)
+{
+    QDialog* dialog = open_dialog(1);
+    ASSERT_NE(dialog, nullptr);
+    auto* first = newest<QComboBox>(dialog, "material1_list");
+    first->setCurrentIndex(first->findData(material_code("mica")));
+    auto* medium = newest<QComboBox>(dialog, "medium_list");
+    medium->setCurrentIndex(medium->findData(material_code("hexadecane")));
+    click(dialog, "model_ok_button");
+    EXPECT_TRUE(newest<QLineEdit>(window(), "Hamaker_in")->isReadOnly());
+    // Hexadecane is no water: the dielectric constant stays the entered one.
+    EXPECT_EQ(text_of(window(), "dielectric_in"), "80");
+
+    click(window(), "model_button");
+    dialog = newest<QDialog>(window(), "model_dialog");
+    ASSERT_NE(dialog, nullptr);
+    first = newest<QComboBox>(dialog, "material1_list");
+    first->setCurrentIndex(first->findData(1));
+    medium = newest<QComboBox>(dialog, "medium_list");
+    medium->setCurrentIndex(medium->findData(1));
+    click(dialog, "model_ok_button");
+    auto* Hamaker = newest<QLineEdit>(window(), "Hamaker_in");
+    EXPECT_FALSE(Hamaker->isReadOnly());
+    EXPECT_EQ(Hamaker->text(), "5");
+    type_into(Hamaker, "7");
+    click(window(), "run_button");
+    EXPECT_TRUE(box.calls.empty());
+    EXPECT_EQ(as_real(parameters.Hamaker), 7.0);
 }
 
 }  // namespace

@@ -39,6 +39,9 @@ CASES = [
     {'shape': 'plate', 'unit': 'kPa', 'acid_base': 'van_oss'},
     {'shape': 'cylinder', 'unit': 'nN', 'double_layer': 'constant_charge', 'zeta2': -20},
     {'unit': 'mN/m', 'double_layer': 'bell', 'vdw': 'retarded', 'repulsion': 'both'},
+    # The Hamaker constant from the materials, water's dielectric constant at 40 degrees.
+    {'material1': 'polystyrene', 'material2': 'mica', 'medium': 'water', 'unit': 'kT',
+     'temperature_c': 40},
 ]
 
 
@@ -78,6 +81,11 @@ def test_characteristics_are_the_command_lines_json(case):
     ({'shape': 'cylinder', 'unit': 'mN/m'},
      'cannot compute this case: unit=mN/m has no meaning for two cylinders, which take unit=erg, kT or nN'),
     ({'unit': 'kPa'}, 'cannot compute this case: unit=kPa has no meaning for two spheres, which take unit=erg, kT, nN or mN/m'),
+    ({'material1': 'mica', 'medium': 'water', 'Hamaker': 5},
+     'Hamaker=5: the Hamaker constant is worked out from material1, material2 and medium; give '
+     'either Hamaker or the materials, not both'),
+    ({'material1': 'mica'}, 'cannot compute this case: material1=mica needs the medium between '
+                            'the particles: medium=water, for one'),
 ])
 def test_refused_value_raises_value_error_naming_it(arguments, message):
     for function in (veltrane.energy_table, veltrane.characteristics, veltrane.sweep):
@@ -145,7 +153,7 @@ def test_version_names_and_defaults_describe_the_module():
     assert f'VERSION {veltrane.__version__} ' in project
     assert isinstance(veltrane.parameter_names, tuple)
     defaults = veltrane.defaults()
-    assert tuple(defaults) == veltrane.parameter_names[-9:] + veltrane.parameter_names[:-9]
+    assert tuple(defaults) == veltrane.parameter_names[-12:] + veltrane.parameter_names[:-12]
     assert defaults['shape'] == 'sphere' and defaults['unit'] == 'erg'
     assert defaults['vdw'] == 'derjaguin' and defaults['constants'] == 'classic'
     assert defaults['hydrodynamics'] == 'none'
@@ -429,3 +437,66 @@ def test_force_units_give_the_energys_characteristics_and_the_forces():
         assert swept['force_minimum_force'][i] == single['force_minimum']['force']
         assert swept['force_maximum_separation'][i] == single['force_maximum']['separation']
     assert 'force_maximum_force' not in veltrane.sweep(zeta=[30, 50])
+
+
+def test_materials_are_the_table_and_give_the_constant_in_every_function():
+    table = veltrane.materials()
+    for name in ('water', 'fused_silica', 'quartz', 'polystyrene', 'pmma', 'alumina', 'titania',
+                 'mica', 'hematite', 'hexadecane', 'air'):
+        row = table[name]
+        assert set(row) == {'dielectric', 'refractive_index', 'absorption_frequency', 'source'}
+        assert row['dielectric'] >= 1 and row['refractive_index'] >= 1 and row['source']
+    assert table['water']['absorption_frequency'] == 3e15
+    assert table['air']['absorption_frequency'] == 0
+    # The command line's listing, number for number.
+    listed = command_line('--materials').decode().splitlines()[1:]
+    assert [line.split()[0] for line in listed] == list(table)
+    for line in listed:
+        name, dielectric, n, nu = line.split()[:4]
+        assert (float(dielectric), float(n), float(nu)) == (
+            table[name]['dielectric'], table[name]['refractive_index'],
+            table[name]['absorption_frequency'])
+        assert line.endswith(table[name]['source'])
+
+    case = {'material1': 'fused_silica', 'medium': 'water', 'unit': 'kT'}
+    hamaker = veltrane.characteristics(**case)['hamaker']
+    # Tabor-Winterton with the table's values, kT with the classic constants at 25 degrees.
+    k, h, T = 1.381e-23, 6.62607015e-34, 298.15
+    silica, water = table['fused_silica'], table['water']
+    e1, e3 = silica['dielectric'], water['dielectric']
+    n1, n3 = silica['refractive_index'] ** 2, water['refractive_index'] ** 2
+    nu = (2 * silica['absorption_frequency'] + water['absorption_frequency']) / 3
+    expected = (0.75 * k * T * ((e1 - e3) / (e1 + e3)) ** 2 +
+                3 * h * nu / (8 * math.sqrt(2)) * (n1 - n3) ** 2 /
+                (2 * (n1 + n3) ** 1.5)) * 1e20
+    assert hamaker == pytest.approx(expected, rel=1e-14)
+    # The table is the one of those numbers entered, and water's dielectric at 25 degrees
+    # (Malmberg and Maryott), in the model's order of operations.
+    t = 25
+    water_25 = 87.740 - 0.40008 * t + 9.398e-4 * t * t - 1.410e-6 * t * t * t
+    assert round(water_25, 2) == 78.30
+    assert numpy.array_equal(veltrane.energy_table(**case),
+                             veltrane.energy_table(Hamaker=hamaker, dielectric=water_25,
+                                                   unit='kT'))
+    assert 'hamaker' not in veltrane.characteristics(unit='kT')
+    swept = veltrane.sweep(temperature_c=[10, 30], **case)
+    assert swept['hamaker'][1] == veltrane.characteristics(temperature_c=30, **case)['hamaker']
+    assert 'hamaker' not in veltrane.sweep(temperature_c=[10, 30], unit='kT')
+
+
+def test_case_of_materials_leaves_the_constant_and_waters_dielectric_to_them(tmp_path):
+    path = tmp_path / 'materials.json'
+    veltrane.save_case(path, material1='alumina', material2='mica', medium='water', unit='kT')
+    case = veltrane.load_case(path)
+    assert case['material1'] == 'alumina' and case['material2'] == 'mica'
+    assert case['Hamaker'] is None and case['dielectric'] is None
+    assert numpy.array_equal(veltrane.energy_table(**case),
+                             veltrane.energy_table(material1='alumina', material2='mica',
+                                                   medium='water', unit='kT'))
+    # A dielectric constant given is kept, and the case file then holds it.
+    veltrane.save_case(path, material1='alumina', medium='water', dielectric=80)
+    assert veltrane.load_case(path)['dielectric'] == 80
+    # Without materials the starting case names none.
+    assert veltrane.defaults()['material1'] == 'none'
+    assert veltrane.defaults()['material2'] == 'same'
+    assert veltrane.defaults()['Hamaker'] == 5 and veltrane.defaults()['dielectric'] == 80

@@ -237,7 +237,10 @@ TEST(CaseFields, the_parameter_table_is_made_from_the_fields)
          start = end + 1) {
         lines.push_back(table.substr(start, end - start));
     }
-    ASSERT_EQ(lines.size(), 4 + fields::all.size());
+    // The selections of the case, the model's, the terms', a line for each material, the
+    // heading, then the fields.
+    constexpr std::size_t first_field = 7;
+    ASSERT_EQ(lines.size(), first_field + fields::all.size());
     EXPECT_EQ(lines[0], "  shape=sphere|cylinder|plate|sphere-plate  "
                         "repulsion=electrostatic|steric|both  unit=erg|kT|nN|mN/m|kPa");
     EXPECT_EQ(lines[1], "  vdw=derjaguin|hamaker|retarded  "
@@ -245,6 +248,10 @@ TEST(CaseFields, the_parameter_table_is_made_from_the_fields)
                         "electrolyte=ions|salt  constants=classic|codata2018  "
                         "hydrodynamics=none|honig");
     EXPECT_EQ(lines[2], "  acid_base=none|van_oss");
+    EXPECT_EQ(lines[3], "  material1=none|water|fused_silica|quartz|polystyrene|pmma|alumina|"
+                        "titania|mica|hematite|hexadecane|air");
+    EXPECT_TRUE(lines[4].starts_with("  material2=same|water|")) << lines[4];
+    EXPECT_TRUE(lines[5].starts_with("  medium=none|water|")) << lines[5];
     EXPECT_EQ(parameter_table("", Quoting::python).substr(0, 34),
               "shape='sphere'|'cylinder'|'plate'|");
     const struct {
@@ -275,7 +282,8 @@ TEST(CaseFields, the_parameter_table_is_made_from_the_fields)
     };
     for (const auto& row : rows) {
         const auto at = std::find(fields::all.begin(), fields::all.end(), row.field);
-        const std::string& line = lines[4 + static_cast<std::size_t>(at - fields::all.begin())];
+        const std::string& line =
+            lines[first_field + static_cast<std::size_t>(at - fields::all.begin())];
         std::size_t from = 0;
         for (const std::string& fragment : row.fragments) {
             const std::size_t found = line.find(fragment, from);
