@@ -107,13 +107,17 @@ TEST(CharacteristicsOutput, ForceUnitGivesTheEnergiesInErgAndTheForcesInItsOwn)
                                                   "overlap_onset: none\n"
                                                   "stability_ratio: inf\n"
                                                   "log10_stability_ratio: 400.5\n"
+                                                  "fast_rate: none\n"
+                                                  "rate: none\n"
+                                                  "half_life: none\n"
                                                   "force_maximum: 0.25 nN at 0.5 nm\n"
                                                   "force_minimum: none\n");
     EXPECT_EQ(characteristics_json(in_newtons()),
               "{\"unit\": \"erg\", \"force_unit\": \"nN\", \"barrier\": {\"energy\": 3e-13, "
               "\"separation\": 1.25}, \"secondary_minimum\": null, \"debye_length\": 3, "
               "\"overlap_onset\": null, \"stability_ratio\": null, \"log10_stability_ratio\": "
-              "400.5, \"force_maximum\": {\"force\": 0.25, \"separation\": 0.5}, "
+              "400.5, \"fast_rate\": null, \"rate\": null, \"half_life\": null, "
+              "\"force_maximum\": {\"force\": 0.25, \"separation\": 0.5}, "
               "\"force_minimum\": null}");
     const model::Sweep sweep(model::ParameterSet{},
                              {{&model::fields::zeta, {model::Number(model::Whole{-30})}}});
@@ -124,12 +128,13 @@ TEST(CharacteristicsOutput, ForceUnitGivesTheEnergiesInErgAndTheForcesInItsOwn)
         EXPECT_EQ(sweep_csv_header(sweep, unit),
                   "zeta,barrier_energy(erg),barrier_separation(nm),secondary_minimum_energy(erg),"
                   "secondary_minimum_separation(nm),debye_length(nm),overlap_onset(nm),"
-                  "stability_ratio,log10_stability_ratio,force_maximum_force(" +
+                  "stability_ratio,log10_stability_ratio,fast_rate(m\xC2\xB3/s),rate(m\xC2\xB3/s),"
+                  "half_life(s),force_maximum_force(" +
                       std::string(caption) + "),force_maximum_separation(nm),force_minimum_force(" +
                       caption + "),force_minimum_separation(nm)");
     }
     EXPECT_EQ(sweep_csv_header(sweep, model::Unit::kT).find("force"), std::string::npos);
-    EXPECT_EQ(sweep_csv_row(sweep, 0, in_newtons()), "-30,3e-13,1.25,,,3,,,400.5,0.25,0.5,,");
+    EXPECT_EQ(sweep_csv_row(sweep, 0, in_newtons()), "-30,3e-13,1.25,,,3,,,400.5,,,,0.25,0.5,,");
 }
 
 TEST(CharacteristicsOutput, CriticalConcentrationAloneOrAsJson)

@@ -674,7 +674,8 @@ TEST_F(TableProgramTest, force_units_give_the_models_forces_and_refuse_what_has_
     EXPECT_EQ(rows[0], "zeta,barrier_energy(erg),barrier_separation(nm),"
                        "secondary_minimum_energy(erg),secondary_minimum_separation(nm),"
                        "debye_length(nm),overlap_onset(nm),stability_ratio,"
-                       "log10_stability_ratio,force_maximum_force(kPa),"
+                       "log10_stability_ratio,fast_rate(m\xC2\xB3/s),rate(m\xC2\xB3/s),half_life(s),"
+                       "force_maximum_force(kPa),"
                        "force_maximum_separation(nm),force_minimum_force(kPa),"
                        "force_minimum_separation(nm)");
     ParameterSet plates;
@@ -685,11 +686,11 @@ TEST_F(TableProgramTest, force_units_give_the_models_forces_and_refuse_what_has_
     const Characteristics c = characterise(plates);
     ASSERT_TRUE(c.force_maximum && c.force_minimum);
     const std::vector<std::string> cells = cells_of(rows[2]);
-    ASSERT_EQ(cells.size(), 13U);
-    EXPECT_EQ(number(cells[9]), c.force_maximum->energy);
-    EXPECT_EQ(number(cells[10]), c.force_maximum->separation);
-    EXPECT_EQ(number(cells[11]), c.force_minimum->energy);
-    EXPECT_EQ(number(cells[12]), c.force_minimum->separation);
+    ASSERT_EQ(cells.size(), 16U);
+    EXPECT_EQ(number(cells[12]), c.force_maximum->energy);
+    EXPECT_EQ(number(cells[13]), c.force_maximum->separation);
+    EXPECT_EQ(number(cells[14]), c.force_minimum->energy);
+    EXPECT_EQ(number(cells[15]), c.force_minimum->separation);
 }
 
 // Thick plates: the attraction per area -A / (12 pi d^2) and the repulsion B exp(-kappa d) with
@@ -1412,7 +1413,8 @@ TEST_F(TableProgramTest, materials_give_the_table_of_the_constant_they_work_out)
         const Characteristics expected = characterise(set);
         const std::vector<std::string> cells = cells_of(rows[1 + i]);
         EXPECT_EQ(cell_number(cells.back()), expected.hamaker);
-        EXPECT_EQ(cell_number(cells[cells.size() - 2]), expected.log10_stability_ratio);
+        // The coagulation rates stand between W and the constant.
+        EXPECT_EQ(cell_number(cells[cells.size() - 5]), expected.log10_stability_ratio);
     }
 
     const Outcome listed = run({"--materials"});
