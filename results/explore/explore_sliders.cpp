@@ -78,6 +78,10 @@ std::vector<Slider> explore_sliders(const model::ParameterSet& parameters)
         if (!model::used_by(field, parameters.shape, parameters.repulsion)) {
             continue;
         }
+        // The materials give the Hamaker constant: a slider of it would move nothing.
+        if (&field == &model::fields::Hamaker && model::from_materials(parameters)) {
+            continue;
+        }
         std::vector<double> values;
         const double sign =
             scale.keeps_sign && model::real_value(parameters, field) < 0 ? -1.0 : 1.0;

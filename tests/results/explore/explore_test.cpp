@@ -2,6 +2,8 @@
 // and the summary from the table of the new values, Apply makes them the pass's own, and
 // closing the panel without it shows the pass as it was.
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +16,7 @@
 #include "csv_format.h"
 #include "explore_panel.h"
 #include "explore_sliders.h"
+#include "material_table.h"
 
 namespace veltrane::testing {
 namespace {
@@ -102,6 +105,19 @@ TEST(ExploreSliders, the_zeta_slider_keeps_the_sign_of_the_pass)
             EXPECT_GE(as_real(value) * zeta, 0.0);
         }
     }
+}
+
+// With the materials chosen the Hamaker constant is theirs, so no slider offers to move it.
+TEST(ExploreSliders, offer_no_hamaker_slider_where_the_materials_give_the_constant)
+{
+    ParameterSet p = confirmed_case(1, 1, 1);
+    const Strings entered = slider_names(results::explore_sliders(p));
+    ASSERT_NE(std::find(entered.begin(), entered.end(), "Hamaker"), entered.end());
+    p.material1 = MaterialCode{material_code("polystyrene")};
+    p.medium = MaterialCode{material_code("water")};
+    const Strings chosen = slider_names(results::explore_sliders(p));
+    EXPECT_EQ(std::find(chosen.begin(), chosen.end(), "Hamaker"), chosen.end());
+    EXPECT_EQ(chosen.size(), entered.size() - 1);
 }
 
 class ExploreTest : public GraphWindowFixture {
