@@ -6,6 +6,7 @@
 #include <span>
 
 #include "bell_double_layer.h"
+#include "column_blocks.h"
 #include "electrostatic.h"
 #include "half_order_sums.h"
 #include "linear_double_layer.h"
@@ -16,6 +17,11 @@
 // (the physics headers), taken through the vector math in blocks as the energies are.
 namespace veltrane::model {
 
+using columns::block;
+using columns::for_each_decay_block;
+using columns::Gathered;
+using columns::superposition_contact;
+
 namespace {
 
 // The loops of the blocks below are built twice, for AVX2 and for the baseline, and chosen as
@@ -23,58 +29,6 @@ namespace {
 // add.
 #define AVX2_CLONES __attribute__((target_clones("avx2", "default")))
 
-// The rows of a table go through the vector math in blocks that stay in the cache.
-constexpr std::size_t block = 512;
-
-// The rows of a block that take another form, gathered so that a function of the vector math
-// takes them together: few in a table, those near contact.
-struct Gathered {
-    std::size_t count = 0;
-    std::size_t row[block];
-    double value[block];
-
-    std::span<double> values() { return {value, count}; }
-};
-
-// Takes the decays exp(-d kappa) of the separations many at a time and hands each block to
-// `rows(begin, n, decay)`, as the energy's loop does, so that a force row meets the very decay
-// its energy row has.
-template <typename Rows>
-void for_each_decay_block(std::span<const double> d, double kappa, Rows rows)
-{
-    double decay[block];
-    for (std::size_t begin = 0; begin < d.size(); begin += block) {
-        const std::size_t n = std::min(block, d.size() - begin);
-        for (std::size_t j = 0; j < n; ++j) {
-            decay[j] = -d[begin + j] * kappa;
-        }
-        exp_in_place({decay, n});
-        rows(begin, n, static_cast<const double*>(decay));
-    }
-}
-
-// The superposition repulsion at contact, erg, of the chosen shape: the energy's own value.
-double superposition_contact(const ParameterSet& p, const DerivedQuantities& q, double S)
-{
-    const double radius1 = as_real(p.radius1);
-    const double radius2 = as_real(p.radius2);
-    const double length = as_real(p.length);
-    const double kappa = q.kappa;
-    switch (shape(p)) {
-    case Shape::sphere:
-        return sphere_contact_repulsion(sphere_factor1(q.prefactor, kappa),
-                                        sphere_factor2(radius1, radius2));
-    case Shape::sphere_plate:
-        return sphere_contact_repulsion(sphere_factor1(q.prefactor, kappa),
-                                        sphere_plate_factor2(radius1));
-    case Shape::cylinder:
-        return cylinder_contact_repulsion(length, cylinder_factor1(q.prefactor, kappa),
-                                          cylinder_factor2(radius1, radius2));
-    case Shape::plate:
-        return plate_contact_repulsion(S, plate_factor1(q.prefactor, kappa));
-    }
-    return 0;
-}
 
 // Each row is the force at contact times the decay; the unit rule's division is folded into
 // the force at contact, once per table.

@@ -10,6 +10,7 @@
 
 #include "acid_base.h"
 #include "bell_double_layer.h"
+#include "column_blocks.h"
 #include "electrostatic.h"
 #include "half_order_sums.h"
 #include "vector_math.h"
@@ -19,6 +20,12 @@
 #include "van_der_waals.h"
 
 namespace veltrane::model {
+
+using columns::block;
+using columns::for_each_block;
+using columns::for_each_decay_block;
+using columns::Gathered;
+using columns::superposition_contact;
 
 namespace {
 
@@ -56,28 +63,6 @@ void fill_energy(std::span<const double> d, std::span<double> out, Term term)
 // the program starts; the two give the same values to the bit, neither fusing a multiply and an
 // add.
 #define AVX2_CLONES __attribute__((target_clones("avx2", "default")))
-
-// The rows of a table go through the vector math in blocks that stay in the cache.
-constexpr std::size_t block = 512;
-
-// Hands each block of rows to `rows(begin, n)`.
-template <typename Rows>
-void for_each_block(std::size_t count, Rows rows)
-{
-    for (std::size_t begin = 0; begin < count; begin += block) {
-        rows(begin, std::min(block, count - begin));
-    }
-}
-
-// The rows of a block that take another form, gathered so that a function of the vector math
-// takes them together: few in a table, those near contact.
-struct Gathered {
-    std::size_t count = 0;
-    std::size_t row[block];
-    double value[block];
-
-    std::span<double> values() { return {value, count}; }
-};
 
 // strength times the bracket sinh(t) - t of every row of a block from its q, p and -t: the
 // series and the closed form side by side, so that the loop has no branch and vectorises.
@@ -202,24 +187,9 @@ AVX2_CLONES void fill_attraction(const ParameterSet& p, const DerivedQuantities&
     }
 }
 
-// Takes the decays exp(-d kappa) of the separations many at a time, in a block that stays in
-// the cache, and hands each block to `rows(begin, n, decay)`.
-template <typename Rows>
-void for_each_decay_block(std::span<const double> d, double kappa, Rows rows)
-{
-    double decay[block];
-    for (std::size_t begin = 0; begin < d.size(); begin += block) {
-        const std::size_t n = std::min(block, d.size() - begin);
-        for (std::size_t j = 0; j < n; ++j) {
-            decay[j] = -d[begin + j] * kappa;
-        }
-        exp_in_place({decay, n});
-        rows(begin, n, static_cast<const double*>(decay));
-    }
-}
+}  // namespace
 
-// The superposition value at contact, erg, of the chosen shape.
-double superposition_contact(const ParameterSet& p, const DerivedQuantities& q, double S)
+double columns::superposition_contact(const ParameterSet& p, const DerivedQuantities& q, double S)
 {
     const double radius1 = as_real(p.radius1);
     const double radius2 = as_real(p.radius2);
@@ -240,6 +210,8 @@ double superposition_contact(const ParameterSet& p, const DerivedQuantities& q, 
     }
     return 0;
 }
+
+namespace {
 
 // Each row is the value at contact times the decay; the unit rule's division is folded into
 // the value at contact.
@@ -550,8 +522,12 @@ void fill_acid_base_term(const TermInput& in, std::span<double> out)
     }
     // The unit rule's division is folded into the strength, as for the attraction.
     strength /= in.divisor;
-    // acid_base_decay, with its exponentials many at a time.
-    const std::span<const double> d = in.d;
+    columns::fill_acid_base_decays(in.d, lambda, strength, out);
+}
+
+void columns::fill_acid_base_decays(std::span<const double> d, double lambda, double strength,
+                                    std::span<double> out)
+{
     for_each_block(d.size(), [&](std::size_t begin, std::size_t n) {
         double x[block], c[block];
         acid_base_exponents(d.data() + begin, n, lambda, x, c);

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "acid_base.h"
+#include "column_blocks.h"
 #include "steric.h"
 #include "van_der_waals.h"
 #include "vector_math.h"
@@ -152,30 +153,6 @@ AVX2_CLONES void fill_steric_force_rows(const ParameterSet& p, const DerivedQuan
     }
 }
 
-// The rows of a table go through the vector exponential in blocks that stay in the cache.
-constexpr std::size_t block = 512;
-
-// The exponent x and its correction c of acid_base_decay over n rows, and strength e^x (1 + c)
-// from e^x: the energy's loops (energy_columns.cpp), so that a force row carries the very decay
-// of its energy row.
-__attribute__((target_clones("fma", "default"))) void
-acid_base_exponents(const double* d, std::size_t n, double lambda, double* x, double* c)
-{
-    for (std::size_t j = 0; j < n; ++j) {
-        const AcidBaseExponent exponent = acid_base_exponent(d[j], lambda);
-        x[j] = exponent.x;
-        c[j] = exponent.c;
-    }
-}
-
-__attribute__((target_clones("fma", "default"))) void
-acid_base_decays(const double* e, const double* c, std::size_t n, double strength, double* out)
-{
-    for (std::size_t j = 0; j < n; ++j) {
-        out[j] = strength * std::fma(e[j], c[j], e[j]);
-    }
-}
-
 }  // namespace
 
 void fill_van_der_waals_force(const TermInput& in, std::span<double> out)
@@ -215,14 +192,8 @@ void fill_acid_base_force(const TermInput& in, std::span<double> out)
         break;
     }
     strength /= in.divisor;
-    const std::span<const double> d = in.d;
-    for (std::size_t begin = 0; begin < d.size(); begin += block) {
-        const std::size_t n = std::min(block, d.size() - begin);
-        double x[block], c[block];
-        acid_base_exponents(d.data() + begin, n, lambda, x, c);
-        exp_in_place({x, n});
-        acid_base_decays(x, c, n, strength, out.data() + begin);
-    }
+    // The energy's decay at every row, so that a force row carries the very decay of its energy.
+    columns::fill_acid_base_decays(in.d, lambda, strength, out);
 }
 
 }  // namespace veltrane::model
