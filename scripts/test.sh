@@ -10,8 +10,10 @@
 #   bash scripts/test.sh --sanitize-all   only the whole suite, windows and program included,
 #                                         built with the sanitizers in build-sanitize-all/
 #
-# The tests run side by side, one per core: under the sanitizers one after another they would
-# take some thirteen minutes, side by side on two cores under five.
+# The tests run side by side, one per core. The sanitized build keeps its assertions and debug
+# information but is optimised a little (-O1, as AddressSanitizer's authors advise): unoptimised,
+# the 50-digit sweeps and the stability ratios took eight minutes under the sanitizers; at -O1
+# about a sixth of that, and the sanitizers see the same accesses.
 #
 # A sanitizer finding fails its test. LeakSanitizer skips the third-party leaks listed in
 # tests/sanitizers/lsan.supp and nothing else.
