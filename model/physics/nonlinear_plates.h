@@ -28,4 +28,17 @@ struct PlateEnergy {
 // The energy and the pressure at X = kappa h > 0.
 PlateEnergy nonlinear_plates_at(const NonlinearPlates& plates, double X);
 
+// The same solution with what it is made of: each surface's share of the energy (the two add
+// up to it, each relative to its isolated surface) and the surfaces' potentials in the gap.
+struct PlateSolution {
+    double energy;      // e(X) = surface1 + surface2
+    double pressure;    // p(X)
+    double surface1;    // share of surface 1
+    double surface2;    // share of surface 2
+    double potential1;  // scaled potential of surface 1 at X
+    double potential2;  // scaled potential of surface 2 at X
+};
+
+PlateSolution nonlinear_plates_solution(const NonlinearPlates& plates, double X);
+
 }  // namespace veltrane::model
