@@ -192,8 +192,9 @@ constexpr double gl_w[4] = {0.3626837833783620, 0.3137066458778873, 0.2223810344
 
 // I = integral from 0 to t_u of e^-2t / cosh(y(t) / 2) dt, with cosh^2(y/2) = 1 + k^2 cosh^2 t
 // (P > 0) or 1 + q^2 sinh^2 t (P < 0). The integrand's poles lie pi / 2 off the real axis,
-// except for P < 0 with q > 1, where they come to asin(1/q) of t = 0; panels of unit width,
-// graded toward 0 in that case, take 8 points each; beyond t = 19 e^-2t is below the digits.
+// except for P < 0 with q > 1, where they come to d = asin(1/q) above t = 0; panels of unit
+// width, in that case from d/2 on doubling toward unit width, take 8 points each (each panel at
+// least its width from the poles: 1e-15 of it); beyond t = 19 e^-2t is below the digits.
 double share_integral(double scale, bool hyperbolic_cosine, double t_u)
 {
     const double end = std::min(t_u, 19.0);
@@ -205,7 +206,7 @@ double share_integral(double scale, bool hyperbolic_cosine, double t_u)
     double from = 0;
     double width = 1;
     if (!hyperbolic_cosine && scale > 1) {
-        width = std::asin(1 / scale);
+        width = 0.5 * std::asin(1 / scale);
     }
     while (from < end) {
         const double to = std::min(end, from + width);
