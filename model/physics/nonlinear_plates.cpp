@@ -43,14 +43,32 @@ struct State {
     double P;      // (G(u) - g^2) / 2, G(u) = 2 (cosh u - 1)
 };
 
+// 2 sinh(d/2) - d without cancellation.
+double sinh_excess(double d)
+{
+    if (std::abs(d) < 0.1) {
+        const double d2 = d * d;
+        // d^3/24 + d^5/1920 + d^7/322560 + d^9/92897280
+        return d * d2 * (1.0 / 24 + d2 * (1.0 / 1920 + d2 * (1.0 / 322560 + d2 / 92897280)));
+    }
+    return 2 * std::sinh(0.5 * d) - d;
+}
+
+// With G(u) = 4 sinh^2(u/2), 2P = G(u) - f^2 = (A)(B), A = 2 sinh(u/2) - f and
+// B = 2 sinh(u/2) + f, each written so that it keeps its digits: A as two terms of lambda's
+// sign, B as its linear part 2 y0 + lambda (r - Cd (1 - r)) beside the excesses of sinh over
+// its argument. Far out A ~ lambda Cd and B ~ 2 s0; for a surface of small y0 near r = 1/2,
+// where the linear parts of G(u) and f^2 cancel, B keeps the cubic terms that remain.
 State state_at(const Line& s, double lambda)
 {
     const double delta = lambda * s.r;
     const double m = lambda * s.Cd * (1 - s.r);
-    // G(u) - G(y0) = 4 sinh(y0 + delta/2) sinh(delta/2); s0^2 - f^2 = m (2 s0 - m).
-    const double P =
-        2 * std::sinh(s.y0 + 0.5 * delta) * std::sinh(0.5 * delta) + 0.5 * m * (2 * s.s0 - m);
-    return {delta, s.y0 + delta, m - s.s0, P};
+    const double u = s.y0 + delta;
+    const double A = 4 * std::cosh(0.5 * s.y0 + 0.25 * delta) * std::sinh(0.25 * delta) + m;
+    const double q = std::sinh(0.25 * s.y0);
+    const double B = 2 * s.y0 + lambda * ((2 * s.r - 1) - 2 * (1 - s.r) * q * q) +
+                     sinh_excess(s.y0) + sinh_excess(u);
+    return {delta, u, m - s.s0, 0.5 * A * B};
 }
 
 // dP/dlambda = r sinh u + Cd (1 - r) f.
@@ -222,27 +240,22 @@ double share_integral(double scale, bool hyperbolic_cosine, double t_u)
     return sum;
 }
 
-// 2 sinh(d/2) - d without cancellation.
-double sinh_excess(double d)
-{
-    if (std::abs(d) < 0.1) {
-        const double d2 = d * d;
-        // d^3/24 + d^5/1920 + d^7/322560 + d^9/92897280
-        return d * d2 * (1.0 / 24 + d2 * (1.0 / 1920 + d2 * (1.0 / 322560 + d2 / 92897280)));
-    }
-    return 2 * std::sinh(0.5 * d) - d;
-}
-
 // The surface's share of the free energy, relative to its isolated state:
 //   E = 4 (cosh(y0/2) - 1) + s0 (u - y0) - (c/2)(u - y0)^2 -+ integral_ref^|u| (b + P/b) dy,
 // the upper sign with the reference in front; rearranged so that no term cancels far out.
-double share_of(const Line& s, double lambda, const State& st, double P, int toward)
+struct Share {
+    double value;
+    double magnitude;  // the sum of its terms' sizes
+};
+
+Share share_of(const Line& s, double lambda, const State& st, double P, int toward)
 {
     const double d = st.delta;
     const double sq = std::sinh(0.25 * d);
     // 4 (cosh(y0/2) - cosh(u/2)) + s0 d - (c/2) d^2 with c = Cd (1 - r) / r.
-    const double rest = -s.s0 * sinh_excess(d) - 8 * s.Cd * sq * sq -
-                        0.5 * s.Cd * (1 - s.r) * s.r * lambda * lambda;
+    const double rest_terms[3] = {-s.s0 * sinh_excess(d), -8 * s.Cd * sq * sq,
+                                  -0.5 * s.Cd * (1 - s.r) * s.r * lambda * lambda};
+    double terms[6] = {rest_terms[0], rest_terms[1], rest_terms[2], 0, 0, 0};
     const double Su = std::sinh(0.5 * std::abs(st.u));
     const double a = std::abs(st.g);
     if (P > 0) {
@@ -250,22 +263,27 @@ double share_of(const Line& s, double lambda, const State& st, double P, int tow
         const double t_u = std::asinh(0.5 * a / k);
         const double I = share_integral(k, true, t_u);
         const double root = std::sqrt(1 + k * k);
-        const double base = 4 * k * k / (root + 1);
-        if (toward > 0) {
-            return base - 2 * k * k * I + rest;
+        terms[3] = 4 * k * k / (root + 1);
+        terms[4] = -toward * 2 * k * k * I;
+        if (toward < 0) {
+            terms[5] = 2 * a * a / (std::sqrt(1 + Su * Su) + root);
         }
-        return base + 2 * k * k * I + 2 * a * a / (std::sqrt(1 + Su * Su) + root) + rest;
-    }
-    if (P < 0) {
+    } else if (P < 0) {
         const double q = std::sqrt(-0.5 * P);
         const double t_u = std::asinh(Su / q);
-        const double I = share_integral(q, false, t_u);
-        if (toward > 0) {
-            return -2 * q * q * I + rest;
+        terms[4] = -toward * 2 * q * q * share_integral(q, false, t_u);
+        if (toward < 0) {
+            terms[5] = 8 * Su * Su / (std::sqrt(1 + Su * Su) + 1);
         }
-        return 2 * q * q * I + 8 * Su * Su / (std::sqrt(1 + Su * Su) + 1) + rest;
+    } else if (toward < 0) {
+        terms[5] = 8 * Su * Su / (std::sqrt(1 + Su * Su) + 1);
     }
-    return (toward > 0 ? 0.0 : 8 * Su * Su / (std::sqrt(1 + Su * Su) + 1)) + rest;
+    Share out{0, 0};
+    for (const double t : terms) {
+        out.value += t;
+        out.magnitude += std::abs(t);
+    }
+    return out;
 }
 
 struct Pair {
@@ -312,7 +330,7 @@ PlateSolution nonlinear_plates_solution(const NonlinearPlates& plates, double X)
 {
     const double r = plates.regulation;
     if (!(r >= 0 && r <= 1) || !(X > 0) || !std::isfinite(plates.y1) || !std::isfinite(plates.y2)) {
-        return {nan, nan, nan, nan, nan, nan};
+        return {nan, nan, nan, nan, nan, nan, nan};
     }
     const bool first_weak = std::abs(plates.y1) <= std::abs(plates.y2);
     double ys = first_weak ? plates.y2 : plates.y1;
@@ -323,16 +341,17 @@ PlateSolution nonlinear_plates_solution(const NonlinearPlates& plates, double X)
     yw *= frame;
     const double far = 32 * std::tanh(0.25 * plates.y1) * std::tanh(0.25 * plates.y2);
     const auto in_order = [&](double energy, double pressure, double ew, double es, double uw,
-                              double us) {
-        return first_weak ? PlateSolution{energy, pressure, ew, es, frame * uw, frame * us}
-                          : PlateSolution{energy, pressure, es, ew, frame * us, frame * uw};
+                              double us, double magnitude) {
+        return first_weak
+                   ? PlateSolution{energy, pressure, ew, es, frame * uw, frame * us, magnitude}
+                   : PlateSolution{energy, pressure, es, ew, frame * us, frame * uw, magnitude};
     };
     if (ys == 0) {
-        return {0, 0, 0, 0, 0, 0};
+        return {0, 0, 0, 0, 0, 0, 0};
     }
     if (X >= far_field_from || X == infinity) {
         const double e = far * std::exp(-X);
-        return in_order(e, e, 0.5 * e, 0.5 * e, yw, ys);
+        return in_order(e, e, 0.5 * e, 0.5 * e, yw, ys, std::abs(e));
     }
     Pair pr;
     pr.weak = line_of(yw, r);
@@ -354,7 +373,7 @@ PlateSolution nonlinear_plates_solution(const NonlinearPlates& plates, double X)
             hi += 2;
             f_hi = gap(hi);
             if (i > 60) {
-                return {nan, nan, nan, nan, nan, nan};
+                return {nan, nan, nan, nan, nan, nan, nan};
             }
         }
     } else {
@@ -364,7 +383,7 @@ PlateSolution nonlinear_plates_solution(const NonlinearPlates& plates, double X)
             lo -= 2;
             f_lo = gap(lo);
             if (i > 400) {
-                return {nan, nan, nan, nan, nan, nan};
+                return {nan, nan, nan, nan, nan, nan, nan};
             }
         }
     }
@@ -384,9 +403,10 @@ PlateSolution nonlinear_plates_solution(const NonlinearPlates& plates, double X)
     // (Its regulation term vanishes at r = 0 and r = 1.)
     const double lambda_s = r == 0 ? 0.0 : sol.strong.delta / r;
     const Reach w = reach_of(sol.weak, P), s = reach_of(sol.strong, P);
-    const double ew = share_of(pr.weak, lambda, sol.weak, P, w.toward);
-    const double es = share_of(pr.strong, lambda_s, sol.strong, P, s.toward);
-    return in_order(ew + es, P, ew, es, sol.weak.u, sol.strong.u);
+    const Share ew = share_of(pr.weak, lambda, sol.weak, P, w.toward);
+    const Share es = share_of(pr.strong, lambda_s, sol.strong, P, s.toward);
+    return in_order(ew.value + es.value, P, ew.value, es.value, sol.weak.u, sol.strong.u,
+                    ew.magnitude + es.magnitude);
 }
 
 PlateEnergy nonlinear_plates_at(const NonlinearPlates& plates, double X)

@@ -37,6 +37,7 @@ struct PlateSolution {
     double surface2;    // share of surface 2
     double potential1;  // scaled potential of surface 1 at X
     double potential2;  // scaled potential of surface 2 at X
+    double magnitude;   // the sum of the sizes of the terms the energy is summed from
 };
 
 PlateSolution nonlinear_plates_solution(const NonlinearPlates& plates, double X);
