@@ -77,9 +77,36 @@ double slope_at(const Line& s, double lambda)
     return s.r * std::sinh(s.y0 + lambda * s.r) + s.Cd * (1 - s.r) * (s.s0 - lambda * s.Cd * (1 - s.r));
 }
 
+// Newton's method for P(lambda) = P from a nearby solution (the previous one the root finder
+// asked for), where P(lambda) keeps rising on the way and lambda stays within half of the
+// start (so that it cannot reach another branch of the line); false if it does not settle.
+bool newton_from(const Line& s, double P, double& lambda)
+{
+    double l = lambda;
+    for (int k = 0; k < 8; ++k) {
+        const double f = state_at(s, l).P - P;
+        const double slope = slope_at(s, l);
+        if (!(slope > 0)) {
+            return false;
+        }
+        const double step = f / slope;
+        l -= step;
+        if (!(std::abs(l - lambda) <= 0.5 * std::abs(lambda))) {
+            return false;
+        }
+        if (f == 0 || std::abs(step) <= 1e-15 * std::abs(l)) {
+            lambda = l;
+            return true;
+        }
+    }
+    return false;
+}
+
 // The stronger surface at pressure P, on the branch of its line through the isolated state
-// (dP/dlambda > 0 there); false where P lies beyond the branch.
-bool state_for_pressure(const Line& s, double P, State& out)
+// (dP/dlambda > 0 there); false where P lies beyond the branch. Between constant potential and
+// constant charge, `guess` holds the lambda of the last call (NaN at first), from which Newton's
+// method needs a few steps as the root finder closes in.
+bool state_for_pressure(const Line& s, double P, State& out, double& guess)
 {
     if (s.r == 0) {
         // g = -sqrt(s0^2 - 2P): the field keeps its isolated direction.
@@ -112,6 +139,14 @@ bool state_for_pressure(const Line& s, double P, State& out)
     if (P == 0) {
         out = state_at(s, 0);
         return true;
+    }
+    if (std::isfinite(guess)) {
+        double lambda = guess;
+        if (newton_from(s, P, lambda) && lambda * P > 0) {
+            guess = lambda;
+            out = state_at(s, lambda);
+            return true;
+        }
     }
     const double direction = P > 0 ? 1.0 : -1.0;
     double near = 0;
@@ -166,6 +201,7 @@ bool state_for_pressure(const Line& s, double P, State& out)
             break;
         }
     }
+    guess = lambda;
     out = state_at(s, lambda);
     return true;
 }
@@ -291,6 +327,7 @@ struct Pair {
     double weak_sign;    // the weak surface's frame against the strong one's: +1 or -1
     double direction;    // lambda's direction on the weak line as the surfaces approach
     double far;          // 32 tanh(y1/4) tanh(y2/4)
+    double strong_guess = nan;  // the strong surface's lambda at the last width asked for
 };
 
 struct Solution {
@@ -299,7 +336,7 @@ struct Solution {
 };
 
 // The gap's width at the weak surface's lambda (negative where no gap has the two states).
-Solution solve_at(const Pair& pr, double lambda)
+Solution solve_at(Pair& pr, double lambda)
 {
     Solution sol;
     sol.weak = state_at(pr.weak, lambda);
@@ -307,7 +344,7 @@ Solution solve_at(const Pair& pr, double lambda)
     sol.weak.u *= pr.weak_sign;
     sol.weak.g *= pr.weak_sign;
     const double P = sol.weak.P;
-    if (!state_for_pressure(pr.strong, P, sol.strong)) {
+    if (!state_for_pressure(pr.strong, P, sol.strong, pr.strong_guess)) {
         sol.X = -1;
         return sol;
     }
