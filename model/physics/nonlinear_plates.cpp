@@ -27,6 +27,9 @@ struct Line {
     double s0;  // 2 sinh(y0 / 2), the isolated surface's charge
     double Cd;  // cosh(y0 / 2), its diffuse-layer capacitance
     double r;   // regulation parameter
+    // The ends of the branch through the isolated state, where dP/dlambda first vanishes on
+    // either side (NaN until asked for; infinite where there is none).
+    double low = nan, high = nan;
 };
 
 Line line_of(double y0, double r)
@@ -102,11 +105,48 @@ bool newton_from(const Line& s, double P, double& lambda)
     return false;
 }
 
+// The ends of the branch of a line between constant potential and constant charge. With
+// K = Cd (1 - r), D(lambda) = dP/dlambda = r sinh u + K (s0 - lambda K) is positive at 0 and
+// convex where u > 0 (D'' = r^3 sinh u): for lambda > 0 it vanishes at most twice, the first
+// time before its minimum at cosh u = K^2 / r^2; for lambda < 0 only where u < 0, once, as
+// r sinh|u| outgrows the linear K (s0 + |lambda| K). Each end by bisection, kept on the inner
+// side, to 1e-12 of it.
+double branch_end(const Line& s, double direction)
+{
+    const double K = s.Cd * (1 - s.r);
+    double inner, outer;
+    if (direction > 0) {
+        if (K <= s.r) {
+            return infinity;
+        }
+        const double lowest = (std::acosh(K * K / (s.r * s.r)) - s.y0) / s.r;
+        if (lowest <= 0 || slope_at(s, lowest) >= 0) {
+            return infinity;
+        }
+        inner = 0;
+        outer = lowest;
+    } else {
+        inner = -s.y0 / s.r;
+        double width = 1;
+        outer = inner - width;
+        while (slope_at(s, outer) > 0) {
+            inner = outer;
+            width *= 2;
+            outer = inner - width;
+        }
+    }
+    for (int k = 0; k < 200 && std::abs(outer - inner) > 1e-12 * std::abs(inner); ++k) {
+        const double mid = 0.5 * (inner + outer);
+        (slope_at(s, mid) > 0 ? inner : outer) = mid;
+    }
+    return inner;
+}
+
 // The stronger surface at pressure P, on the branch of its line through the isolated state
 // (dP/dlambda > 0 there); false where P lies beyond the branch. Between constant potential and
 // constant charge, `guess` holds the lambda of the last call (NaN at first), from which Newton's
 // method needs a few steps as the root finder closes in.
-bool state_for_pressure(const Line& s, double P, State& out, double& guess)
+bool state_for_pressure(Line& s, double P, State& out, double& guess)
 {
     if (s.r == 0) {
         // g = -sqrt(s0^2 - 2P): the field keeps its isolated direction.
@@ -140,64 +180,64 @@ bool state_for_pressure(const Line& s, double P, State& out, double& guess)
         out = state_at(s, 0);
         return true;
     }
+    const double direction = P > 0 ? 1.0 : -1.0;
+    double& end = P > 0 ? s.high : s.low;
+    if (std::isnan(end)) {
+        end = branch_end(s, direction);
+    }
     if (std::isfinite(guess)) {
         double lambda = guess;
-        if (newton_from(s, P, lambda) && lambda * P > 0) {
+        if (newton_from(s, P, lambda) && lambda * P > 0 && direction * (end - lambda) > 0) {
             guess = lambda;
             out = state_at(s, lambda);
             return true;
         }
     }
-    const double direction = P > 0 ? 1.0 : -1.0;
     double near = 0;
     double step = std::abs(P) / slope_at(s, 0);
     double far = 0;
     for (int i = 0;; ++i) {
-        const double next = direction * step;
-        const State at = state_at(s, next);
-        if (direction * (at.P - P) >= 0) {
+        double next = direction * step;
+        const bool at_end = direction * (next - end) >= 0 || i == 200;
+        if (at_end) {
+            next = end;
+        }
+        if (direction * (state_at(s, next).P - P) >= 0) {
             far = next;
             break;
         }
-        if (slope_at(s, next) <= 0 || i == 200) {
-            // Past the end of the branch: its end by bisection on the slope.
-            double a = near, b = next;
-            for (int k = 0; k < 200 && a != b; ++k) {
-                const double mid = 0.5 * (a + b);
-                if (mid == a || mid == b) {
-                    break;
-                }
-                (slope_at(s, mid) > 0 ? a : b) = mid;
-            }
-            if (direction * (state_at(s, a).P - P) < 0) {
-                return false;
-            }
-            far = a;
-            break;
+        if (at_end) {
+            return false;
         }
         near = next;
         step *= 4;
     }
+    // Newton's steps where they halve the bracket at least as fast as bisection would (far
+    // out on the exponential they creep by 1 / r a step), bisection otherwise.
     double lo = std::min(near, far), hi = std::max(near, far);
     double lambda = 0.5 * (lo + hi);
+    double previous = hi - lo, last = previous;
     for (int k = 0; k < 200; ++k) {
-        const State at = state_at(s, lambda);
-        const double f = at.P - P;
+        const double f = state_at(s, lambda).P - P;
         if (f == 0) {
             break;
         }
         (f < 0 ? lo : hi) = lambda;
-        double next = lambda - f / slope_at(s, lambda);
-        if (!(next > lo && next < hi)) {
-            next = 0.5 * (lo + hi);
+        const double slope = slope_at(s, lambda);
+        double step = f / slope;
+        const double next_newton = lambda - step;
+        if (!(next_newton > lo && next_newton < hi) || std::abs(2 * step) > std::abs(previous)) {
+            step = lambda - 0.5 * (lo + hi);
         }
-        if (next == lambda || lo == hi || next == lo || next == hi) {
-            lambda = next;
+        previous = last;
+        last = step;
+        const double next = lambda - step;
+        if (next == lambda || next <= lo || next >= hi) {
+            lambda = next <= lo || next >= hi ? 0.5 * (lo + hi) : next;
             break;
         }
-        const bool small = std::abs(next - lambda) <= 1e-15 * std::abs(lambda);
         lambda = next;
-        if (small) {
+        if (std::abs(step) <= 1e-15 * std::abs(lambda)) {
             break;
         }
     }

@@ -77,25 +77,52 @@ inline bool exact_state_for(const ExactLine& s, const Exact& P, ExactState& out)
         out = exact_state(s, 0);
         return true;
     }
+    // The branch ends where dP/dlambda first vanishes on P's side: for lambda > 0 before the
+    // slope's minimum at cosh u = K^2 / r^2 (K = Cd (1 - r)), if it goes below 0 at all; for
+    // lambda < 0 once u < 0. Each by bisection.
     const int direction = P > 0 ? 1 : -1;
+    const Exact K = s.Cd * (1 - s.r);
+    Exact end = -1;  // none
+    Exact inner = 0, outer = 0;
+    if (direction > 0) {
+        if (K > s.r) {
+            const Exact lowest = (acosh(K * K / (s.r * s.r)) - s.y0) / s.r;
+            if (lowest > 0 && exact_slope(s, lowest) < 0) {
+                inner = 0;
+                outer = lowest;
+                end = 1;
+            }
+        }
+    } else {
+        inner = -s.y0 / s.r;
+        Exact width = 1;
+        outer = inner - width;
+        while (exact_slope(s, outer) > 0) {
+            inner = outer;
+            width *= 2;
+            outer = inner - width;
+        }
+        end = 1;
+    }
+    if (end > 0) {
+        for (int k = 0; k < 200; ++k) {
+            const Exact mid = (inner + outer) / 2;
+            (exact_slope(s, mid) > 0 ? inner : outer) = mid;
+        }
+    }
     Exact near = 0, step = abs(P) / exact_slope(s, 0), far = 0;
-    for (int i = 0;; ++i) {
-        const Exact next = direction * step;
+    for (;;) {
+        Exact next = direction * step;
+        const bool at_end = end > 0 && direction * (next - inner) >= 0;
+        if (at_end) {
+            next = inner;
+        }
         if (direction * (exact_state(s, next).P - P) >= 0) {
             far = next;
             break;
         }
-        if (exact_slope(s, next) <= 0 || i == 200) {
-            Exact a = near, b = next;
-            for (int k = 0; k < 200; ++k) {
-                const Exact mid = (a + b) / 2;
-                (exact_slope(s, mid) > 0 ? a : b) = mid;
-            }
-            if (direction * (exact_state(s, a).P - P) < 0) {
-                return false;
-            }
-            far = a;
-            break;
+        if (at_end) {
+            return false;
         }
         near = next;
         step *= 4;

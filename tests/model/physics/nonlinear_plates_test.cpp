@@ -83,6 +83,9 @@ const struct {
     {mV_300, mV_0_1, 0.3, 0.1},
     {z3_300, -z2_200, 0.8, 1e-3},
     {mV_50, -0.5, 0.1, 100},
+    // nearly constant charge near contact: the surfaces' potentials far up their lines
+    {-0.288, -0.3813, 0.97, 1.2e-3},
+    {1.041, -2.008, 0.9987, 2.3e-4},
 };
 
 // Energy and pressure to 1e-10 relative; the energy relative to the larger of |e| and the size
