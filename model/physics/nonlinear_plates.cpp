@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <stdexcept>
 
 namespace veltrane::model {
 namespace {
@@ -248,15 +247,16 @@ bool state_for_pressure(Line& s, double P, State& out, double& guess)
 
 // The gap's solution seen from one surface: where its potential lies on the trajectory of
 // pressure P, the distance T to the reference point (the turning point |y| = y_m for P > 0,
-// y = 0 for P < 0), whether the reference lies in front of the surface (toward the gap) and
-// the surface's share of the energy.
+// y = 0 for P < 0) and whether the reference lies in front of the surface (toward the gap).
 struct Reach {
     double T;
     int toward;  // +1 in front, -1 behind
 };
 
-// sinh(|u| / 2) and the scale of the trajectory: k = sinh(y_m / 2) = sqrt(P / 2) for P > 0,
-// q = sqrt(-P / 2) for P < 0, so that sinh(|y| / 2) = k cosh t or q sinh t along it.
+// With the scale of the trajectory, k = sinh(y_m / 2) = sqrt(P / 2) for P > 0 or
+// q = sqrt(-P / 2) for P < 0, sinh(|y| / 2) = k cosh t or q sinh t along it, and the distance
+// is an elliptic integral of the first kind; at the surface |dy/dX| = |g|, which gives the
+// hyperbolic functions of t_u without a difference.
 Reach reach_of(const State& st, double P)
 {
     const double Su = std::sinh(0.5 * std::abs(st.u));
