@@ -216,7 +216,8 @@ std::vector<StudiedNumber> studied_numbers(const ParameterSet& parameters, Outpu
     std::vector<StudiedNumber> numbers;
     for (const Characteristic& number : characteristic_table) {
         if (given_in(number, parameters.unit) && listed(number, parameters)) {
-            numbers.push_back({number.name, unit_text(number.measure, parameters.unit)});
+            numbers.push_back({std::string(number.name),
+                               std::string(unit_text(number.measure, parameters.unit))});
         }
     }
     return numbers;

@@ -90,8 +90,8 @@ struct Study {
 
 // One number a study gives for each sample, with its unit as the outputs write it.
 struct StudiedNumber {
-    std::string_view name;  // "barrier_energy", "ccc"
-    std::string_view unit;  // "kT", "nm", "mol/L"; empty for a number without one
+    std::string name;  // "barrier_energy", "ccc"
+    std::string unit;  // "kT", "nm", "mol/L"; empty for a number without one
 };
 
 // The spread of one number over the samples that have it.
