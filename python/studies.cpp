@@ -137,6 +137,9 @@ std::vector<UncertainArgument> uncertain_of(py::handle given)
         }
         inputs.push_back({field, pair[0], real_of(sd)});
     }
+    if (inputs.empty()) {
+        throw py::value_error("uncertain names no number: give {name: (mean, sd), ...}");
+    }
     return inputs;
 }
 

@@ -187,6 +187,7 @@ def test_the_command_line_gives_the_same_study():
 @pytest.mark.parametrize('arguments, error, message', [
     ({}, TypeError, r'needs uncertain=\{name: \(mean, sd\)'),
     ({'uncertain': [('zeta', -32, 3)]}, TypeError, 'takes a dict'),
+    ({'uncertain': {}}, ValueError, 'uncertain names no number'),
     ({'uncertain': {'zeta': -32}}, TypeError, r"uncertain\['zeta'\] takes a pair \(mean, sd\)"),
     ({'uncertain': {'zeta': (-32, '3')}}, TypeError, 'standard deviation takes a real number'),
     ({'uncertain': {'Zeta': (-32, 3)}}, TypeError, 'did you mean zeta'),
