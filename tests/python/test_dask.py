@@ -2,6 +2,7 @@
 propagation cut into pieces, computed on the workers and put together, are the results of one
 process to the last bit."""
 import importlib.util
+import os
 import pathlib
 
 import numpy
@@ -11,9 +12,9 @@ from dask import distributed
 import veltrane
 
 DOCS = pathlib.Path(__file__).resolve().parents[2] / 'docs'
-spec = importlib.util.spec_from_file_location('dask_cluster', DOCS / 'dask_cluster.py')
-example = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(example)
+found = importlib.util.spec_from_file_location('dask_cluster', DOCS / 'dask_cluster.py')
+example = importlib.util.module_from_spec(found)
+found.loader.exec_module(example)
 
 
 @pytest.fixture(scope='module')
@@ -25,7 +26,6 @@ def client():
 
 
 def test_workers_are_other_processes(client):
-    import os
     pids = client.run(os.getpid)
     assert len(pids) == 2 and os.getpid() not in pids.values()
 
