@@ -1,5 +1,8 @@
 #include "command_line.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "case_file.h"
 #include "parameter_names.h"
 #include "readings.h"
@@ -101,6 +104,71 @@ model::SweepAxis sweep_axis(const SweepWords& words)
     }
 }
 
+// The whole number of an option, from `least` to `most`.
+std::uint64_t read_count(std::string_view option, std::string_view text, std::uint64_t least,
+                         std::uint64_t most)
+{
+    model::Whole value = 0;
+    try {
+        value = model::read_whole(text);
+    } catch (const model::ReadError& failure) {
+        throw UsageError(std::string(option) + "=" + std::string(text) + ": " + failure.what());
+    }
+    if (value < 0 || static_cast<std::uint64_t>(value) < least ||
+        static_cast<std::uint64_t>(value) > most) {
+        throw UsageError(std::string(option) + "=" + std::string(text) + ": must be from " +
+                         std::to_string(least) + " to " + std::to_string(most));
+    }
+    return static_cast<std::uint64_t>(value);
+}
+
+// An uncertain number as written, NAME=MEAN:SD, with its mean's text for messages.
+struct UncertainWords {
+    std::string word;  // "--uncertain NAME=MEAN:SD", for messages
+    model::Uncertainty uncertainty;
+    std::string mean_text;
+};
+
+// Whether a word is NAME=MEAN:SD, which no parameter's value is: the words that follow
+// --uncertain.
+bool is_uncertain_word(std::string_view word)
+{
+    const std::optional<Word> parts = split(word);
+    return parts && parts->value.find(':') != std::string_view::npos;
+}
+
+UncertainWords read_uncertain(std::string_view uncertain)
+{
+    const std::string word = "--uncertain " + std::string(uncertain);
+    const std::optional<Word> parts = split(uncertain);
+    const std::size_t colon = parts ? parts->value.find(':') : std::string_view::npos;
+    if (colon == std::string_view::npos) {
+        throw UsageError(word + ": expected NAME=MEAN:SD");
+    }
+    const FieldSpec* field = model::find_field(parts->name);
+    if (field == nullptr) {
+        if (model::is_selection(parts->name)) {
+            throw UsageError(word + ": only numbers can be uncertain, not " +
+                             std::string(parts->name));
+        }
+        throw UsageError(word + ": " + model::unknown_name_text(parts->name));
+    }
+    const std::string_view mean = parts->value.substr(0, colon);
+    const std::string_view sd = parts->value.substr(colon + 1);
+    if (sd.find(':') != std::string_view::npos) {
+        throw UsageError(word + ": expected NAME=MEAN:SD");
+    }
+    UncertainWords words{word, {field, 0.0, 0.0}, std::string(mean)};
+    try {
+        words.uncertainty.mean = model::read_real(mean);
+        words.uncertainty.sd = model::read_real(sd);
+        model::check_uncertainties({&words.uncertainty, 1});
+    } catch (const model::Error& failure) {
+        throw UsageError(word + ": " + failure.what());
+    }
+    return words;
+}
+
 void take_parameter(Invocation& request, const Word& word, std::string_view whole_word)
 {
     const FieldSpec* field = model::find_field(word.name);
@@ -181,10 +249,43 @@ void check_combination(const Invocation& r, bool characteristics, bool ccc, bool
     }
 }
 
-// The sweeps, the plate rule and the output asked for, by the request's rules.
-void finish(Invocation& request, const std::vector<SweepWords>& sweeps, bool characteristics,
-            bool ccc, bool digits)
+// The uncertain numbers' means, given to the request as a value of the case, so that the
+// case at the means is tested as any case is; the options that go with a study.
+void give_means(Invocation& request, const std::vector<UncertainWords>& uncertain)
 {
+    if (uncertain.empty()) {
+        return;
+    }
+    if (!request.asked.sweeps().empty() || request.at_file || request.save_case_file) {
+        throw UsageError("--uncertain gives the spread of the characteristics: it does not go "
+                         "with --sweep, --at or --save-case");
+    }
+    std::vector<model::Uncertainty> inputs;
+    for (const UncertainWords& words : uncertain) {
+        inputs.push_back(words.uncertainty);
+    }
+    try {
+        model::check_uncertainties(inputs);
+    } catch (const model::Error& failure) {
+        throw UsageError(std::string("--uncertain: ") + failure.what());
+    }
+    for (const UncertainWords& words : uncertain) {
+        const FieldSpec& field = *words.uncertainty.field;
+        if (request.asked.is_given(field)) {
+            throw UsageError(std::string(field.name) + " is both given and uncertain");
+        }
+        request.asked.give(field, words.uncertainty.mean, words.mean_text);
+    }
+    request.study->inputs = std::move(inputs);
+}
+
+// The sweeps, the plate rule and the output asked for, by the request's rules.
+void finish(Invocation& request, const std::vector<SweepWords>& sweeps,
+            const std::vector<UncertainWords>& uncertain, bool characteristics, bool ccc,
+            bool digits)
+{
+    // A study gives the spread of the characteristics, or of the critical concentration.
+    characteristics = characteristics || (request.study && !ccc);
     // The names and the number of sets, before a value of a sweep is made.
     std::vector<model::PlannedSweep> planned;
     for (const SweepWords& sweep : sweeps) {
@@ -194,6 +295,7 @@ void finish(Invocation& request, const std::vector<SweepWords>& sweeps, bool cha
     for (const SweepWords& sweep : sweeps) {
         request.asked.add_sweep(sweep_axis(sweep));
     }
+    give_means(request, uncertain);
     request.asked.apply_plate_rule();
     check_combination(request, characteristics, ccc, digits);
     request.asked.ask(ccc                               ? Output::ccc
@@ -212,6 +314,9 @@ Invocation read_command_line(std::span<const std::string_view> words)
     bool ccc = false;
     bool digits = false;
     std::vector<SweepWords> sweeps;
+    std::vector<UncertainWords> uncertain;
+    std::optional<std::size_t> samples;
+    std::optional<std::uint64_t> seed;
     // The name=value words, taken again over the case once it is read.
     std::vector<std::pair<Word, std::string_view>> parameters;
     bool to_stdout = false;  // -o -
@@ -278,6 +383,22 @@ Invocation read_command_line(std::span<const std::string_view> words)
             request.save_case_file = std::string(*file);
         } else if (const auto sweep = option_value(words, i, "--sweep")) {
             sweeps.push_back(read_sweep(*sweep));
+        } else if (const auto first = option_value(words, i, "--uncertain")) {
+            // The NAME=MEAN:SD words that follow it are uncertain too.
+            uncertain.push_back(read_uncertain(*first));
+            while (i + 1 < words.size() && is_uncertain_word(words[i + 1])) {
+                uncertain.push_back(read_uncertain(words[++i]));
+            }
+        } else if (const auto count = option_value(words, i, "--samples")) {
+            if (samples) {
+                throw UsageError("one --samples only");
+            }
+            samples = read_count("--samples", *count, 1, model::max_samples);
+        } else if (const auto number = option_value(words, i, "--seed")) {
+            if (seed) {
+                throw UsageError("one --seed only");
+            }
+            seed = read_count("--seed", *number, 0, std::numeric_limits<std::int64_t>::max());
         } else if (!word.empty() && word.front() == '-') {
             throw UsageError("unknown option " + std::string(word) + " (see --help)");
         } else if (const std::optional<Word> parameter = split(word)) {
@@ -302,7 +423,14 @@ Invocation read_command_line(std::span<const std::string_view> words)
             take_parameter(request, parameter, word);
         }
     }
-    finish(request, sweeps, characteristics, ccc, digits);
+    if (!uncertain.empty()) {
+        request.study.emplace();
+        request.study->samples = samples.value_or(model::default_samples);
+        request.study->seed = seed.value_or(model::default_seed);
+    } else if (samples || seed) {
+        throw UsageError("--samples and --seed go with --uncertain");
+    }
+    finish(request, sweeps, uncertain, characteristics, ccc, digits);
     return request;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "csv_format.h"
+#include "propagation.h"
 #include "request.h"
 
 // The words of veltrane-table's command line, read into one request.
@@ -36,6 +37,9 @@ struct Invocation {
     // computed is written ("-": the standard output, where -o names a file for the rest).
     std::optional<std::string> case_file;
     std::optional<std::string> save_case_file;
+    // --uncertain NAME=MEAN:SD..., with --samples and --seed: the study of the uncertain
+    // numbers, whose means the request holds as given.
+    std::optional<model::Study> study;
     bool help = false;
     bool materials = false;  // --materials: the table of materials with their sources
 };

@@ -70,6 +70,17 @@ Output (one of):
                        concentration, from 1e-6 to 10 mol/L, at which the energy barrier
                        falls to 0 (repulsion=electrostatic or both; ion_conc is searched,
                        not given)
+  --uncertain NAME=MEAN:SD [NAME=MEAN:SD...]
+                       the spread of the characteristics (or, with --ccc, of the critical
+                       concentration) by Monte Carlo, on every core: each NAME drawn from
+                       the normal distribution of that mean and standard deviation, or
+                       the log-normal one of that mean and sd where NAME must be above 0
+                       (a radius, ion_conc, Hamaker); per characteristic the mean, sd,
+                       the 2.5/50/97.5 % quantiles (linear between the sorted values)
+                       and how many samples have none; samples that a range test refuses
+                       are counted as refused and left out; --json writes it as JSON
+  --samples N          samples of --uncertain (default 10000, at most 1000000)
+  --seed N             seed of --uncertain (default 1): a study repeats exactly
   --json               characteristics, sweep lines or --ccc as JSON
   --case FILE          start from the case FILE holds: a case file, or a figure saved by
                        the window; the NAME=VALUE words override its values
@@ -108,6 +119,7 @@ Examples:
   veltrane-table radius1=100 radius2=100 unit=kT hydrodynamics=honig --characteristics
   veltrane-table acid_base=van_oss acid_base_energy=-35 acid_base_length=1 unit=kT
   veltrane-table material1=polystyrene medium=water unit=kT --characteristics
+  veltrane-table unit=kT --uncertain zeta=-32:3 Hamaker=1:0.2 --seed 7
 
 Names: )" + model::parameter_names() +
            "\n";

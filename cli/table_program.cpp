@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "value_text.h"
 #include "bounded_read.h"
 #include "shown_text.h"
+#include "study_output.h"
 #include "whole_file.h"
 
 namespace veltrane::cli {
@@ -280,6 +282,28 @@ int failure_status(const std::exception_ptr& failure)
     }
 }
 
+// A study of uncertain numbers (--uncertain): the case at the means tested, every sample
+// computed on every core with the bar showing how far it has come, then the text or JSON of
+// the spreads written whole.
+int run_study(Invocation& request)
+{
+    model::Request& asked = request.asked;
+    model::check(asked);
+    if (request.output_file) {
+        WholeFile::check(*request.output_file);
+    }
+    std::optional<ProgressBar> bar(std::in_place, request.study->samples);
+    model::StudySteps steps;
+    steps.computed = [&](std::size_t done) { bar->update(done); };
+    const model::StudyResult study = model::propagate(asked, *request.study, steps);
+    bar.reset();
+    Destination out(request.output_file);
+    out.write(request.json ? study_json(study, asked.parameters(), asked.output()) + "\n"
+                           : study_text(study, asked.parameters(), asked.output()));
+    out.finish();
+    return done;
+}
+
 int run(Invocation& request)
 {
     model::Request& asked = request.asked;
@@ -381,6 +405,9 @@ int run_table_program(std::span<const std::string_view> words)
                 return failed;
             }
             return done;
+        }
+        if (request.study) {
+            return run_study(request);
         }
         return run(request);
     } catch (...) {

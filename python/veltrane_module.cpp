@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <pybind11/numpy.h>
+#include <pybind11/eval.h>
 #include <pybind11/pybind11.h>
 
 #include "arguments.h"
@@ -20,6 +21,7 @@
 #include "parameter_names.h"
 #include "results_to_python.h"
 #include "run.h"
+#include "studies.h"
 
 namespace py = pybind11;
 
@@ -374,6 +376,25 @@ The same model, parameters and range tests as the Veltrane window and veltrane-t
           "frequency, the mean of the three bodies', vacuum's left out) and is not to be given;\n"
           "characteristics() returns it as 'hamaker', in 1e-13 erg.\n"
           "\n    >>> veltrane.characteristics(material1='polystyrene', medium='water')['hamaker']");
+    add_studies(m);
+    // Dask and multiprocessing ship a function to their workers by pickling it, which names
+    // it by its module and name; pybind11's functions hold their record in a capsule, which
+    // cannot be pickled. So each function the module offers is a Python function of the
+    // module's own, of the same name and docstring, that calls the compiled one.
+    py::exec(R"(
+def _picklable(compiled):
+    def function(*args, **kwargs):
+        return compiled(*args, **kwargs)
+    function.__name__ = function.__qualname__ = compiled.__name__
+    function.__module__ = __name__
+    function.__doc__ = compiled.__doc__
+    return function
+for _name, _value in list(globals().items()):
+    if type(_value).__name__ == 'builtin_function_or_method':
+        globals()[_name] = _picklable(_value)
+del _picklable, _name, _value
+)",
+             m.attr("__dict__"));
     m.attr("parameter_names") = names();
     m.attr("__version__") = VELTRANE_VERSION;
 }

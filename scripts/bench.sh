@@ -26,6 +26,7 @@ if [ -z "${VELTRANE_BUILT:-}" ]; then
   cmake --preset release > /dev/null
   cmake --build build --target model_bench first_table characteristics_bench results_bench \
     sweep_bench veltrane-table veltrane_python
+  cmake --build build --target propagation_bench
 fi
 runs=${VELTRANE_RUNS:-5}
 out=$(mktemp -d)
@@ -58,6 +59,8 @@ QT_QPA_PLATFORM=offscreen build/bench/results_bench --benchmark_filter='explore_
 
 echo "== Sweep, 10,000 sets of 2,000 rows with characteristics: Veltrane on every core, and on one =="
 build/bench/sweep_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+echo "== A study of 10,000 samples of two uncertain numbers (--uncertain), and of the CCC's spread =="
+build/bench/propagation_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 echo "== Energy table, 1,000,001 rows: C++ beside Python's veltrane.energy_table =="
 # The steady state of the same call, compute_energy_table, in C++ (Google Benchmark) and from
 # Python, each in fresh processes in turn; and the first table of a fresh process (first_table

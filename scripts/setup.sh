@@ -23,6 +23,7 @@ test=(
   python3-pytest python3-numpy python3-hypothesis python3-pandas
   python3-venv python3-pip python3-setuptools python3-wheel
   python3-matplotlib
+  python3-dask python3-distributed  # docs/dask_cluster.py and its test
   xvfb xauth xdotool imagemagick poppler-utils
   desktop-file-utils appstream
 )

@@ -333,6 +333,19 @@ private:
 
 }  // namespace
 
+struct SetCharacteriser::Work {
+    SetWork set_work;
+};
+
+SetCharacteriser::SetCharacteriser() : work_(std::make_unique<Work>()) {}
+
+SetCharacteriser::~SetCharacteriser() = default;
+
+Characteristics SetCharacteriser::operator()(const ParameterSet& set)
+{
+    return work_->set_work.characterise_set(set);
+}
+
 void characterise_each(const Sweep& sweep, const EachSet& each,
                        const std::function<void(std::size_t done)>& progress, unsigned threads)
 {

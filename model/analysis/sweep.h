@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -74,6 +75,24 @@ using EachSet = std::function<void(std::size_t index, const Characteristics& cha
 void characterise_each(const Sweep& sweep, const EachSet& each,
                        const std::function<void(std::size_t done)>& progress = {},
                        unsigned threads = 0);
+
+// One thread's computing of sets one after another, as characterise_each computes them: the
+// tables of a set are kept for the next, and each set's characteristics are those of a single
+// case to the last bit. For work that hands out its own sets (the samples of a study).
+class SetCharacteriser {
+public:
+    SetCharacteriser();
+    ~SetCharacteriser();
+    SetCharacteriser(const SetCharacteriser&) = delete;
+    SetCharacteriser& operator=(const SetCharacteriser&) = delete;
+
+    // Throws DomainError for a set that cannot be computed.
+    Characteristics operator()(const ParameterSet& set);
+
+private:
+    struct Work;
+    std::unique_ptr<Work> work_;
+};
 
 // The characteristics of every set, in the sweep's order, as characterise_each hands them on.
 std::vector<Characteristics> characterise_sweep(

@@ -133,6 +133,9 @@ public:
     const std::vector<SweepAxis>& sweeps() const { return sweeps_; }
     Output output() const { return output_; }
     bool is_given(const FieldSpec& field) const;
+    // Where the values not given come from, as refusals name it: "starting value", "from
+    // case.json".
+    const std::string& origin() const { return origin_; }
 
     // The sets of a sweep asked for (the case itself where nothing is swept). Throws
     // std::invalid_argument as Sweep does.

@@ -1463,5 +1463,97 @@ TEST_F(TableProgramTest, case_of_materials_is_saved_with_its_constant_and_read_b
               std::string::npos);
 }
 
+TEST_F(TableProgramTest, uncertain_numbers_give_the_spread_of_each_characteristic)
+{
+    const std::vector<std::string> words{"unit=kT", "--uncertain", "zeta=-32:3", "Hamaker=1:0.2",
+                                         "--samples", "300", "--seed", "4"};
+    const Outcome study = run(words);
+    ASSERT_EQ(study.status, 0) << study.err;
+    const std::vector<std::string> lines = lines_of(study.out);
+    ASSERT_GT(lines.size(), 7U);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6),
+              (std::vector<std::string>{"unit: kT", "samples: 300", "seed: 4", "refused: 0",
+                                        "zeta: normal, mean -32, sd 3",
+                                        "Hamaker: log-normal, mean 1, sd 0.2"}));
+    EXPECT_TRUE(lines[6].starts_with("barrier_energy: mean ")) << lines[6];
+    EXPECT_TRUE(lines[6].ends_with(" kT, missing 0")) << lines[6];
+    EXPECT_NE(study.out.find("\noverlap_onset: none, missing 300\n"), std::string::npos);
+
+    // The same seed, the same study, to a file as to the standard output; another seed,
+    // another.
+    const fs::path target = folder / "study.txt";
+    std::vector<std::string> to_file = words;
+    to_file.insert(to_file.end(), {"-o", target.string()});
+    EXPECT_EQ(run(to_file).status, 0);
+    EXPECT_EQ(file_text(target), study.out);
+    std::vector<std::string> other = words;
+    other.back() = "5";
+    EXPECT_NE(run(other).out.substr(study.out.find("barrier_energy")),
+              study.out.substr(study.out.find("barrier_energy")));
+}
+
+TEST_F(TableProgramTest, a_study_without_spread_is_the_case_itself)
+{
+    const Outcome alone = run({"unit=kT", "zeta=-32.5", "--characteristics"});
+    const std::string barrier = lines_of(alone.out).at(1);  // "barrier: E kT at d nm"
+    const std::string energy = barrier.substr(9, barrier.find(" kT at ") - 9);
+    const Outcome study = run({"unit=kT", "--uncertain", "zeta=-32.5:0", "--samples", "3"});
+    EXPECT_NE(study.out.find("\nbarrier_energy: mean " + energy + " kT, sd 0 kT, q2.5 " + energy +
+                             " kT, q50 " + energy + " kT, q97.5 " + energy + " kT, missing 0\n"),
+              std::string::npos)
+        << study.out;
+    const Outcome json = run({"unit=kT", "--uncertain", "zeta=-32.5:0", "--samples", "3",
+                              "--json"});
+    EXPECT_TRUE(json.out.starts_with("{\"unit\": \"kT\", \"samples\": 3, \"seed\": 1, "
+                                     "\"refused\": 0, \"first_refusal\": null, \"uncertain\": "
+                                     "{\"zeta\": {\"distribution\": \"normal\", \"mean\": "
+                                     "-32.5, \"sd\": 0}}, \"characteristics\": "
+                                     "{\"barrier_energy\": {\"unit\": \"kT\", \"mean\": " +
+                                     energy + ", "))
+        << json.out;
+}
+
+TEST_F(TableProgramTest, uncertain_words_are_refused_with_one_line)
+{
+    const struct {
+        std::vector<std::string> words;
+        std::string_view message;
+    } cases[] = {
+        {{"--uncertain", "zeta"}, "--uncertain zeta: expected NAME=MEAN:SD"},
+        {{"--uncertain", "zeta=1:2:3"}, "--uncertain zeta=1:2:3: expected NAME=MEAN:SD"},
+        {{"--uncertain", "shape=1:2"},
+         "--uncertain shape=1:2: only numbers can be uncertain, not shape"},
+        {{"--uncertain", "Zeta=1:2"},
+         "--uncertain Zeta=1:2: no parameter is named \"Zeta\"; did you mean zeta?"},
+        {{"--uncertain", "zeta=-32:-3"},
+         "--uncertain zeta=-32:-3: zeta: the standard deviation must be 0 or above, not -3"},
+        {{"--uncertain", "zeta=-32:x"},
+         "--uncertain zeta=-32:x: cannot read \"x\" as a real number: it is not a number"},
+        {{"--uncertain", "cation_valence=2:1"},
+         "--uncertain cation_valence=2:1: cation_valence takes whole numbers only: it cannot "
+         "be uncertain"},
+        {{"--uncertain", "zeta=-1:2", "zeta=3:4"}, "--uncertain: zeta is uncertain twice"},
+        {{"--uncertain", "zeta=-32:3", "zeta=-30"}, "zeta is both given and uncertain"},
+        {{"--uncertain", "radius1=-5:1"}, "radius1=-5: Radius-1 must be greater than 0"},
+        {{"shape=plate", "--uncertain", "radius2=3:1"},
+         "a plate pair has one radius: give radius1, not radius2"},
+        {{"--samples", "10"}, "--samples and --seed go with --uncertain"},
+        {{"--uncertain", "zeta=-32:3", "--samples", "0"}, "--samples=0: must be from 1 to 1000000"},
+        {{"--uncertain", "zeta=-32:3", "--seed=-1"},
+         "--seed=-1: must be from 0 to 9223372036854775807"},
+        {{"--uncertain", "zeta=-32:3", "--sweep", "ion_conc=0.001:0.1:3"},
+         "--uncertain gives the spread of the characteristics: it does not go with --sweep, "
+         "--at or --save-case"},
+        {{"--uncertain", "ion_conc=0.01:0.001", "--ccc"},
+         "--ccc searches the concentration itself: leave out ion_conc"},
+    };
+    for (const auto& refused : cases) {
+        const Outcome result = run(refused.words);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "veltrane-table: " + std::string(refused.message) + "\n");
+    }
+}
+
 }  // namespace
 }  // namespace veltrane::testing
