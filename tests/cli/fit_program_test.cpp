@@ -152,6 +152,8 @@ TEST_F(FitProgramTest, refuses_with_a_line_naming_the_fault)
          "--vary zeta,colour: " + unknown_name_text("colour")},
         {{"--fit", "data.csv", "--vary", "zeta", "--bounds", "Hamaker=1:2"},
          "--bounds Hamaker=1:2: Hamaker is not one of --vary"},
+        {{"--fit", "data.csv", "--vary", "zeta", "--bounds", "zeta=-80:", "--bounds=zeta=:-5"},
+         "--bounds zeta=:-5: the bounds of zeta are given twice"},
         {{"--fit", "data.csv", "--vary", "zeta", "--bounds", "zeta=-80"},
          "--bounds zeta=-80: expected NAME=LOW:HIGH, either end empty where it is open"},
         {{"--fit", "data.csv", "--vary", "zeta", "--characteristics"},
