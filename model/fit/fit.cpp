@@ -389,8 +389,10 @@ std::vector<double> model_values(const ParameterSet& parameters, const MeasuredD
 
 FitResult fit(Request request, const MeasuredData& data, std::span<const FitParameter> vary)
 {
-    // GSL's own handler ends the program; every status is looked at here instead.
-    gsl_set_error_handler_off();
+    // GSL's own handler ends the program; every status is looked at here instead. Set once,
+    // so that fits on several threads do not write it side by side.
+    static const bool handler_off = (gsl_set_error_handler_off(), true);
+    (void)handler_off;
     if (vary.empty()) {
         throw FitError("name at least one field to vary");
     }
