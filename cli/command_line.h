@@ -9,6 +9,7 @@
 
 #include "csv_format.h"
 #include "propagation.h"
+#include "fit.h"
 #include "request.h"
 
 // The words of veltrane-table's command line, read into one request.
@@ -40,6 +41,11 @@ struct Invocation {
     // --uncertain NAME=MEAN:SD..., with --samples and --seed: the study of the uncertain
     // numbers, whose means the request holds as given.
     std::optional<model::Study> study;
+    // --fit FILE --vary NAMES [--bounds NAME=LO:HI]: the case fitted to the measured data of
+    // FILE, varying the fields named; -o then writes the residuals and --save-case the case
+    // fitted.
+    std::optional<std::string> fit_file;
+    std::vector<model::FitParameter> vary;
     bool help = false;
     bool materials = false;  // --materials: the table of materials with their sources
 };
