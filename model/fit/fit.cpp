@@ -178,6 +178,15 @@ Variable variable_of(const FitParameter& parameter, double start)
     if (field.domain.upper && (!upper || *upper > field.domain.upper->value)) {
         upper = field.domain.upper->value;
     }
+    // So are the bounds that entries keep (a Hamaker constant up to 100): a fitted case is one
+    // the command line, the Python module and a case file take back.
+    const Range& entry = script_entry_bound(field);
+    if (entry.lower && (!lower || *lower < entry.lower->value)) {
+        lower = entry.lower->value;
+    }
+    if (entry.upper && (!upper || *upper > entry.upper->value)) {
+        upper = entry.upper->value;
+    }
     if (v.log_scale) {
         if ((lower && *lower <= 0 && !positive_domain(field)) || (upper && *upper <= 0)) {
             refuse_field(field, "its bounds are to be above 0");
@@ -554,6 +563,9 @@ FitResult fit(Request request, const MeasuredData& data, std::span<const FitPara
     result.chi2_per_dof = result.chi2 / static_cast<double>(result.dof);
 
     std::vector<double> covariance(p * p, nan);  // of u
+    // (J^T J)^-1 before the scaling by chi^2, whose correlations are those of the covariance
+    // and stay known where a fit without sigma meets every point (chi^2 = 0).
+    std::vector<double> shape(p * p, nan);
     for (;;) {
         std::vector<std::size_t> active;
         for (std::size_t j = 0; j < p; ++j) {
@@ -612,8 +624,8 @@ FitResult fit(Request request, const MeasuredData& data, std::span<const FitPara
                     sum += gsl_matrix_get(V.get(), a, k) * gsl_matrix_get(V.get(), b, k) /
                            (s * s);
                 }
-                covariance[active[a] * p + active[b]] =
-                    scale * sum / (length[active[a]] * length[active[b]]);
+                shape[active[a] * p + active[b]] = sum / (length[active[a]] * length[active[b]]);
+                covariance[active[a] * p + active[b]] = scale * shape[active[a] * p + active[b]];
             }
         }
         break;
@@ -624,8 +636,7 @@ FitResult fit(Request request, const MeasuredData& data, std::span<const FitPara
             if (result.values[a].determined && result.values[b].determined) {
                 result.correlation[a][b] =
                     a == b ? 1.0
-                           : covariance[a * p + b] /
-                                 std::sqrt(covariance[a * p + a] * covariance[b * p + b]);
+                           : shape[a * p + b] / std::sqrt(shape[a * p + a] * shape[b * p + b]);
             }
         }
     }

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "case_file.h"
+#include "entry_rules.h"
 #include "support/expect_throw.h"
 
 namespace veltrane::model {
@@ -239,6 +240,18 @@ TEST(Fit, keeps_bounds)
     const FitResult inside = fit(Request(probe_case(-20, 1.0), "test"), data, wide);
     expect_relative(inside.values[0].value, -32.4, 1e-8, "zeta");
     expect_relative(inside.values[1].value, 0.83, 1e-8, "Hamaker");
+}
+
+// Data that only a Hamaker constant beyond what entries take (100) would meet: the fit stops at
+// that bound and says so, so that the case it gives is one the program takes back.
+TEST(Fit, keeps_the_bounds_entries_keep)
+{
+    const MeasuredData data = synthetic_curve(probe_case(-32.4, 150.0), 40);
+    const FitResult result = fit(Request(probe_case(-32.4, 50.0), "test"), data, zeta_and_hamaker);
+    EXPECT_LE(result.values[1].value, 100.0);
+    EXPECT_GE(result.values[1].value, 99.9);
+    EXPECT_TRUE(result.values[1].at_bound) << result.values[1].note;
+    EXPECT_TRUE(check_entries(result.fitted).empty());
 }
 
 TEST(Fit, refuses_what_cannot_be_fitted)
