@@ -1,5 +1,6 @@
 #include "derived_quantities.h"
 
+#include "choice_rules.h"
 #include "constants.h"
 #include "electrostatic.h"
 #include "hamaker_from_materials.h"
@@ -54,6 +55,17 @@ DerivedQuantities derive_quantities(const ParameterSet& p)
     q.psi1 = zeta / electrostatic_units::mV_per_V;
     q.psi2 = zeta2 / electrostatic_units::mV_per_V;
     q.epsilon = dielectric * q.constants.dielectric0;
+    if (is_nonlinear(double_layer(p)) && has_electrostatic(repulsion(p)) &&
+        cation_valence == anion_valence) {
+        // A symmetric z:z electrolyte, which the choice rules ask of these forms.
+        const double regulation = double_layer(p) == DoubleLayer::nonlinear_potential ? 0.0
+                                  : double_layer(p) == DoubleLayer::nonlinear_charge
+                                      ? 1.0
+                                      : as_real(p.regulation);
+        q.thermal_potential = (q.kT / constants::erg_per_joule) / (cation_valence * e);
+        q.nonlinear = std::make_shared<const NonlinearDoubleLayer>(NonlinearPlates{
+            q.psi1 / q.thermal_potential, q.psi2 / q.thermal_potential, regulation});
+    }
     const double solvent_MW = as_real(p.solvent_MW);
     const double dispersant_MW = as_real(p.dispersant_MW);
     const double adl_conc = as_real(p.adl_conc);
