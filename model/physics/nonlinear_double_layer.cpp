@@ -148,10 +148,19 @@ PlateIntegrals::PlateIntegrals(PlateFunction plates) : plates_(std::move(plates)
     std::sort(far_.begin(), far_.end(), [](const Piece& a, const Piece& b) { return a.lo < b.lo; });
     std::sort(near_.begin(), near_.end(),
               [](const Piece& a, const Piece& b) { return a.hi > b.hi; });
+    const Nodes& m = nodes_of_series();
     double I = 0;
     for (Piece& piece : far_) {
         piece.I_base = I;
         I += piece.integral_all;
+        // I / y through the nodes: the integral from y = 0 is a difference of the series'
+        // values that would lose the digits of I as y -> 0.
+        double values[n];
+        for (int k = 0; k < n; ++k) {
+            const double y = (piece.lo + piece.hi) / 2 + (piece.hi - piece.lo) / 2 * m.node[k];
+            values[k] = (piece.I_base + sum_of(piece.integral.c, m.node[k])) / y;
+        }
+        fit(values, piece.I_over_y);
     }
     for (Piece& piece : near_) {
         piece.I_base = I;
@@ -252,10 +261,12 @@ double PlateIntegrals::sphere_integral(double X) const
     bool far = false;
     double t = 0;
     if (const Piece* piece = find(X, far, t)) {
-        const double from_lo = sum_of(piece->integral.c, unit_place(t, piece->lo, piece->hi));
-        // Far: from y = 0 up to y; near: from u up to the piece's top, then outwards.
-        return far ? piece->I_base + from_lo
-                   : piece->I_base + (piece->integral_all - from_lo);
+        const double s = unit_place(t, piece->lo, piece->hi);
+        if (far) {
+            return t * sum_of(piece->I_over_y.c, s);
+        }
+        // From u up to the piece's top, then outwards.
+        return piece->I_base + (piece->integral_all - sum_of(piece->integral.c, s));
     }
     return direct_integral_below(X);
 }

@@ -72,6 +72,7 @@ private:
         Series integral;      // of e / y (far) or X e (near) from lo
         double integral_all;  // its value at hi
         double I_base;        // far: I at lo (y); near: I at hi (u)
+        Series I_over_y;      // far: I / y, which keeps its digits as y -> 0
     };
     struct HalfOrder {
         std::vector<Series> J, K;  // by piece: far / y, near as they are
