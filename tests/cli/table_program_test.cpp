@@ -269,7 +269,7 @@ const char* const names = "radius1, radius2, length, Hamaker, temperature_c, ion
                           "cation_valence, anion_valence, dielectric, zeta, solvent_MW, "
                           "dispersant_MW, adl_thickness, adl_conc, interaction, min_d, max_d, "
                           "step, zeta2, wavelength, acid_base_energy, acid_base_length, "
-                          "viscosity, particle_conc, shape, repulsion, unit, vdw, double_layer, "
+                          "viscosity, particle_conc, regulation, shape, repulsion, unit, vdw, double_layer, "
                           "electrolyte, constants, hydrodynamics, acid_base, material1, material2, "
                           "medium";
 
