@@ -290,103 +290,145 @@ double PlateIntegrals::direct_integral_below(double X) const
     return I_min_ + sum;
 }
 
-double PlateIntegrals::any_energy(double X) const { return energy(X); }
-
-double PlateIntegrals::any_pressure(double X) const { return pressure(X); }
-
 // 2 integral_0^inf f(X + s^2) ds, f the energy or the pressure: near s = 0 the integrand
 // changes on the scale sqrt(X) where X is small (the divergence at contact lies a distance
 // sqrt(X) off the axis), so the panels double from sqrt(X) / 2 up to 1; beyond, panels of 1
 // up to s = 8, where f has fallen by e^-64.
-double PlateIntegrals::half_order(double X, bool force) const
+PlateEnergy PlateIntegrals::half_order(double X) const
 {
-    const auto f = [this, X, force](double s) {
+    // Gauss-Legendre by hand, as J and K share the points and each point's piece.
+    using rule = boost::math::quadrature::gauss<double, 20>;
+    const auto& abscissa = rule::abscissa();
+    const auto& weights = rule::weights();
+    double J = 0;
+    double K = 0;
+    const auto add = [&](double s, double w) {
         const double x = X + s * s;
-        return force ? any_pressure(x) : any_energy(x);
+        bool far = false;
+        double t = 0;
+        if (const Piece* piece = find(x, far, t)) {
+            const double at = unit_place(t, piece->lo, piece->hi);
+            const double scale = far ? t : 1.0;
+            J += w * scale * sum_of(piece->e.c, at);
+            K += w * scale * sum_of(piece->p.c, at);
+        } else {
+            const PlateEnergy direct = plates_(x);
+            J += w * direct.energy;
+            K += w * direct.pressure;
+        }
+    };
+    const auto panel = [&](double a, double b) {
+        const double mid = (a + b) / 2;
+        const double half = (b - a) / 2;
+        // The rule's points are 0 and +-abscissa[k] > 0 (20 points: no 0).
+        for (std::size_t k = 0; k < abscissa.size(); ++k) {
+            const double w = half * weights[k];
+            if (abscissa[k] == 0) {
+                add(mid, w);
+            } else {
+                add(mid + half * abscissa[k], w);
+                add(mid - half * abscissa[k], w);
+            }
+        }
     };
     double a = std::min(std::sqrt(X), 1.0) / 2;
-    double sum = gauss(f, 0.0, a);
+    panel(0.0, a);
     while (a < 1) {
         const double b = std::min(2 * a, 1.0);
-        sum += gauss(f, a, b);
+        panel(a, b);
         a = b;
     }
     for (double s = 1; s < 8; s += 1) {
-        sum += gauss(f, s, s + 1);
+        panel(s, s + 1);
     }
-    return 2 * sum;
+    return {2 * J, 2 * K};
+}
+
+void PlateIntegrals::build_half_order(bool far, double lo, double hi, int depth,
+                                      std::vector<HalfOrderPiece>& out, double& worst) const
+{
+    const Nodes& m = nodes_of_series();
+    const double mid = (lo + hi) / 2;
+    const double half = (hi - lo) / 2;
+    // The values at t as the series take them: divided by y where far.
+    const auto values = [&](double t, double& J, double& K) {
+        const double X = far ? -std::log(t) : std::exp(t);
+        const PlateEnergy both = half_order(X);
+        J = far ? both.energy / t : both.energy;
+        K = far ? both.pressure / t : both.pressure;
+    };
+    double J[n], K[n], J_between[n - 1], K_between[n - 1];
+    for (int k = 0; k < n; ++k) {
+        values(mid + half * m.node[k], J[k], K[k]);
+    }
+    for (int k = 0; k < n - 1; ++k) {
+        values(mid + half * m.between[k], J_between[k], K_between[k]);
+    }
+    HalfOrderPiece piece{lo, hi, {}, {}};
+    fit(J, piece.J);
+    fit(K, piece.K);
+    const double miss = std::max(miss_of(piece.J, J, J_between), miss_of(piece.K, K, K_between));
+    if (miss > tolerance && depth < most_halvings) {
+        build_half_order(far, lo, mid, depth + 1, out, worst);
+        build_half_order(far, mid, hi, depth + 1, out, worst);
+        return;
+    }
+    worst = std::max(worst, miss);
+    out.push_back(piece);
 }
 
 const PlateIntegrals::HalfOrder& PlateIntegrals::half_orders() const
 {
     std::call_once(half_order_once_, [this] {
-        const Nodes& m = nodes_of_series();
         HalfOrder made;
-        const auto series_of = [&](const Piece& piece, bool far) {
-            const double mid = (piece.lo + piece.hi) / 2;
-            const double half = (piece.hi - piece.lo) / 2;
-            // The values at t as the series take them: divided by y where far.
-            const auto values = [&](double t, double& J, double& K) {
-                const double X = far ? -std::log(t) : std::exp(t);
-                J = half_order(X, false);
-                K = half_order(X, true);
-                if (far) {
-                    J /= t;
-                    K /= t;
-                }
-            };
-            double J[n], K[n], J_between[n - 1], K_between[n - 1];
-            for (int k = 0; k < n; ++k) {
-                values(mid + half * m.node[k], J[k], K[k]);
-            }
-            for (int k = 0; k < n - 1; ++k) {
-                values(mid + half * m.between[k], J_between[k], K_between[k]);
-            }
-            Series sJ{}, sK{};
-            fit(J, sJ);
-            fit(K, sK);
-            made.worst = std::max({made.worst, miss_of(sJ, J, J_between),
-                                   miss_of(sK, K, K_between)});
-            made.J.push_back(sJ);
-            made.K.push_back(sK);
-        };
-        for (const Piece& piece : far_) {
-            series_of(piece, true);
+        build_half_order(true, 0.0, std::exp(-X_join), 0, made.far, made.worst);
+        const double u_min = std::log(X_min);
+        const double width = -u_min / near_pieces;
+        for (int k = 0; k < near_pieces; ++k) {
+            const double hi = k == 0 ? 0.0 : -k * width;
+            const double lo = k + 1 == near_pieces ? u_min : -(k + 1) * width;
+            build_half_order(false, lo, hi, 0, made.near, made.worst);
         }
-        for (const Piece& piece : near_) {
-            series_of(piece, false);
-        }
+        std::sort(made.far.begin(), made.far.end(),
+                  [](const HalfOrderPiece& a, const HalfOrderPiece& b) { return a.lo < b.lo; });
+        std::sort(made.near.begin(), made.near.end(),
+                  [](const HalfOrderPiece& a, const HalfOrderPiece& b) { return a.hi > b.hi; });
         half_order_.emplace(std::move(made));
     });
     return *half_order_;
 }
 
-double PlateIntegrals::cylinder_integral(double X) const
+double PlateIntegrals::half_order_value(double X, bool force) const
 {
-    bool far = false;
-    double t = 0;
-    if (const Piece* piece = find(X, far, t)) {
-        const HalfOrder& h = half_orders();
-        const std::size_t at = far ? static_cast<std::size_t>(piece - far_.data())
-                                   : far_.size() + static_cast<std::size_t>(piece - near_.data());
-        const double value = sum_of(h.J[at].c, unit_place(t, piece->lo, piece->hi));
-        return far ? value * t : value;
+    if (X < X_min) {
+        const PlateEnergy both = half_order(X);
+        return force ? both.pressure : both.energy;
     }
-    return half_order(X, false);
+    const HalfOrder& h = half_orders();
+    const HalfOrderPiece* piece = nullptr;
+    double t = 0;
+    const bool far = X >= X_join;
+    if (far) {
+        t = std::exp(-X);
+        auto at = std::upper_bound(h.far.begin(), h.far.end(), t,
+                                   [](double v, const HalfOrderPiece& p) { return v < p.lo; });
+        piece = at == h.far.begin() ? &h.far.front() : &*(at - 1);
+    } else {
+        t = std::log(X);
+        auto at = std::upper_bound(h.near.begin(), h.near.end(), t,
+                                   [](double v, const HalfOrderPiece& p) { return v > p.hi; });
+        piece = at == h.near.begin() ? &h.near.front() : &*(at - 1);
+    }
+    const double value =
+        sum_of((force ? piece->K : piece->J).c, unit_place(t, piece->lo, piece->hi));
+    return far ? value * t : value;
 }
+
+double PlateIntegrals::cylinder_integral(double X) const { return half_order_value(X, false); }
 
 double PlateIntegrals::cylinder_force_integral(double X) const
 {
-    bool far = false;
-    double t = 0;
-    if (const Piece* piece = find(X, far, t)) {
-        const HalfOrder& h = half_orders();
-        const std::size_t at = far ? static_cast<std::size_t>(piece - far_.data())
-                                   : far_.size() + static_cast<std::size_t>(piece - near_.data());
-        const double value = sum_of(h.K[at].c, unit_place(t, piece->lo, piece->hi));
-        return far ? value * t : value;
-    }
-    return half_order(X, true);
+    return half_order_value(X, true);
 }
 
 double PlateIntegrals::worst_miss() const

@@ -74,18 +74,25 @@ private:
         double I_base;        // far: I at lo (y); near: I at hi (u)
         Series I_over_y;      // far: I / y, which keeps its digits as y -> 0
     };
+    // J and K on pieces of their own, halved only where they miss, not where e and p do.
+    struct HalfOrderPiece {
+        double lo, hi;  // in y (far) or u (near)
+        Series J, K;    // divided by y where far
+    };
     struct HalfOrder {
-        std::vector<Series> J, K;  // by piece: far / y, near as they are
+        std::vector<HalfOrderPiece> far, near;  // in the order of far_ and near_
         double worst = 0;
     };
 
     void build(bool far, double lo, double hi, int depth, std::vector<Piece>& out);
     const Piece* find(double X, bool& far, double& t) const;
     double direct_integral_below(double X) const;
-    double half_order(double X, bool force) const;
-    double any_energy(double X) const;
-    double any_pressure(double X) const;
+    // J and K at X, by one quadrature.
+    PlateEnergy half_order(double X) const;
     const HalfOrder& half_orders() const;
+    void build_half_order(bool far, double lo, double hi, int depth,
+                          std::vector<HalfOrderPiece>& out, double& worst) const;
+    double half_order_value(double X, bool force) const;
 
     PlateFunction plates_;
     std::vector<Piece> far_;   // by y upwards from 0
