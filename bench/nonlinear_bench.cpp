@@ -28,11 +28,16 @@ ParameterSet case_of(int shape, double max_d, double step)
     return p;
 }
 
-// 2,000 rows from 0.01 to 20 nm, the table and its characteristics, from the parameters.
+// 2,000 rows from 0.01 to 20 nm, the table and its characteristics, from the parameters; each
+// pass at a potential of its own, as a slider gives them, so that each samples the plates.
 void slider_pass(benchmark::State& state)
 {
-    const ParameterSet p = case_of(static_cast<int>(state.range(0)), 20, 0.01);
+    ParameterSet p = case_of(static_cast<int>(state.range(0)), 20, 0.01);
+    double zeta = -80;
     for (auto _ : state) {
+        zeta -= 1e-6;
+        p.zeta = zeta;
+        p.zeta2 = zeta;
         const EnergyComputation computed = compute_energy(p);
         const Characteristics c = characterise(p, computed);
         benchmark::DoNotOptimize(c.barrier);

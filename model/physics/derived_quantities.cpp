@@ -1,5 +1,8 @@
 #include "derived_quantities.h"
 
+#include <array>
+#include <mutex>
+
 #include "choice_rules.h"
 #include "constants.h"
 #include "electrostatic.h"
@@ -8,6 +11,31 @@
 #include "steric.h"
 
 namespace veltrane::model {
+
+namespace {
+
+// The plates of the last few cases, so that the table of a pass, its characteristics and the
+// energies its analyses ask for between the rows (each deriving the quantities anew) sample the
+// plate solution once. The objects never change once built, so threads may share them.
+std::shared_ptr<const NonlinearDoubleLayer> plates_of(const NonlinearPlates& plates)
+{
+    static std::mutex lock;
+    static std::array<std::shared_ptr<const NonlinearDoubleLayer>, 8> kept;
+    static std::size_t next = 0;
+    const std::scoped_lock held(lock);
+    for (const auto& one : kept) {
+        if (one != nullptr && one->plates().y1 == plates.y1 && one->plates().y2 == plates.y2 &&
+            one->plates().regulation == plates.regulation) {
+            return one;
+        }
+    }
+    auto made = std::make_shared<const NonlinearDoubleLayer>(plates);
+    kept[next] = made;
+    next = (next + 1) % kept.size();
+    return made;
+}
+
+}  // namespace
 
 DerivedQuantities derive_quantities(const ParameterSet& p)
 {
@@ -63,8 +91,8 @@ DerivedQuantities derive_quantities(const ParameterSet& p)
                                       ? 1.0
                                       : as_real(p.regulation);
         q.thermal_potential = (q.kT / constants::erg_per_joule) / (cation_valence * e);
-        q.nonlinear = std::make_shared<const NonlinearDoubleLayer>(NonlinearPlates{
-            q.psi1 / q.thermal_potential, q.psi2 / q.thermal_potential, regulation});
+        q.nonlinear = plates_of(NonlinearPlates{q.psi1 / q.thermal_potential,
+                                                q.psi2 / q.thermal_potential, regulation});
     }
     const double solvent_MW = as_real(p.solvent_MW);
     const double dispersant_MW = as_real(p.dispersant_MW);
