@@ -1332,7 +1332,8 @@ TEST_F(TableProgramTest, double_layer_forms_and_zeta2_reach_the_table_and_the_sw
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.err, "veltrane-table: cannot compute this case: double_layer=bell has no "
                            "form for two plates, which take double_layer=superposition, "
-                           "constant_potential or constant_charge\n");
+                           "constant_potential, constant_charge, nonlinear_potential, "
+                           "nonlinear_charge or nonlinear_regulated\n");
 
     const Outcome swept =
         run({"double_layer=constant_charge", "unit=kT", "--sweep", "zeta2=-40:40:5"});

@@ -246,7 +246,8 @@ TEST(CaseFields, the_parameter_table_is_made_from_the_fields)
     EXPECT_EQ(lines[0], "  shape=sphere|cylinder|plate|sphere-plate  "
                         "repulsion=electrostatic|steric|both  unit=erg|kT|nN|mN/m|kPa");
     EXPECT_EQ(lines[1], "  vdw=derjaguin|hamaker|retarded  "
-                        "double_layer=superposition|bell|constant_potential|constant_charge  "
+                        "double_layer=superposition|bell|constant_potential|constant_charge|"
+                        "nonlinear_potential|nonlinear_charge|nonlinear_regulated  "
                         "electrolyte=ions|salt  constants=classic|codata2018  "
                         "hydrodynamics=none|honig");
     EXPECT_EQ(lines[2], "  acid_base=none|van_oss");
@@ -281,6 +282,9 @@ TEST(CaseFields, the_parameter_table_is_made_from_the_fields)
                                      "acid_base=van_oss"}},
         {&fields::acid_base_length, {"acid_base_length ", "nm ", "greater than 0", " 0.6 ",
                                      "acid_base=van_oss"}},
+        // A form's field by the one choice that reads it.
+        {&fields::regulation, {"regulation ", "from 0 to 1", " 0.5 ", "electrostatic, both, "
+                               "double_layer=nonlinear_regulated"}},
     };
     for (const auto& row : rows) {
         const auto at = std::find(fields::all.begin(), fields::all.end(), row.field);
