@@ -31,6 +31,10 @@ zeta, zeta2 and dielectric are real numbers (zeta=-32.4 dielectric=78.4), and th
 reaches max_d=10000 nm. A plate pair has one radius, radius1, and max_d is above min_d,
 with step at most their difference. hydrodynamics=honig gives the stability ratio W with
 the hydrodynamic drag of Honig, Roebersen and Wiersema (1971) in place of Fuchs' W.
+double_layer=nonlinear_potential, nonlinear_charge and nonlinear_regulated solve the
+Poisson-Boltzmann equation of two plates without linearisation, in a symmetric z:z
+electrolyte, and carry it to the other shapes by Derjaguin's integration; nonlinear_regulated
+reads regulation, from 0 (constant potential) to 1 (constant charge).
 material1, material2 (same as material1 unless given) and medium work out the Hamaker
 constant from the materials (Tabor-Winterton / Lifshitz, one absorption frequency, the mean
 of the materials'), in place of Hamaker, which is then not to be given; --materials lists
@@ -124,6 +128,7 @@ Examples:
   veltrane-table vdw=hamaker double_layer=bell unit=kT --characteristics
   veltrane-table vdw=retarded wavelength=100 max_d=100 unit=kT
   veltrane-table double_layer=constant_potential zeta=-30 zeta2=-10 unit=kT
+  veltrane-table double_layer=nonlinear_potential zeta=-100 unit=kT --characteristics
   veltrane-table electrolyte=salt cation_valence=2 zeta=-50 constants=codata2018 --ccc
   veltrane-table shape=plate unit=kT --save-case plate.json -o plate.csv
   veltrane-table --case plate.json zeta=30 --characteristics

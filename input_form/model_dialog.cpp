@@ -187,7 +187,11 @@ ModelDialog::ModelDialog(ParameterSet& parameters, RangeErrorBox& box, QWidget* 
         if (selection == &selections::vdw) {
             wavelength_ = field_row(grid, row, fields::wavelength, "wavelength_in");
         } else if (selection == &selections::double_layer) {
-            zeta2_ = field_row(grid, row, fields::zeta2, "zeta2_in");
+            zeta2_ = field_row(grid, row++, fields::zeta2, "zeta2_in");
+            // The regulation, read by the one form that regulates.
+            term_fields_.push_back(
+                {&fields::regulation, field_row(grid, row, fields::regulation, "regulation_in")});
+            connect(group, &QButtonGroup::idToggled, this, [this] { follow_terms(); });
         } else if (selection == &selections::hydrodynamics) {
             // The rates of coagulation follow from W: they belong with it.
             viscosity_ = field_row(grid, row++, fields::viscosity, "viscosity_in");
@@ -295,7 +299,10 @@ void ModelDialog::follow_terms()
         const SelectionSpec& selection = *row.field->switched_by;
         for (std::size_t i = 0; i < selections_.size(); ++i) {
             if (selections_[i] == &selection) {
-                row.entry->setEnabled(groups_[i]->checkedId() != selection.choices.front().code);
+                const int code = groups_[i]->checkedId();
+                row.entry->setEnabled(row.field->switched_code != 0
+                                          ? code == row.field->switched_code
+                                          : code != selection.choices.front().code);
             }
         }
     }
@@ -325,8 +332,7 @@ bool ModelDialog::take()
                                 {&fields::particle_conc, particle_conc_}};
     // A term's fields only while the term is on; off, they keep what they stored.
     for (const TermField& row : term_fields_) {
-        const SelectionSpec& selection = *row.field->switched_by;
-        if (selection.get(taken) != selection.choices.front().code) {
+        if (model::switched_on(*row.field, taken)) {
             rows.push_back(row);
         }
     }

@@ -18,12 +18,13 @@ build=(
 run=(qt6-image-formats-plugins qt6-qpa-plugins fonts-liberation fonts-dejavu-core fontconfig)
 # The tests, benchmarks and the checks of the desktop entry and metainfo; pytest, numpy and
 # Hypothesis for the Python module's tests; venv, pip, setuptools and wheel for the test of
-# `pip install --no-build-isolation .`; matplotlib for the examples in docs/.
+# `pip install --no-build-isolation .`; matplotlib for the examples in docs/;
+# scipy for the benchmark of the nonlinear double layer against solve_bvp.
 test=(
   libgtest-dev libbenchmark-dev
   python3-pytest python3-numpy python3-hypothesis python3-pandas
   python3-venv python3-pip python3-setuptools python3-wheel
-  python3-matplotlib
+  python3-matplotlib python3-scipy
   python3-dask python3-distributed  # docs/dask_cluster.py and its test
   xvfb xauth xdotool imagemagick poppler-utils
   desktop-file-utils appstream

@@ -329,7 +329,8 @@ std::string case_text(const ParameterSet& parameters)
                parameters.*field.number == ParameterSet{}.*field.number;
     };
     for (const FieldSpec* field : fields::all) {
-        if (case_holds(parameters, *field) && !off(field->switched_by) && !at_start(*field)) {
+        if (case_holds(parameters, *field) && switched_on(*field, parameters) &&
+            !at_start(*field)) {
             // The Hamaker constant of a case of materials is the one they give, which a file
             // shows and reading it takes back as theirs.
             const Number value = field == &fields::Hamaker ? hamaker_of(parameters)

@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include "value_text.h"
+
 namespace veltrane::model {
 
 bool offers(Shape shape, VanDerWaals form)
@@ -75,6 +77,34 @@ void append_material_problems(const ParameterSet& p, std::vector<std::string>& p
     }
 }
 
+bool is_nonlinear(DoubleLayer form)
+{
+    return form == DoubleLayer::nonlinear_potential || form == DoubleLayer::nonlinear_charge ||
+           form == DoubleLayer::nonlinear_regulated;
+}
+
+void append_electrolyte_problems(const ParameterSet& p, std::vector<std::string>& problems)
+{
+    if (!is_known(p.repulsion) || !has_electrostatic(p.repulsion) ||
+        !is_nonlinear(p.double_layer)) {
+        return;
+    }
+    // The plates' first integral is that of one symmetric pair of ions: a salt of unequal
+    // valences, or ions of unequal ones, has another.
+    const double cation = as_real(p.cation_valence);
+    const double anion = as_real(p.anion_valence);
+    if (cation == anion) {
+        return;
+    }
+    const ChoiceName* chosen = find_choice(selections::double_layer, static_cast<int>(p.double_layer));
+    problems.push_back("double_layer=" + std::string(chosen->name) +
+                       " takes a symmetric z:z electrolyte, cation_valence equal to "
+                       "anion_valence, not " +
+                       value_text(p.cation_valence, Place::entry_field) + ":" +
+                       value_text(p.anion_valence, Place::entry_field) +
+                       (p.electrolyte == Electrolyte::salt ? " salt" : " ions"));
+}
+
 std::vector<std::string> choice_problems(const ParameterSet& p)
 {
     std::vector<std::string> problems;
@@ -98,6 +128,7 @@ std::vector<std::string> choice_problems(const ParameterSet& p)
             }
         }
     }
+    append_electrolyte_problems(p, problems);
     append_material_problems(p, problems);
     return problems;
 }

@@ -17,6 +17,15 @@ bool offers(Shape shape, DoubleLayer form);
 // (the double layer of a steric pass) are not looked at; unknown codes are named as such.
 std::vector<std::string> choice_problems(const ParameterSet& parameters);
 
+// Whether the double layer is one of the forms without linearisation (nonlinear_plates.h).
+bool is_nonlinear(DoubleLayer form);
+
+// The electrolyte a nonlinear double layer cannot take, appended to `problems`: one of
+// unequal valences ("double_layer=nonlinear_charge takes a symmetric z:z electrolyte,
+// cation_valence equal to anion_valence, not 2:1 salt"). choice_problems names it too.
+void append_electrolyte_problems(const ParameterSet& parameters,
+                                 std::vector<std::string>& problems);
+
 // The problems of the materials alone, appended to `problems`: an unknown code, material2
 // without material1 ("material2=mica needs material1, the material of particle 1"), material1
 // without a medium. choice_problems names them too.

@@ -59,6 +59,9 @@ struct FieldSpec {
     // it has been given. Until then the case holds no value of it, the domain is not asked of
     // it and what needs it is absent.
     bool ParameterSet::*given = nullptr;
+    // With switched_by, the one choice of it that reads the field (the regulation parameter of
+    // double_layer=nonlinear_regulated); 0 where every choice but the first does.
+    int switched_code = 0;
 };
 
 // The bounds the model needs. Below -273 degrees Celsius kT is no longer positive; from 50 %
@@ -162,13 +165,33 @@ inline constexpr FieldSpec particle_conc{
     positive, "1/mL", Block::model, two_spheres,
     {}, {}, true, {}, {}, false, nullptr, nullptr, &ParameterSet::particle_conc_given};
 
-inline constexpr std::array<const FieldSpec*, 24> all{
+// The regulation of the nonlinear double layer, from 0 (constant potential) to 1 (constant
+// charge): read by the one form that regulates.
+inline constexpr FieldSpec regulation{
+    .name = "regulation", .caption = "Regulation", .reading = Reading::real,
+    .number = &ParameterSet::regulation, .domain = Range{at_least(0), at_most(1)}, .unit = "",
+    .block = Block::model, .cases = electrostatic, .switched_by = &selections::double_layer,
+    .switched_code = static_cast<int>(DoubleLayer::nonlinear_regulated)};
+
+inline constexpr std::array<const FieldSpec*, 25> all{
     &radius1,       &radius2,       &length,      &Hamaker, &temperature_c, &ion_conc,
     &cation_valence, &anion_valence, &dielectric,  &zeta,    &solvent_MW,    &dispersant_MW,
     &adl_thickness, &adl_conc,      &interaction, &min_d,   &max_d,         &step,
     &zeta2,         &wavelength,    &acid_base_energy, &acid_base_length,
-    &viscosity,     &particle_conc};
+    &viscosity,     &particle_conc, &regulation};
 }  // namespace fields
+
+// Whether the choices of `p` read a field that a selection switches on: a term's field where
+// the term is on, the regulation where its form is chosen; any other field, always.
+constexpr bool switched_on(const FieldSpec& field, const ParameterSet& p)
+{
+    if (field.switched_by == nullptr) {
+        return true;
+    }
+    const int code = field.switched_by->get(p);
+    return field.switched_code != 0 ? code == field.switched_code
+                                    : code != field.switched_by->choices.front().code;
+}
 
 // Whether the case of `shape` and `repulsion` reads the field.
 constexpr bool used_by(const FieldSpec& field, Shape shape, Repulsion repulsion)

@@ -189,8 +189,12 @@ std::string readers(const FieldSpec& field)
     // A term's field by the choices that switch the term on: "acid_base=van_oss".
     if (const SelectionSpec* selection = field.switched_by) {
         text += (text.empty() ? "" : ", ") + std::string(selection->key) + "=";
-        for (std::size_t i = 1; i < selection->choices.size(); ++i) {
-            text += (i > 1 ? "|" : "") + std::string(selection->choices[i].name);
+        if (const ChoiceName* choice = find_choice(*selection, field.switched_code)) {
+            text += std::string(choice->name);  // "double_layer=nonlinear_regulated"
+        } else {
+            for (std::size_t i = 1; i < selection->choices.size(); ++i) {
+                text += (i > 1 ? "|" : "") + std::string(selection->choices[i].name);
+            }
         }
     }
     return text;

@@ -57,6 +57,9 @@ struct ParameterSet {
     // wherever it is used (`zeta2_follows`), so that a set of one potential stays one.
     Number zeta2 = Whole{50};  // mV
     bool zeta2_follows = true;
+    // How the surfaces of the nonlinear double layer regulate their charge as they approach
+    // (double_layer=nonlinear_regulated): 0 keeps their potential, 1 their charge.
+    Number regulation = 0.5;  // no unit
 
     // Characteristic wavelength of the retarded van der Waals attraction.
     Number wavelength = Whole{100};  // nm

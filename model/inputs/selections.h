@@ -26,7 +26,9 @@ enum class Unit : int { erg = 1, kT = 2, nN = 3, mN_per_m = 4, kPa = 5 };
 
 // The model's choices of formula, each starting with the form the window has always used.
 enum class VanDerWaals : int { derjaguin = 1, hamaker = 2, retarded = 3 };
-enum class DoubleLayer : int { superposition = 1, bell = 2, constant_potential = 3, constant_charge = 4 };
+enum class DoubleLayer : int { superposition = 1, bell = 2, constant_potential = 3, constant_charge = 4,
+                               nonlinear_potential = 5, nonlinear_charge = 6,
+                               nonlinear_regulated = 7 };
 enum class Electrolyte : int { ions = 1, salt = 2 };
 enum class ConstantSet : int { classic = 1, codata2018 = 2 };
 // The stability ratio without the drag of the liquid between approaching spheres (Fuchs'), or
@@ -137,7 +139,7 @@ inline constexpr Selection<VanDerWaals, 3> vdw_forms{
       {3, "retarded", "Retarded", "Gregory's, for separations of tens of nm",
        "retarded van der Waals (\xCE\xBB = {wavelength} nm)", sphere_shapes}}},
     "Van der Waals Attraction"};
-inline constexpr Selection<DoubleLayer, 4> double_layers{
+inline constexpr Selection<DoubleLayer, 7> double_layers{
     "double_layer",
     "double-layer form",
     {{{1, "superposition", "Superposition", "weak overlap, as the window has always computed"},
@@ -146,7 +148,18 @@ inline constexpr Selection<DoubleLayer, 4> double_layers{
       {3, "constant_potential", "Constant potential", "Hogg-Healy-Fuerstenau, below about 50 mV",
        "constant-potential double layer"},
       {4, "constant_charge", "Constant charge",
-       "its constant-charge counterpart, below about 50 mV", "constant-charge double layer"}}},
+       "its constant-charge counterpart, below about 50 mV", "constant-charge double layer"},
+      // The Poisson-Boltzmann equation of two plates solved without linearisation
+      // (nonlinear_plates.h), carried to the other shapes by Derjaguin's integration.
+      {5, "nonlinear_potential", "Nonlinear potential",
+       "Poisson-Boltzmann without linearisation, constant potential",
+       "nonlinear constant-potential double layer"},
+      {6, "nonlinear_charge", "Nonlinear charge",
+       "Poisson-Boltzmann without linearisation, constant charge",
+       "nonlinear constant-charge double layer"},
+      {7, "nonlinear_regulated", "Nonlinear regulated",
+       "Poisson-Boltzmann without linearisation, charge regulation",
+       "nonlinear charge-regulated double layer (regulation {regulation})"}}},
     "Electrical Double Layer",
     electrostatic_cases};
 inline constexpr Selection<Electrolyte, 2> electrolytes{

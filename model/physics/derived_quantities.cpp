@@ -1,5 +1,9 @@
 #include "derived_quantities.h"
 
+#include <array>
+#include <mutex>
+
+#include "choice_rules.h"
 #include "constants.h"
 #include "electrostatic.h"
 #include "hamaker_from_materials.h"
@@ -7,6 +11,31 @@
 #include "steric.h"
 
 namespace veltrane::model {
+
+namespace {
+
+// The plates of the last few cases, so that the table of a pass, its characteristics and the
+// energies its analyses ask for between the rows (each deriving the quantities anew) sample the
+// plate solution once. The objects never change once built, so threads may share them.
+std::shared_ptr<const NonlinearDoubleLayer> plates_of(const NonlinearPlates& plates)
+{
+    static std::mutex lock;
+    static std::array<std::shared_ptr<const NonlinearDoubleLayer>, 8> kept;
+    static std::size_t next = 0;
+    const std::scoped_lock held(lock);
+    for (const auto& one : kept) {
+        if (one != nullptr && one->plates().y1 == plates.y1 && one->plates().y2 == plates.y2 &&
+            one->plates().regulation == plates.regulation) {
+            return one;
+        }
+    }
+    auto made = std::make_shared<const NonlinearDoubleLayer>(plates);
+    kept[next] = made;
+    next = (next + 1) % kept.size();
+    return made;
+}
+
+}  // namespace
 
 DerivedQuantities derive_quantities(const ParameterSet& p)
 {
@@ -54,6 +83,17 @@ DerivedQuantities derive_quantities(const ParameterSet& p)
     q.psi1 = zeta / electrostatic_units::mV_per_V;
     q.psi2 = zeta2 / electrostatic_units::mV_per_V;
     q.epsilon = dielectric * q.constants.dielectric0;
+    if (is_nonlinear(double_layer(p)) && has_electrostatic(repulsion(p)) &&
+        cation_valence == anion_valence) {
+        // A symmetric z:z electrolyte, which the choice rules ask of these forms.
+        const double regulation = double_layer(p) == DoubleLayer::nonlinear_potential ? 0.0
+                                  : double_layer(p) == DoubleLayer::nonlinear_charge
+                                      ? 1.0
+                                      : as_real(p.regulation);
+        q.thermal_potential = (q.kT / constants::erg_per_joule) / (cation_valence * e);
+        q.nonlinear = plates_of(NonlinearPlates{q.psi1 / q.thermal_potential,
+                                                q.psi2 / q.thermal_potential, regulation});
+    }
     const double solvent_MW = as_real(p.solvent_MW);
     const double dispersant_MW = as_real(p.dispersant_MW);
     const double adl_conc = as_real(p.adl_conc);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "constants.h"
+#include "nonlinear_double_layer.h"
 #include "parameter_set.h"
 
 namespace veltrane::model {
@@ -26,6 +29,11 @@ struct DerivedQuantities {
     double psi1;     // zeta in V
     double psi2;     // the second surface's potential (zeta2, or zeta until it is given), V
     double epsilon;  // dielectric eps0, F/m
+    // The nonlinear double layer's plates in scaled potentials y = z e psi / kT, sampled on
+    // first use and shared by every copy of the quantities, and the potential kT / z e (V)
+    // that scales them back: null, and 0, for the other forms.
+    std::shared_ptr<const NonlinearDoubleLayer> nonlinear;
+    double thermal_potential;
     double n;       // dispersant_MW / solvent_MW
     double phi1;    // solvent fraction of a layer
     double phi2;    // dispersant fraction of a layer

@@ -194,6 +194,49 @@ void fill_linear_force(const ParameterSet& p, const DerivedQuantities& q, double
     }
 }
 
+// The double layer without linearisation (fill_nonlinear of the energies): the force of two
+// plates is their pressure, F = S P; of spheres Derjaguin's 2 pi R_eff E; of cylinders the
+// pressure's half-order integral, -dJ/dX = K:
+//   plates    F = plate scale kappa (kT / z e)^2 p(X)
+//   spheres   F = sphere scale kappa (kT / z e)^2 2 e(X)
+//   cylinders F = cylinder scale kappa (kT / z e)^2 K(X) / sqrt(pi)
+void fill_nonlinear_force(const ParameterSet& p, const DerivedQuantities& q, double S,
+                          std::span<const double> d, std::span<double> out, double divisor)
+{
+    if (q.nonlinear == nullptr) {
+        std::fill(out.begin(), out.end(), std::numeric_limits<double>::quiet_NaN());
+        return;  // refused by the choice rules before it gets here; NaN fails the pass if not
+    }
+    const PlateIntegrals& plates = q.nonlinear->integrals();
+    const double radius1 = as_real(p.radius1);
+    const double radius2 = as_real(p.radius2);
+    const double kappa = q.kappa;
+    const double squared = q.thermal_potential * q.thermal_potential;
+    const auto fill = [&](double factor, auto scaled) {
+        for (std::size_t i = 0; i < d.size(); ++i) {
+            out[i] = factor * scaled(d[i] * kappa);
+        }
+    };
+    const auto e = [&](double X) { return plates.energy(X); };
+    switch (shape(p)) {
+    case Shape::sphere:
+        fill(sphere_linear_scale(q.epsilon, radius1, radius2) * kappa * squared * 2 / divisor, e);
+        break;
+    case Shape::sphere_plate:
+        fill(sphere_plate_linear_scale(q.epsilon, radius1) * kappa * squared * 2 / divisor, e);
+        break;
+    case Shape::cylinder:
+        fill(cylinder_linear_scale(q.epsilon, kappa, radius1, radius2, as_real(p.length)) *
+                 kappa * squared / std::sqrt(constants::pi) / divisor,
+             [&](double X) { return plates.cylinder_force_integral(X); });
+        break;
+    case Shape::plate:
+        fill(plate_linear_scale(q.epsilon, kappa, S) * kappa * squared / divisor,
+             [&](double X) { return plates.pressure(X); });
+        break;
+    }
+}
+
 }  // namespace
 
 void fill_electrostatic_force(const TermInput& in, std::span<double> out)
@@ -212,6 +255,11 @@ void fill_electrostatic_force(const TermInput& in, std::span<double> out)
     case DoubleLayer::constant_charge:
         fill_linear_force(in.p, in.q, in.S, in.d, out, in.divisor,
                           SurfaceCondition::constant_charge);
+        break;
+    case DoubleLayer::nonlinear_potential:
+    case DoubleLayer::nonlinear_charge:
+    case DoubleLayer::nonlinear_regulated:
+        fill_nonlinear_force(in.p, in.q, in.S, in.d, out, in.divisor);
         break;
     }
 }

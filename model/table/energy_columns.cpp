@@ -379,6 +379,51 @@ void fill_linear(const ParameterSet& p, const DerivedQuantities& q, double S,
     }
 }
 
+// The double layer without linearisation, by Derjaguin's integration of the plates' energy
+// E = eps eps0 kappa (kT / z e)^2 e(X) (nonlinear_double_layer.h): in the linear forms' scales,
+// which are eps eps0 times a shape's factor per V^2, with (kT / z e)^2 for the bracket's V^2,
+//   plates    V = S E                                 = plate scale (kT / z e)^2 e(X)
+//   spheres   V = 2 pi R_eff integral_h^inf E dh'     = sphere scale (kT / z e)^2 2 I(X)
+//   cylinders V = L sqrt(2 R_eff) integral_h^inf E(h') / sqrt(h' - h) dh'
+//                                                     = cylinder scale (kT / z e)^2 J(X) / sqrt(pi)
+// (the cylinders' scale holds sqrt(pi kappa), the integral over h' a kappa^-1/2).
+void fill_nonlinear(const ParameterSet& p, const DerivedQuantities& q, double S,
+                    std::span<const double> d, std::span<double> out, double divisor)
+{
+    if (q.nonlinear == nullptr) {
+        std::fill(out.begin(), out.end(), std::numeric_limits<double>::quiet_NaN());
+        return;  // refused by the choice rules before it gets here; NaN fails the pass if not
+    }
+    const PlateIntegrals& plates = q.nonlinear->integrals();
+    const double radius1 = as_real(p.radius1);
+    const double radius2 = as_real(p.radius2);
+    const double kappa = q.kappa;
+    const double squared = q.thermal_potential * q.thermal_potential;
+    const auto fill = [&](double factor, auto scaled) {
+        for (std::size_t i = 0; i < d.size(); ++i) {
+            out[i] = factor * scaled(d[i] * kappa);
+        }
+    };
+    const auto I = [&](double X) { return plates.sphere_integral(X); };
+    switch (shape(p)) {
+    case Shape::sphere:
+        fill(sphere_linear_scale(q.epsilon, radius1, radius2) * squared * 2 / divisor, I);
+        break;
+    case Shape::sphere_plate:
+        fill(sphere_plate_linear_scale(q.epsilon, radius1) * squared * 2 / divisor, I);
+        break;
+    case Shape::cylinder:
+        fill(cylinder_linear_scale(q.epsilon, kappa, radius1, radius2, as_real(p.length)) *
+                 squared / std::sqrt(constants::pi) / divisor,
+             [&](double X) { return plates.cylinder_integral(X); });
+        break;
+    case Shape::plate:
+        fill(plate_linear_scale(q.epsilon, kappa, S) * squared / divisor,
+             [&](double X) { return plates.energy(X); });
+        break;
+    }
+}
+
 void fill_electrostatic(const ParameterSet& p, const DerivedQuantities& q, double S,
                         std::span<const double> d, std::span<double> out, double divisor)
 {
@@ -394,6 +439,11 @@ void fill_electrostatic(const ParameterSet& p, const DerivedQuantities& q, doubl
         break;
     case DoubleLayer::constant_charge:
         fill_linear(p, q, S, d, out, divisor, SurfaceCondition::constant_charge);
+        break;
+    case DoubleLayer::nonlinear_potential:
+    case DoubleLayer::nonlinear_charge:
+    case DoubleLayer::nonlinear_regulated:
+        fill_nonlinear(p, q, S, d, out, divisor);
         break;
     }
 }

@@ -75,7 +75,8 @@ std::vector<Slider> explore_sliders(const model::ParameterSet& parameters)
     std::vector<Slider> sliders;
     for (const SliderScale& scale : slider_scales) {
         const model::FieldSpec& field = *scale.field;
-        if (!model::used_by(field, parameters.shape, parameters.repulsion)) {
+        if (!model::used_by(field, parameters.shape, parameters.repulsion) ||
+            !model::switched_on(field, parameters)) {
             continue;
         }
         // The materials give the Hamaker constant: a slider of it would move nothing.

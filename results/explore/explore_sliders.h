@@ -35,6 +35,8 @@ inline constexpr SliderScale slider_scales[] = {
     {&model::fields::radius2, Spread::logarithmic, 1, 1000, 60},
     {&model::fields::adl_thickness, Spread::linear, 0.1, 20, 0.1},
     {&model::fields::interaction, Spread::linear, 0, 1.5, 0.01},
+    // Only where the double layer regulates (double_layer=nonlinear_regulated).
+    {&model::fields::regulation, Spread::linear, 0, 1, 0.05},
 };
 
 // One slider: its field, the values it offers in ascending order, and the position of the

@@ -72,9 +72,7 @@ bool reads(const model::FieldSpec& field, const model::ParameterSet& p)
     if (&field == &model::fields::viscosity || &field == &model::fields::particle_conc) {
         return false;
     }
-    const model::SelectionSpec* term = field.switched_by;
-    return model::used_by(field, p.shape, p.repulsion) &&
-           (term == nullptr || term->get(p) != term->choices.front().code);
+    return model::used_by(field, p.shape, p.repulsion) && model::switched_on(field, p);
 }
 
 }  // namespace

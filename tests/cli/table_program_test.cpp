@@ -269,7 +269,7 @@ const char* const names = "radius1, radius2, length, Hamaker, temperature_c, ion
                           "cation_valence, anion_valence, dielectric, zeta, solvent_MW, "
                           "dispersant_MW, adl_thickness, adl_conc, interaction, min_d, max_d, "
                           "step, zeta2, wavelength, acid_base_energy, acid_base_length, "
-                          "viscosity, particle_conc, shape, repulsion, unit, vdw, double_layer, "
+                          "viscosity, particle_conc, regulation, shape, repulsion, unit, vdw, double_layer, "
                           "electrolyte, constants, hydrodynamics, acid_base, material1, material2, "
                           "medium";
 
@@ -1332,7 +1332,8 @@ TEST_F(TableProgramTest, double_layer_forms_and_zeta2_reach_the_table_and_the_sw
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.err, "veltrane-table: cannot compute this case: double_layer=bell has no "
                            "form for two plates, which take double_layer=superposition, "
-                           "constant_potential or constant_charge\n");
+                           "constant_potential, constant_charge, nonlinear_potential, "
+                           "nonlinear_charge or nonlinear_regulated\n");
 
     const Outcome swept =
         run({"double_layer=constant_charge", "unit=kT", "--sweep", "zeta2=-40:40:5"});

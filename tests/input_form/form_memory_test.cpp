@@ -40,6 +40,7 @@ TEST(FormMemory, starts_with_the_starting_values_and_the_sizes_empty)
         {&fields::zeta2, "50"},          {&fields::wavelength, "100"},
         {&fields::acid_base_energy, "-20"}, {&fields::acid_base_length, "0.6"},
         {&fields::viscosity, "0.89"},    {&fields::particle_conc, ""},
+        {&fields::regulation, "0.5"},
     };
     ASSERT_EQ(std::size(cases), fields::all.size());
     for (const auto& c : cases) {

@@ -137,6 +137,39 @@ TEST_F(ModelDialogTest, the_acid_base_term_is_switched_on_with_its_fields)
     EXPECT_TRUE(window_destroyed());
 }
 
+// The nonlinear forms are choices of the double layer; the regulation is read only where the
+// form regulates.
+TEST_F(ModelDialogTest, the_regulation_is_read_with_the_regulated_double_layer)
+{
+    QDialog* dialog = open_dialog(1);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(radio(dialog, "double_layer_nonlinear_potential")->text(), "Nonlinear potential");
+    EXPECT_EQ(text_of(dialog, "regulation_in"), "0.5");
+    EXPECT_FALSE(newest<QLineEdit>(dialog, "regulation_in")->isEnabled());
+    click(dialog, "double_layer_nonlinear_regulated");
+    EXPECT_TRUE(newest<QLineEdit>(dialog, "regulation_in")->isEnabled());
+    type_into(dialog, "regulation_in", "1.5");
+    click(dialog, "model_ok_button");
+    ASSERT_EQ(box.calls.size(), 1u);
+    EXPECT_EQ(box.calls[0].reasons.at(0), "Regulation must be from 0 to 1");
+    type_into(dialog, "regulation_in", "0.25");
+    click(dialog, "model_ok_button");
+    EXPECT_FALSE(dialog_open());
+    EXPECT_EQ(parameters.double_layer, DoubleLayer::nonlinear_regulated);
+    EXPECT_EQ(as_real(parameters.regulation), 0.25);
+
+    // Another form leaves the regulation's text unread.
+    click(window(), "model_button");
+    dialog = window()->findChildren<QDialog*>(QStringLiteral("model_dialog")).last();
+    click(dialog, "double_layer_nonlinear_charge");
+    EXPECT_FALSE(newest<QLineEdit>(dialog, "regulation_in")->isEnabled());
+    type_into(dialog, "regulation_in", "abc");
+    click(dialog, "model_ok_button");
+    EXPECT_FALSE(dialog_open());
+    EXPECT_EQ(parameters.double_layer, DoubleLayer::nonlinear_charge);
+    EXPECT_EQ(as_real(parameters.regulation), 0.25);
+}
+
 TEST_F(ModelDialogTest, a_second_potential_entered_stops_following_zeta_and_cancel_stores_nothing)
 {
     QDialog* dialog = open_dialog(1);

@@ -12,6 +12,7 @@ DOCS = pathlib.Path(__file__).resolve().parents[2] / 'docs'
 @pytest.mark.parametrize('script, arguments', [
     ('case_sweep.py', [str(DOCS / 'example-case.json')]),
     ('barrier_sweep.py', []),
+    ('nonlinear_double_layer.py', []),
 ])
 def test_example_draws_its_figure(script, arguments, tmp_path):
     figure = tmp_path / 'figure.png'

@@ -39,6 +39,9 @@ CASES = [
     {'shape': 'plate', 'unit': 'kPa', 'acid_base': 'van_oss'},
     {'shape': 'cylinder', 'unit': 'nN', 'double_layer': 'constant_charge', 'zeta2': -20},
     {'unit': 'mN/m', 'double_layer': 'bell', 'vdw': 'retarded', 'repulsion': 'both'},
+    # The double layer without linearisation, a sphere against a plate.
+    {'shape': 'sphere-plate', 'radius1': 500, 'double_layer': 'nonlinear_potential',
+     'zeta': -80, 'unit': 'mN/m'},
     # The Hamaker constant from the materials, water's dielectric constant at 40 degrees.
     {'material1': 'polystyrene', 'material2': 'mica', 'medium': 'water', 'unit': 'kT',
      'temperature_c': 40},
@@ -355,6 +358,8 @@ def test_sweep_carries_its_axes_and_gives_a_frame_of_its_sets():
     {'double_layer': 'bell', 'zeta2': 30, 'unit': 'kT'},
     {'shape': 'cylinder', 'double_layer': 'constant_charge', 'zeta2': -20},
     {'shape': 'plate', 'double_layer': 'constant_potential', 'zeta2': 0, 'min_d': 0.001},
+    {'double_layer': 'nonlinear_potential', 'zeta': -80, 'zeta2': -30, 'unit': 'kT'},
+    {'shape': 'cylinder', 'double_layer': 'nonlinear_charge', 'zeta2': 20},
 ])
 def test_double_layer_forms_with_a_second_potential_are_the_command_lines(case):
     text = command_line(*words_of(case), '--digits=full').decode('utf-8-sig')

@@ -178,6 +178,27 @@ TEST(CaseFile, TermIsWrittenWithItsFieldsOnlyWhereItIsOn)
     EXPECT_EQ(read_case(with("acid_base", "\"none\"")).acid_base, AcidBase::none);
 }
 
+// The regulation belongs to the one double layer that regulates: written with it, left out of
+// every other case, whatever it holds.
+TEST(CaseFile, RegulationIsWrittenOnlyWithTheRegulatedDoubleLayer)
+{
+    ParameterSet p;
+    store(p, fields::regulation, 1.0);
+    for (DoubleLayer form : {DoubleLayer::superposition, DoubleLayer::nonlinear_potential,
+                             DoubleLayer::nonlinear_charge}) {
+        p.double_layer = form;
+        EXPECT_EQ(case_text(p).find("regulation"), std::string::npos) << case_text(p);
+    }
+    p.double_layer = DoubleLayer::nonlinear_regulated;
+    const std::string text = case_text(p);
+    EXPECT_NE(text.find("  \"double_layer\": \"nonlinear_regulated\",\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("  \"regulation\": 1.0\n"), std::string::npos) << text;
+    const ParameterSet read = read_case(text);
+    EXPECT_EQ(read.double_layer, DoubleLayer::nonlinear_regulated);
+    EXPECT_EQ(read.regulation, Number(1.0));
+}
+
 // The concentration of particles is written only once given and reads back given; a file
 // without it leaves it not given. The viscosity is written where it is not its start, and a
 // file without it reads the start, as every file written before the rates existed.

@@ -309,12 +309,14 @@ TEST(ChoiceRules, a_form_without_a_published_version_for_the_shape_is_refused_wi
          "vdw=retarded has no form for two cylinders, which take vdw=derjaguin"},
         {Shape::plate, Repulsion::electrostatic, VanDerWaals::derjaguin, DoubleLayer::bell,
          "double_layer=bell has no form for two plates, which take "
-         "double_layer=superposition, constant_potential or constant_charge"},
+         "double_layer=superposition, constant_potential, constant_charge, nonlinear_potential, "
+         "nonlinear_charge or nonlinear_regulated"},
         {Shape::cylinder, Repulsion::steric, VanDerWaals::derjaguin, DoubleLayer::bell, ""},
         // Both repulsions take the double-layer forms of the electrostatic one.
         {Shape::cylinder, Repulsion::both, VanDerWaals::derjaguin, DoubleLayer::bell,
          "double_layer=bell has no form for two cylinders, which take "
-         "double_layer=superposition, constant_potential or constant_charge"},
+         "double_layer=superposition, constant_potential, constant_charge, nonlinear_potential, "
+         "nonlinear_charge or nonlinear_regulated"},
         {Shape::sphere, Repulsion::both, VanDerWaals::retarded, DoubleLayer::bell, ""},
     };
     for (const auto& c : cases) {
@@ -338,6 +340,40 @@ TEST(ChoiceRules, a_form_without_a_published_version_for_the_shape_is_refused_wi
     no_drag.hydrodynamics = HydrodynamicDrag{3};
     EXPECT_EQ(reasons(check_domain(no_drag)),
               std::vector<std::string>{"no hydrodynamic drag has the code 3"});
+}
+
+// The double layer without linearisation takes one symmetric pair of ions, whatever the
+// electrolyte's form; a case without a double layer is not asked.
+TEST(ChoiceRules, nonlinear_double_layer_takes_a_symmetric_electrolyte)
+{
+    const struct {
+        DoubleLayer layer;
+        Electrolyte electrolyte;
+        Repulsion repulsion;
+        int cation, anion;
+        std::string reason;
+    } cases[] = {
+        {DoubleLayer::nonlinear_potential, Electrolyte::ions, Repulsion::electrostatic, 2, 2, ""},
+        {DoubleLayer::nonlinear_charge, Electrolyte::salt, Repulsion::both, 2, 1,
+         "double_layer=nonlinear_charge takes a symmetric z:z electrolyte, cation_valence "
+         "equal to anion_valence, not 2:1 salt"},
+        {DoubleLayer::nonlinear_regulated, Electrolyte::ions, Repulsion::electrostatic, 1, 3,
+         "double_layer=nonlinear_regulated takes a symmetric z:z electrolyte, cation_valence "
+         "equal to anion_valence, not 1:3 ions"},
+        {DoubleLayer::nonlinear_potential, Electrolyte::salt, Repulsion::steric, 2, 1, ""},
+        {DoubleLayer::constant_potential, Electrolyte::salt, Repulsion::electrostatic, 2, 1, ""},
+    };
+    for (const auto& c : cases) {
+        ParameterSet p;
+        p.double_layer = c.layer;
+        p.electrolyte = c.electrolyte;
+        p.repulsion = c.repulsion;
+        p.cation_valence = Whole{c.cation};
+        p.anion_valence = Whole{c.anion};
+        EXPECT_EQ(reasons(check_domain(p)),
+                  c.reason.empty() ? std::vector<std::string>{}
+                                   : std::vector<std::string>{c.reason});
+    }
 }
 
 // The van der Waals forms each shape has: the close-approach form everywhere; Hamaker's full

@@ -48,6 +48,7 @@ TEST(ParameterSet, starts_with_the_documented_values_and_kinds)
         {&fields::zeta2, "50"},            {&fields::wavelength, "100"},
         {&fields::acid_base_energy, "-20"}, {&fields::acid_base_length, "0.6"},
         {&fields::viscosity, "0.89"},      {&fields::particle_conc, nullptr},
+        {&fields::regulation, "0.5"},
     };
     ASSERT_EQ(std::size(cases), fields::all.size());
     for (const auto& c : cases) {
@@ -161,19 +162,20 @@ TEST(CaseFields, lists_what_each_case_reads_in_the_order_of_the_stages)
     const std::string with_zeta2 = common + "zeta2 wavelength acid_base_energy acid_base_length";
     const std::string without = common + "wavelength acid_base_energy acid_base_length";
     const std::string coagulation = " viscosity particle_conc";
+    const std::string regulation = " regulation";
     const struct {
         Shape shape;
         Repulsion repulsion;
         std::string names;
     } cases[] = {
         {Shape::sphere, Repulsion::electrostatic,
-         "radius1 radius2 " + electrostatic + with_zeta2 + coagulation},
+         "radius1 radius2 " + electrostatic + with_zeta2 + coagulation + regulation},
         {Shape::sphere, Repulsion::steric, "radius1 radius2 " + steric + without + coagulation},
         {Shape::cylinder, Repulsion::electrostatic,
-         "radius1 radius2 length " + electrostatic + with_zeta2},
+         "radius1 radius2 length " + electrostatic + with_zeta2 + regulation},
         {Shape::cylinder, Repulsion::steric, "radius1 radius2 length " + steric + without},
         {Shape::plate, Repulsion::electrostatic,
-         "radius1 length " + electrostatic + with_zeta2},
+         "radius1 length " + electrostatic + with_zeta2 + regulation},
         {Shape::plate, Repulsion::steric, "radius1 length " + steric + without},
     };
     for (const auto& c : cases) {
@@ -244,7 +246,8 @@ TEST(CaseFields, the_parameter_table_is_made_from_the_fields)
     EXPECT_EQ(lines[0], "  shape=sphere|cylinder|plate|sphere-plate  "
                         "repulsion=electrostatic|steric|both  unit=erg|kT|nN|mN/m|kPa");
     EXPECT_EQ(lines[1], "  vdw=derjaguin|hamaker|retarded  "
-                        "double_layer=superposition|bell|constant_potential|constant_charge  "
+                        "double_layer=superposition|bell|constant_potential|constant_charge|"
+                        "nonlinear_potential|nonlinear_charge|nonlinear_regulated  "
                         "electrolyte=ions|salt  constants=classic|codata2018  "
                         "hydrodynamics=none|honig");
     EXPECT_EQ(lines[2], "  acid_base=none|van_oss");
@@ -279,6 +282,9 @@ TEST(CaseFields, the_parameter_table_is_made_from_the_fields)
                                      "acid_base=van_oss"}},
         {&fields::acid_base_length, {"acid_base_length ", "nm ", "greater than 0", " 0.6 ",
                                      "acid_base=van_oss"}},
+        // A form's field by the one choice that reads it.
+        {&fields::regulation, {"regulation ", "from 0 to 1", " 0.5 ", "electrostatic, both, "
+                               "double_layer=nonlinear_regulated"}},
     };
     for (const auto& row : rows) {
         const auto at = std::find(fields::all.begin(), fields::all.end(), row.field);

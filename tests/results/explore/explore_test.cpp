@@ -120,6 +120,22 @@ TEST(ExploreSliders, offer_no_hamaker_slider_where_the_materials_give_the_consta
     EXPECT_EQ(chosen.size(), entered.size() - 1);
 }
 
+// The regulation moves only the double layer that regulates: a slider there and nowhere else.
+TEST(ExploreSliders, offer_a_regulation_slider_where_the_double_layer_regulates)
+{
+    ParameterSet p = confirmed_case(1, 1, 1);
+    for (DoubleLayer form : {DoubleLayer::superposition, DoubleLayer::nonlinear_potential}) {
+        p.double_layer = form;
+        const Strings names = slider_names(results::explore_sliders(p));
+        EXPECT_EQ(std::find(names.begin(), names.end(), "regulation"), names.end());
+    }
+    p.double_layer = DoubleLayer::nonlinear_regulated;
+    const std::vector<results::Slider> sliders = results::explore_sliders(p);
+    ASSERT_EQ(sliders.back().field, &fields::regulation);
+    EXPECT_EQ(sliders.back().values.size(), 21u);  // 0 to 1 by 0.05
+    EXPECT_EQ(as_real(sliders.back().values[std::size_t(sliders.back().start)]), 0.5);
+}
+
 class ExploreTest : public GraphWindowFixture {
 protected:
     QSlider* slider(const char* name) const

@@ -1,0 +1,449 @@
+#include "nonlinear_double_layer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <boost/math/quadrature/gauss.hpp>
+
+namespace veltrane::model {
+
+namespace {
+
+constexpr int n = PlateIntegrals::nodes;
+constexpr double pi = 3.141592653589793;
+// The certification's bound, relative to a piece's largest value, and how often a piece
+// that misses it is halved before it is taken as it is.
+constexpr double tolerance = 1e-12;
+constexpr int most_halvings = 4;
+// Where the far variable y = e^-X takes over from u = ln X, and the near pieces before any
+// halving: e^-1 .. 0 in one piece, ln X_min .. 0 in eight.
+constexpr double X_join = 1;
+constexpr int near_pieces = 8;
+
+// The nodes of the series, the roots of T_n, and the points between them where it is
+// certified, the extrema of T_n.
+struct Nodes {
+    double node[n];
+    double between[n - 1];
+    double cosines[n][n];  // cos(pi j (k + 1/2) / n), of the coefficients
+};
+
+const Nodes& nodes_of_series()
+{
+    static const Nodes made = [] {
+        Nodes m{};
+        for (int k = 0; k < n; ++k) {
+            m.node[k] = std::cos(pi * (k + 0.5) / n);
+            for (int j = 0; j < n; ++j) {
+                m.cosines[j][k] = std::cos(pi * j * (k + 0.5) / n);
+            }
+        }
+        for (int k = 1; k < n; ++k) {
+            m.between[k - 1] = std::cos(pi * k / n);
+        }
+        return m;
+    }();
+    return made;
+}
+
+// The coefficients of the series through the values at the nodes.
+template <class Series>
+void fit(const double* values, Series& series)
+{
+    const Nodes& m = nodes_of_series();
+    for (int j = 0; j < n; ++j) {
+        double sum = 0;
+        for (int k = 0; k < n; ++k) {
+            sum += values[k] * m.cosines[j][k];
+        }
+        series.c[j] = (j == 0 ? 1.0 : 2.0) * sum / n;
+    }
+}
+
+// Clenshaw's sum of c_j T_j(s), s in [-1, 1].
+inline double sum_of(const double* c, double s)
+{
+    double b1 = 0;
+    double b2 = 0;
+    const double twice = 2 * s;
+    for (int j = n - 1; j >= 1; --j) {
+        const double b = twice * b1 - b2 + c[j];
+        b2 = b1;
+        b1 = b;
+    }
+    return s * b1 - b2 + c[0];
+}
+
+// The series of the integral from -1 of the series `c`, times `half` (the piece's half
+// width): integral T_j = T_{j+1} / (2 (j + 1)) - T_{j-1} / (2 (j - 1)). The last term, of
+// degree n, is dropped: its coefficient is that of degree n - 1 over 2n, below the rounding
+// of a certified series.
+template <class Series>
+void integral_of(const Series& f, double half, Series& out)
+{
+    double b[n + 1] = {};
+    for (int j = 1; j <= n; ++j) {
+        const double before = f.c[j - 1];
+        const double after = j + 1 < n ? f.c[j + 1] : 0.0;
+        b[j] = (j == 1 ? before - after / 2 : (before - after) / (2 * j));
+    }
+    double at_start = 0;  // the sum at s = -1, which the constant makes 0
+    for (int j = 1; j < n; ++j) {
+        at_start += (j % 2 == 0 ? 1 : -1) * b[j];
+    }
+    b[0] = -at_start;
+    for (int j = 0; j < n; ++j) {
+        out.c[j] = half * b[j];
+    }
+}
+
+inline double unit_place(double t, double lo, double hi)
+{
+    return (2 * t - (lo + hi)) / (hi - lo);
+}
+
+// The largest miss of the series at the points between its nodes, relative to the largest of
+// the values.
+template <class Series>
+double miss_of(const Series& series, const double* node_values, const double* between_values)
+{
+    const Nodes& m = nodes_of_series();
+    double scale = 0;
+    double miss = 0;
+    for (int k = 0; k < n; ++k) {
+        scale = std::max(scale, std::fabs(node_values[k]));
+    }
+    for (int k = 0; k < n - 1; ++k) {
+        scale = std::max(scale, std::fabs(between_values[k]));
+        miss = std::max(miss, std::fabs(sum_of(series.c, m.between[k]) - between_values[k]));
+    }
+    if (!(miss == miss)) {
+        return std::numeric_limits<double>::infinity();
+    }
+    return scale > 0 ? miss / scale : (miss > 0 ? std::numeric_limits<double>::infinity() : 0.0);
+}
+
+// Gauss-Legendre, 20 points, over [a, b].
+template <class F>
+double gauss(F f, double a, double b)
+{
+    return boost::math::quadrature::gauss<double, 20>::integrate(f, a, b);
+}
+
+}  // namespace
+
+PlateIntegrals::PlateIntegrals(PlateFunction plates) : plates_(std::move(plates))
+{
+    build(true, 0.0, std::exp(-X_join), 0, far_);
+    const double u_min = std::log(X_min);
+    const double width = -u_min / near_pieces;
+    for (int k = 0; k < near_pieces; ++k) {
+        const double hi = k == 0 ? 0.0 : -k * width;
+        const double lo = k + 1 == near_pieces ? u_min : -(k + 1) * width;
+        build(false, lo, hi, 0, near_);
+    }
+    // Far pieces upwards in y from 0, near ones downwards in u from 0; the integrals summed
+    // from X = infinity inwards.
+    std::sort(far_.begin(), far_.end(), [](const Piece& a, const Piece& b) { return a.lo < b.lo; });
+    std::sort(near_.begin(), near_.end(),
+              [](const Piece& a, const Piece& b) { return a.hi > b.hi; });
+    const Nodes& m = nodes_of_series();
+    double I = 0;
+    for (Piece& piece : far_) {
+        piece.I_base = I;
+        I += piece.integral_all;
+        // I / y through the nodes: the integral from y = 0 is a difference of the series'
+        // values that would lose the digits of I as y -> 0.
+        double values[n];
+        for (int k = 0; k < n; ++k) {
+            const double y = (piece.lo + piece.hi) / 2 + (piece.hi - piece.lo) / 2 * m.node[k];
+            values[k] = (piece.I_base + sum_of(piece.integral.c, m.node[k])) / y;
+        }
+        fit(values, piece.I_over_y);
+    }
+    for (Piece& piece : near_) {
+        piece.I_base = I;
+        I += piece.integral_all;
+    }
+    I_min_ = I;
+}
+
+void PlateIntegrals::build(bool far, double lo, double hi, int depth, std::vector<Piece>& out)
+{
+    const Nodes& m = nodes_of_series();
+    const double mid = (lo + hi) / 2;
+    const double half = (hi - lo) / 2;
+    // e and p at t in the piece's variable, as the series take them.
+    const auto sample = [&](double t, double& e, double& p) {
+        const double X = far ? -std::log(t) : std::exp(t);
+        const PlateEnergy r = plates_(X);
+        ++samples_;
+        e = far ? r.energy / t : r.energy;
+        p = far ? r.pressure / t : r.pressure;
+    };
+    double e[n], p[n], e_between[n - 1], p_between[n - 1];
+    for (int k = 0; k < n; ++k) {
+        sample(mid + half * m.node[k], e[k], p[k]);
+    }
+    for (int k = 0; k < n - 1; ++k) {
+        sample(mid + half * m.between[k], e_between[k], p_between[k]);
+    }
+    Piece piece{};
+    piece.lo = lo;
+    piece.hi = hi;
+    fit(e, piece.e);
+    fit(p, piece.p);
+    const double miss = std::max(miss_of(piece.e, e, e_between), miss_of(piece.p, p, p_between));
+    if (miss > tolerance && depth < most_halvings) {
+        build(far, lo, mid, depth + 1, out);
+        build(far, mid, hi, depth + 1, out);
+        return;
+    }
+    worst_ = std::max(worst_, miss);
+    // The integrand of I over the piece's variable: e / y over y, X e over u.
+    Series integrand = piece.e;
+    if (!far) {
+        double h[n];
+        for (int k = 0; k < n; ++k) {
+            h[k] = std::exp(mid + half * m.node[k]) * e[k];
+        }
+        fit(h, integrand);
+    }
+    integral_of(integrand, half, piece.integral);
+    piece.integral_all = sum_of(piece.integral.c, 1.0);
+    out.push_back(piece);
+}
+
+const PlateIntegrals::Piece* PlateIntegrals::find(double X, bool& far, double& t) const
+{
+    if (X >= X_join) {
+        far = true;
+        t = std::exp(-X);
+        auto at = std::upper_bound(far_.begin(), far_.end(), t,
+                                   [](double v, const Piece& piece) { return v < piece.lo; });
+        return at == far_.begin() ? &far_.front() : &*(at - 1);
+    }
+    if (X >= X_min) {
+        far = false;
+        t = std::log(X);
+        auto at = std::upper_bound(near_.begin(), near_.end(), t,
+                                   [](double v, const Piece& piece) { return v > piece.hi; });
+        return at == near_.begin() ? &near_.front() : &*(at - 1);
+    }
+    return nullptr;
+}
+
+double PlateIntegrals::energy(double X) const
+{
+    bool far = false;
+    double t = 0;
+    if (const Piece* piece = find(X, far, t)) {
+        const double value = sum_of(piece->e.c, unit_place(t, piece->lo, piece->hi));
+        return far ? value * t : value;
+    }
+    return plates_(X).energy;
+}
+
+double PlateIntegrals::pressure(double X) const
+{
+    bool far = false;
+    double t = 0;
+    if (const Piece* piece = find(X, far, t)) {
+        const double value = sum_of(piece->p.c, unit_place(t, piece->lo, piece->hi));
+        return far ? value * t : value;
+    }
+    return plates_(X).pressure;
+}
+
+double PlateIntegrals::sphere_integral(double X) const
+{
+    bool far = false;
+    double t = 0;
+    if (const Piece* piece = find(X, far, t)) {
+        const double s = unit_place(t, piece->lo, piece->hi);
+        if (far) {
+            return t * sum_of(piece->I_over_y.c, s);
+        }
+        // From u up to the piece's top, then outwards.
+        return piece->I_base + (piece->integral_all - sum_of(piece->integral.c, s));
+    }
+    return direct_integral_below(X);
+}
+
+double PlateIntegrals::direct_integral_below(double X) const
+{
+    // I(X_min) and the rest over u = ln X, in panels of at most 2.
+    const double u_min = std::log(X_min);
+    const double u = std::log(X);
+    const int panels = static_cast<int>(std::ceil((u_min - u) / 2));
+    const double width = (u_min - u) / panels;
+    double sum = 0;
+    for (int k = 0; k < panels; ++k) {
+        sum += gauss(
+            [this](double v) {
+                const double x = std::exp(v);
+                return x * plates_(x).energy;
+            },
+            u + k * width, u + (k + 1) * width);
+    }
+    return I_min_ + sum;
+}
+
+// 2 integral_0^inf f(X + s^2) ds, f the energy or the pressure: near s = 0 the integrand
+// changes on the scale sqrt(X) where X is small (the divergence at contact lies a distance
+// sqrt(X) off the axis), so the panels double from sqrt(X) / 2 up to 1; beyond, panels of 1
+// up to s = 8, where f has fallen by e^-64.
+PlateEnergy PlateIntegrals::half_order(double X) const
+{
+    // Gauss-Legendre by hand, as J and K share the points and each point's piece.
+    using rule = boost::math::quadrature::gauss<double, 20>;
+    const auto& abscissa = rule::abscissa();
+    const auto& weights = rule::weights();
+    double J = 0;
+    double K = 0;
+    const auto add = [&](double s, double w) {
+        const double x = X + s * s;
+        bool far = false;
+        double t = 0;
+        if (const Piece* piece = find(x, far, t)) {
+            const double at = unit_place(t, piece->lo, piece->hi);
+            const double scale = far ? t : 1.0;
+            J += w * scale * sum_of(piece->e.c, at);
+            K += w * scale * sum_of(piece->p.c, at);
+        } else {
+            const PlateEnergy direct = plates_(x);
+            J += w * direct.energy;
+            K += w * direct.pressure;
+        }
+    };
+    const auto panel = [&](double a, double b) {
+        const double mid = (a + b) / 2;
+        const double half = (b - a) / 2;
+        // The rule's points are 0 and +-abscissa[k] > 0 (20 points: no 0).
+        for (std::size_t k = 0; k < abscissa.size(); ++k) {
+            const double w = half * weights[k];
+            if (abscissa[k] == 0) {
+                add(mid, w);
+            } else {
+                add(mid + half * abscissa[k], w);
+                add(mid - half * abscissa[k], w);
+            }
+        }
+    };
+    double a = std::min(std::sqrt(X), 1.0) / 2;
+    panel(0.0, a);
+    while (a < 1) {
+        const double b = std::min(2 * a, 1.0);
+        panel(a, b);
+        a = b;
+    }
+    for (double s = 1; s < 8; s += 1) {
+        panel(s, s + 1);
+    }
+    return {2 * J, 2 * K};
+}
+
+void PlateIntegrals::build_half_order(bool far, double lo, double hi, int depth,
+                                      std::vector<HalfOrderPiece>& out, double& worst) const
+{
+    const Nodes& m = nodes_of_series();
+    const double mid = (lo + hi) / 2;
+    const double half = (hi - lo) / 2;
+    // The values at t as the series take them: divided by y where far.
+    const auto values = [&](double t, double& J, double& K) {
+        const double X = far ? -std::log(t) : std::exp(t);
+        const PlateEnergy both = half_order(X);
+        J = far ? both.energy / t : both.energy;
+        K = far ? both.pressure / t : both.pressure;
+    };
+    double J[n], K[n], J_between[n - 1], K_between[n - 1];
+    for (int k = 0; k < n; ++k) {
+        values(mid + half * m.node[k], J[k], K[k]);
+    }
+    for (int k = 0; k < n - 1; ++k) {
+        values(mid + half * m.between[k], J_between[k], K_between[k]);
+    }
+    HalfOrderPiece piece{lo, hi, {}, {}};
+    fit(J, piece.J);
+    fit(K, piece.K);
+    const double miss = std::max(miss_of(piece.J, J, J_between), miss_of(piece.K, K, K_between));
+    if (miss > tolerance && depth < most_halvings) {
+        build_half_order(far, lo, mid, depth + 1, out, worst);
+        build_half_order(far, mid, hi, depth + 1, out, worst);
+        return;
+    }
+    worst = std::max(worst, miss);
+    out.push_back(piece);
+}
+
+const PlateIntegrals::HalfOrder& PlateIntegrals::half_orders() const
+{
+    std::call_once(half_order_once_, [this] {
+        HalfOrder made;
+        build_half_order(true, 0.0, std::exp(-X_join), 0, made.far, made.worst);
+        const double u_min = std::log(X_min);
+        const double width = -u_min / near_pieces;
+        for (int k = 0; k < near_pieces; ++k) {
+            const double hi = k == 0 ? 0.0 : -k * width;
+            const double lo = k + 1 == near_pieces ? u_min : -(k + 1) * width;
+            build_half_order(false, lo, hi, 0, made.near, made.worst);
+        }
+        std::sort(made.far.begin(), made.far.end(),
+                  [](const HalfOrderPiece& a, const HalfOrderPiece& b) { return a.lo < b.lo; });
+        std::sort(made.near.begin(), made.near.end(),
+                  [](const HalfOrderPiece& a, const HalfOrderPiece& b) { return a.hi > b.hi; });
+        half_order_.emplace(std::move(made));
+    });
+    return *half_order_;
+}
+
+double PlateIntegrals::half_order_value(double X, bool force) const
+{
+    if (X < X_min) {
+        const PlateEnergy both = half_order(X);
+        return force ? both.pressure : both.energy;
+    }
+    const HalfOrder& h = half_orders();
+    const HalfOrderPiece* piece = nullptr;
+    double t = 0;
+    const bool far = X >= X_join;
+    if (far) {
+        t = std::exp(-X);
+        auto at = std::upper_bound(h.far.begin(), h.far.end(), t,
+                                   [](double v, const HalfOrderPiece& p) { return v < p.lo; });
+        piece = at == h.far.begin() ? &h.far.front() : &*(at - 1);
+    } else {
+        t = std::log(X);
+        auto at = std::upper_bound(h.near.begin(), h.near.end(), t,
+                                   [](double v, const HalfOrderPiece& p) { return v > p.hi; });
+        piece = at == h.near.begin() ? &h.near.front() : &*(at - 1);
+    }
+    const double value =
+        sum_of((force ? piece->K : piece->J).c, unit_place(t, piece->lo, piece->hi));
+    return far ? value * t : value;
+}
+
+double PlateIntegrals::cylinder_integral(double X) const { return half_order_value(X, false); }
+
+double PlateIntegrals::cylinder_force_integral(double X) const
+{
+    return half_order_value(X, true);
+}
+
+double PlateIntegrals::worst_miss() const
+{
+    return std::max(worst_, half_order_ ? half_order_->worst : 0.0);
+}
+
+const PlateIntegrals& NonlinearDoubleLayer::integrals() const
+{
+    std::call_once(once_, [this] {
+        const NonlinearPlates plates = plates_;
+        integrals_ = std::make_unique<PlateIntegrals>(
+            [plates](double X) { return nonlinear_plates_at(plates, X); });
+    });
+    return *integrals_;
+}
+
+}  // namespace veltrane::model

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "nonlinear_plates.h"
+
+// The plates' energy of a double layer without linearisation, made fast for a table: the
+// plate solution (nonlinear_plates.h) costs tens of microseconds a call, so each case samples
+// it a few hundred times and interpolates. From the plates' scaled energy e(X) and pressure
+// p(X) at X = kappa h come, by Derjaguin's integration, the other shapes' scaled integrals:
+//   spheres    I(X) = integral_X^inf e(X') dX'
+//   cylinders  J(X) = integral_X^inf e(X') / sqrt(X' - X) dX'
+//              K(X) = integral_X^inf p(X') / sqrt(X' - X) dX' = -dJ/dX
+// (the spheres' force needs e itself, F = 2 pi R_eff E).
+//
+// The interpolants are Chebyshev series on the roots of T_n, piece by piece, in one of two
+// variables:
+//   far   (X >= 1)  y = e^-X, of e / y and p / y. Both tend to the far field's constant A as
+//                   y -> 0 (e -> A e^-X), so that the pieces reach to infinity and keep their
+//                   relative digits however small e is; I = integral_0^y (e / y') dy' is the
+//                   series' own integral.
+//   near (X_min <= X < 1)  u = ln X, of e and p and of X e, whose integral over u is I's. The
+//                   behaviours at contact (a finite value at constant potential, -ln X or 1/X
+//                   at constant charge) are all smooth in u.
+// Each piece is certified as it is built: the series at the points between its nodes must
+// meet the plate function within 1e-12 of the piece's largest value, or the piece is halved
+// (a few times at most). Below X_min the plate function is called directly and the integrals
+// are taken by quadrature. J and K come from Gauss-Legendre quadrature of the interpolants in
+// s, X' = X + s^2, which removes the root's singularity, at the nodes of pieces of their own;
+// they are built on first use, as only cylinders need them.
+namespace veltrane::model {
+
+class PlateIntegrals {
+public:
+    using PlateFunction = std::function<PlateEnergy(double X)>;
+
+    // Samples `plates` (which must be callable from any thread, and is kept).
+    explicit PlateIntegrals(PlateFunction plates);
+
+    // X = kappa h > 0.
+    double energy(double X) const;                // e(X)
+    double pressure(double X) const;              // p(X)
+    double sphere_integral(double X) const;       // I(X)
+    double cylinder_integral(double X) const;     // J(X)
+    double cylinder_force_integral(double X) const;  // K(X)
+
+    // The largest miss of the certification, relative to each piece's largest value, and the
+    // number of calls of the plate function the pieces took (both of e and p; J and K once
+    // built).
+    double worst_miss() const;
+    int samples() const { return samples_; }
+
+    // The nearest approach the pieces cover; below it the plate function is called directly.
+    static constexpr double X_min = 1e-10;
+
+    PlateIntegrals(const PlateIntegrals&) = delete;
+    PlateIntegrals& operator=(const PlateIntegrals&) = delete;
+
+    static constexpr int nodes = 20;  // of each piece's series
+
+private:
+    struct Series {
+        double c[nodes];
+    };
+    struct Piece {
+        double lo, hi;  // in y (far) or u (near)
+        Series e, p;
+        Series integral;      // of e / y (far) or X e (near) from lo
+        double integral_all;  // its value at hi
+        double I_base;        // far: I at lo (y); near: I at hi (u)
+        Series I_over_y;      // far: I / y, which keeps its digits as y -> 0
+    };
+    // J and K on pieces of their own, halved only where they miss, not where e and p do.
+    struct HalfOrderPiece {
+        double lo, hi;  // in y (far) or u (near)
+        Series J, K;    // divided by y where far
+    };
+    struct HalfOrder {
+        std::vector<HalfOrderPiece> far, near;  // in the order of far_ and near_
+        double worst = 0;
+    };
+
+    void build(bool far, double lo, double hi, int depth, std::vector<Piece>& out);
+    const Piece* find(double X, bool& far, double& t) const;
+    double direct_integral_below(double X) const;
+    // J and K at X, by one quadrature.
+    PlateEnergy half_order(double X) const;
+    const HalfOrder& half_orders() const;
+    void build_half_order(bool far, double lo, double hi, int depth,
+                          std::vector<HalfOrderPiece>& out, double& worst) const;
+    double half_order_value(double X, bool force) const;
+
+    PlateFunction plates_;
+    std::vector<Piece> far_;   // by y upwards from 0
+    std::vector<Piece> near_;  // by u downwards from 0
+    double worst_ = 0;
+    int samples_ = 0;
+    double I_min_ = 0;  // I(X_min)
+
+    mutable std::once_flag half_order_once_;
+    mutable std::optional<HalfOrder> half_order_;
+};
+
+// The plates of a case, their integrals built on the first call from any thread: a case
+// whose table never asks for them does not sample the plate function.
+class NonlinearDoubleLayer {
+public:
+    explicit NonlinearDoubleLayer(const NonlinearPlates& plates) : plates_(plates) {}
+
+    const NonlinearPlates& plates() const { return plates_; }
+    const PlateIntegrals& integrals() const;
+
+private:
+    NonlinearPlates plates_;
+    mutable std::once_flag once_;
+    mutable std::unique_ptr<PlateIntegrals> integrals_;
+};
+
+}  // namespace veltrane::model
