@@ -108,7 +108,10 @@ TEST_F(FitProgramTest, prints_the_values_found_and_writes_residuals_and_case)
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(outcome.out.substr(0, outcome.out.find('\n')),
               "fit of F/R(mN/m) in data.csv: 40 points, weighted by sigma");
-    EXPECT_NE(outcome.out.find("\nzeta = -32.4"), std::string::npos) << outcome.out;
+    // Every digit of the value found, which meets the data to the last bit or two.
+    const std::size_t zeta_at = outcome.out.find("\nzeta = ");
+    ASSERT_NE(zeta_at, std::string::npos) << outcome.out;
+    EXPECT_NEAR(std::stod(outcome.out.substr(zeta_at + 8)), -32.4, 1e-12) << outcome.out;
     EXPECT_NE(outcome.out.find("\nHamaker = 0.83"), std::string::npos) << outcome.out;
     EXPECT_NE(outcome.out.find("\nstarts: 5, "), std::string::npos) << outcome.out;
     const ParameterSet fitted = read_case_file((folder / "fit.json").string());

@@ -52,7 +52,7 @@ TEST(NonlinearDoubleLayer, low_potentials_give_the_linearised_forms)
         double min_d;  // nm
     } forms[] = {
         {DoubleLayer::nonlinear_potential, DoubleLayer::constant_potential, 0.5, 0.1},
-        {DoubleLayer::nonlinear_charge, DoubleLayer::constant_charge, 0.2, 2},
+        {DoubleLayer::nonlinear_charge, DoubleLayer::constant_charge, 0.1, 2},
     };
     for (Shape shape : {Shape::sphere, Shape::cylinder, Shape::plate, Shape::sphere_plate}) {
         for (Unit unit : {Unit::erg, Unit::nN}) {
@@ -138,8 +138,9 @@ TEST(NonlinearDoubleLayer, forces_are_the_slopes_of_the_energies)
     }
 }
 
-// The analyses take the new forms: a barrier and a secondary minimum where the linearised form
-// has them.
+// The analyses take the new forms: a barrier where the linearised form has one, and lower than
+// its, since at constant potential the linearised repulsion overestimates the nonlinear one
+// (far out the surfaces act with 4 tanh(y/4) < y).
 TEST(NonlinearDoubleLayer, characteristics_find_the_barrier)
 {
     ParameterSet p = case_of(Shape::sphere, DoubleLayer::nonlinear_potential, 1);
@@ -155,9 +156,19 @@ TEST(NonlinearDoubleLayer, characteristics_find_the_barrier)
     const Characteristics linear = characterise(p);
     ASSERT_TRUE(linear.barrier.has_value());
     ASSERT_TRUE(nonlinear.barrier.has_value());
-    // Below 50 mV the two are within some per cent of each other.
-    EXPECT_NEAR(nonlinear.barrier->energy, linear.barrier->energy,
-                0.2 * std::fabs(linear.barrier->energy));
+    EXPECT_LT(nonlinear.barrier->energy, linear.barrier->energy);
+    // At a tenth of the potential the nonlinear terms are of relative order y^2, a few in 1e4.
+    p.zeta = Whole{-4};
+    p.zeta2 = Whole{-4};
+    p.ion_conc = 0.001;
+    p.Hamaker = 0.01;
+    const Characteristics low_linear = characterise(p);
+    p.double_layer = DoubleLayer::nonlinear_potential;
+    const Characteristics low_nonlinear = characterise(p);
+    ASSERT_TRUE(low_linear.barrier.has_value());
+    ASSERT_TRUE(low_nonlinear.barrier.has_value());
+    EXPECT_NEAR(low_nonlinear.barrier->energy, low_linear.barrier->energy,
+                1e-3 * std::fabs(low_linear.barrier->energy));
 }
 
 }  // namespace
