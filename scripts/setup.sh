@@ -11,6 +11,7 @@ build=(
   g++ cmake ninja-build pkg-config libboost-dev
   qt6-base-dev qt6-svg-dev libqcustomplot-dev libpng-dev
   pybind11-dev python3-dev nlohmann-json3-dev zlib1g-dev libsleef-dev
+  libgsl-dev
   dpkg-dev file
 )
 # What the program loads at run time; the Debian package brings these in by itself.
