@@ -1,6 +1,7 @@
 #include "graph_window.h"
 
 #include <exception>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -469,8 +470,17 @@ void GraphWindow::run_fit(const std::vector<model::FitParameter>& vary)
         actions_.kept->set_fitted(std::move(line));
         view_->show_kept(*actions_.kept, shown_parameters());
     }
+    // The case to use or save: the window's, with each value the fit determined to six
+    // significant digits (far finer than any standard error of measured data), so that the
+    // summary and the next input window show "40.1014", not every digit of the minimiser.
     model::ParameterSet fitted = result.fitted;
     fitted.unit = shown_parameters().unit;
+    for (const model::FittedValue& value : result.values) {
+        if (value.determined) {
+            fitted.*value.field->number = model::Number(
+                std::stod(QString::number(value.value, 'g', 6).toStdString()));
+        }
+    }
     auto* dialog = new FitResultDialog(
         this, result, [this, fitted] { look::run_handler("use_fit", [&] { use_fitted(fitted); }); },
         [this, fitted] { look::run_handler("save_fit", [&] { save_fitted(fitted); }); });

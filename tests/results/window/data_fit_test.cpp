@@ -275,14 +275,15 @@ TEST_F(DataFitTest, a_fit_in_the_window_recovers_the_value_the_data_were_made_wi
     ASSERT_EQ(prompts->requests.size(), 1u);
     EXPECT_EQ(prompts->requests[0].filters, QStringList{"Cases (*.json)"});
     const ParameterSet saved_case = read_case_file(prompts->answer.toStdString());
+    EXPECT_EQ(as_real(saved_case.zeta), table->item(0, 1)->text().toDouble());
     EXPECT_NEAR(as_real(saved_case.zeta), 40.0, 1e-6);
     EXPECT_EQ(saved_case.unit, Unit::erg);
     click_in(in_dialog<QPushButton>("fit_result", "use_fit_button"));
     ASSERT_EQ(applied.size(), 1u);
     EXPECT_NEAR(as_real(applied[0].zeta), 40.0, 1e-6);
     EXPECT_EQ(applied[0].unit, Unit::erg);
-    EXPECT_TRUE(find<QLabel>("zeta_out")->text().startsWith(QString::fromUtf8("ζ-Potential = 40")))
-        << find<QLabel>("zeta_out")->text().toStdString();
+    // To six significant digits, as the table shows it.
+    EXPECT_EQ(find<QLabel>("zeta_out")->text(), QString::fromUtf8("ζ-Potential = 40.0 (mV)"));
 }
 
 TEST_F(DataFitTest, a_fit_that_cannot_be_made_says_why)
