@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include <algorithm>
+
 #include "case_file.h"
 #include "parameter_names.h"
 #include "readings.h"
@@ -126,6 +128,61 @@ void take_parameter(Invocation& request, const Word& word, std::string_view whol
     }
 }
 
+// The fields of --vary, "zeta,Hamaker".
+std::vector<model::FitParameter> read_vary(std::string_view names)
+{
+    std::vector<model::FitParameter> vary;
+    for (std::string_view rest = names;;) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view name = rest.substr(0, comma);
+        const FieldSpec* field = model::find_field(name);
+        if (field == nullptr) {
+            throw UsageError("--vary " + std::string(names) + ": " +
+                             (model::is_selection(name)
+                                  ? "only numbers can be varied, not " + std::string(name)
+                                  : model::unknown_name_text(name)));
+        }
+        vary.push_back({field});
+        if (comma == std::string_view::npos) {
+            return vary;
+        }
+        rest.remove_prefix(comma + 1);
+    }
+}
+
+// A bound of --bounds NAME=LO:HI, either end left empty where it is open.
+struct BoundWords {
+    std::string word;
+    const FieldSpec* field;
+    model::FitBounds bounds;
+};
+
+BoundWords read_bounds(std::string_view bounds)
+{
+    const std::string word = "--bounds " + std::string(bounds);
+    const std::optional<Word> parts = split(bounds);
+    const std::size_t colon = parts ? parts->value.find(':') : std::string_view::npos;
+    if (!parts || colon == std::string_view::npos) {
+        throw UsageError(word + ": expected NAME=LOW:HIGH, either end empty where it is open");
+    }
+    const FieldSpec* field = model::find_field(parts->name);
+    if (field == nullptr) {
+        throw UsageError(word + ": " + model::unknown_name_text(parts->name));
+    }
+    BoundWords read{word, field, {}};
+    try {
+        if (const std::string_view low = parts->value.substr(0, colon); !low.empty()) {
+            read.bounds.lower = model::read_real(low);
+        }
+        if (const std::string_view high = parts->value.substr(colon + 1); !high.empty()) {
+            read.bounds.upper = model::read_real(high);
+        }
+    } catch (const model::ReadError& failure) {
+        throw UsageError(word + ": " + failure.what());
+    }
+    return read;
+}
+
 // Options that take a value, as "--name=value" or "--name value".
 std::optional<std::string_view> option_value(std::span<const std::string_view> words,
                                              std::size_t& i, std::string_view name)
@@ -148,6 +205,17 @@ std::optional<std::string_view> option_value(std::span<const std::string_view> w
 void check_combination(const Invocation& r, bool characteristics, bool ccc, bool digits)
 {
     const bool swept = !r.asked.sweeps().empty();
+    if (r.fit_file && (characteristics || ccc || swept || r.at_file || digits)) {
+        throw UsageError("--fit writes the fit: it does not go with --characteristics, --sweep, "
+                         "--ccc, --at or --digits");
+    }
+    if (r.fit_file && r.vary.empty()) {
+        throw UsageError("--fit needs --vary NAMES: the fields to vary, as --vary zeta,Hamaker");
+    }
+    if (r.fit_file && r.save_case_file && *r.save_case_file == "-") {
+        throw UsageError("--save-case - and the fit both go to the standard output: give the "
+                         "case a file");
+    }
     if (r.save_case_file && swept) {
         throw UsageError("--save-case writes one case: it does not go with --sweep");
     }
@@ -175,7 +243,7 @@ void check_combination(const Invocation& r, bool characteristics, bool ccc, bool
         throw UsageError("--digits is for the energy table: characteristics are always written "
                          "in full digits");
     }
-    if (r.json && !(characteristics || ccc || swept)) {
+    if (r.json && !(characteristics || ccc || swept || r.fit_file)) {
         throw UsageError("--json needs --characteristics, --sweep or --ccc: the energy table is "
                          "written as CSV");
     }
@@ -212,6 +280,8 @@ Invocation read_command_line(std::span<const std::string_view> words)
     bool ccc = false;
     bool digits = false;
     std::vector<SweepWords> sweeps;
+    std::vector<BoundWords> bounds;
+    std::optional<std::string> vary_names;
     // The name=value words, taken again over the case once it is read.
     std::vector<std::pair<Word, std::string_view>> parameters;
     bool to_stdout = false;  // -o -
@@ -276,6 +346,19 @@ Invocation read_command_line(std::span<const std::string_view> words)
                                                : "one --save-case only");
             }
             request.save_case_file = std::string(*file);
+        } else if (const auto file = option_value(words, i, "--fit")) {
+            if (file->empty() || request.fit_file) {
+                throw UsageError(file->empty() ? "--fit needs a file" : "one --fit only");
+            }
+            request.fit_file = std::string(*file);
+        } else if (const auto names = option_value(words, i, "--vary")) {
+            if (request.vary.size() > 0) {
+                throw UsageError("one --vary only: name the fields together, --vary zeta,Hamaker");
+            }
+            request.vary = read_vary(*names);
+            vary_names = std::string(*names);
+        } else if (const auto bound = option_value(words, i, "--bounds")) {
+            bounds.push_back(read_bounds(*bound));
         } else if (const auto sweep = option_value(words, i, "--sweep")) {
             sweeps.push_back(read_sweep(*sweep));
         } else if (!word.empty() && word.front() == '-') {
@@ -290,6 +373,19 @@ Invocation read_command_line(std::span<const std::string_view> words)
     }
     if (request.help) {
         return request;
+    }
+    if ((vary_names || !bounds.empty()) && !request.fit_file) {
+        throw UsageError(std::string(vary_names ? "--vary" : "--bounds") +
+                         " is for --fit FILE: the data to fit");
+    }
+    for (const BoundWords& bound : bounds) {
+        auto varied = std::find_if(request.vary.begin(), request.vary.end(),
+                                   [&](const model::FitParameter& p) { return p.field == bound.field; });
+        if (varied == request.vary.end()) {
+            throw UsageError(bound.word + ": " + std::string(bound.field->name) +
+                             " is not one of --vary");
+        }
+        varied->bounds = bound.bounds;
     }
     if (request.case_file) {
         try {

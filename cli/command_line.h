@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "csv_format.h"
+#include "fit.h"
 #include "request.h"
 
 // The words of veltrane-table's command line, read into one request.
@@ -36,6 +37,11 @@ struct Invocation {
     // computed is written ("-": the standard output, where -o names a file for the rest).
     std::optional<std::string> case_file;
     std::optional<std::string> save_case_file;
+    // --fit FILE --vary NAMES [--bounds NAME=LO:HI]: the case fitted to the measured data of
+    // FILE, varying the fields named; -o then writes the residuals and --save-case the case
+    // fitted.
+    std::optional<std::string> fit_file;
+    std::vector<model::FitParameter> vary;
     bool help = false;
     bool materials = false;  // --materials: the table of materials with their sources
 };

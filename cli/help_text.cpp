@@ -70,7 +70,21 @@ Output (one of):
                        concentration, from 1e-6 to 10 mol/L, at which the energy barrier
                        falls to 0 (repulsion=electrostatic or both; ion_conc is searched,
                        not given)
-  --json               characteristics, sweep lines or --ccc as JSON
+  --fit FILE --vary NAME,NAME...
+                       fit the case to the measured data FILE holds, varying the fields
+                       named (any numeric field: zeta, zeta2, Hamaker, ion_conc, radius1,
+                       adl_thickness, ...), every other value as given: the best values,
+                       their standard errors, the correlations and chi2 per degree of
+                       freedom. FILE is a CSV file headed d(nm),QUANTITY(UNIT)[,sigma]
+                       (QUANTITY Total, vdW, Electrostatic, Steric, AcidBase, Energy, Force,
+                       F/R or Pressure; UNIT erg, kT, nN, mN/m or kPa, in which the case is
+                       computed) or ion_conc(M),W[,sigma] or ion_conc(M),log10_W[,sigma].
+                       -o FILE writes the residuals as CSV, --save-case the case fitted;
+                       a field the data cannot see is reported as such, with no error
+  --bounds NAME=LOW:HIGH
+                       keep a field of --vary between LOW and HIGH (either end may be
+                       left empty); repeat it for each field
+  --json               characteristics, sweep lines, --ccc or --fit as JSON
   --case FILE          start from the case FILE holds: a case file, or a figure saved by
                        the window; the NAME=VALUE words override its values
   --save-case FILE     also write the case computed to FILE, as a case file (not with
@@ -108,6 +122,8 @@ Examples:
   veltrane-table radius1=100 radius2=100 unit=kT hydrodynamics=honig --characteristics
   veltrane-table acid_base=van_oss acid_base_energy=-35 acid_base_length=1 unit=kT
   veltrane-table material1=polystyrene medium=water unit=kT --characteristics
+  veltrane-table radius1=1000 radius2=1000 ion_conc=0.001 --fit afm.csv \
+      --vary zeta,Hamaker --bounds zeta=-80:-5 -o residuals.csv --save-case fitted.json
 
 Names: )" + model::parameter_names() +
            "\n";

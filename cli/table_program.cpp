@@ -16,6 +16,8 @@
 #include "case_file.h"
 #include "characteristics_output.h"
 #include "command_line.h"
+#include "fit_output.h"
+#include "measured_data.h"
 #include "help_text.h"
 #include "materials_listing.h"
 #include "characteristics.h"
@@ -280,8 +282,44 @@ int failure_status(const std::exception_ptr& failure)
     }
 }
 
+// --fit: the result on the standard output, the residuals into -o's file and the case fitted
+// into --save-case's, all written or none.
+int run_fit(Invocation& request)
+{
+    const model::MeasuredData data = model::read_measured_data_file(*request.fit_file);
+    const std::optional<std::string> case_file = case_target(request);
+    if (request.output_file) {
+        WholeFile::check(*request.output_file);
+    }
+    if (case_file) {
+        WholeFile::check(*case_file);
+    }
+    const model::FitResult result = model::fit(request.asked, data, request.vary);
+    const std::string file = base::escaped_at_most(*request.fit_file, 4096);
+    Destination out(std::nullopt);
+    std::optional<Destination> residuals;
+    if (request.output_file) {
+        residuals.emplace(request.output_file).write(fit_residuals_csv(result, data));
+    }
+    std::optional<Destination> case_out;
+    if (case_file) {
+        case_out.emplace(case_file).write(model::case_text(result.fitted));
+    }
+    if (residuals) {
+        residuals->finish();
+    }
+    if (case_out) {
+        case_out->finish();
+    }
+    out.write(request.json ? fit_json(result, data, file) + "\n" : fit_text(result, data, file));
+    return done;
+}
+
 int run(Invocation& request)
 {
+    if (request.fit_file) {
+        return run_fit(request);
+    }
     model::Request& asked = request.asked;
     const std::optional<std::string> case_file = case_target(request);
     std::optional<ProgressBar> bar;

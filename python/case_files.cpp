@@ -23,16 +23,6 @@ std::string path_of(py::handle path)
     return py::cast<std::string>(os.attr("fsencode")(path));
 }
 
-// An OSError of the errno, with the reason given and the path as Python named it; Python picks
-// the subclass by the errno (FileNotFoundError, PermissionError, IsADirectoryError).
-[[noreturn]] void raise_os_error(int error, const std::string& reason, const py::object& path)
-{
-    const py::object os_error = py::module_::import("builtins").attr("OSError");
-    const py::object raised = os_error(error, base::escaped(reason), path);
-    PyErr_SetObject(raised.get_type().ptr(), raised.ptr());
-    throw py::error_already_set();
-}
-
 // Writes `text` to `path` whole or not at all, by the one writer of every front end.
 void write_whole(const py::object& path, const std::string& text)
 {
@@ -49,6 +39,14 @@ void write_whole(const py::object& path, const std::string& text)
 }
 
 }  // namespace
+
+void raise_os_error(int error, const std::string& reason, const py::object& path)
+{
+    const py::object os_error = py::module_::import("builtins").attr("OSError");
+    const py::object raised = os_error(error, base::escaped(reason), path);
+    PyErr_SetObject(raised.get_type().ptr(), raised.ptr());
+    throw py::error_already_set();
+}
 
 py::dict defaults() { return case_dict(model::ParameterSet{}); }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <pybind11/pybind11.h>
 
 // The module's case files: defaults(), load_case() and save_case(), by the one reader and the
@@ -7,6 +9,10 @@
 namespace veltrane::python {
 
 namespace py = pybind11;
+
+// An OSError of the errno, with the reason given and the path as Python named it; Python picks
+// the subclass by the errno (FileNotFoundError, PermissionError, IsADirectoryError).
+[[noreturn]] void raise_os_error(int error, const std::string& reason, const py::object& path);
 
 // The starting case as keyword arguments.
 py::dict defaults();

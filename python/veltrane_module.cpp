@@ -17,6 +17,7 @@
 #include "characteristic_table.h"
 #include "material_table.h"
 #include "errors.h"
+#include "fitting.h"
 #include "parameter_names.h"
 #include "results_to_python.h"
 #include "run.h"
@@ -374,6 +375,33 @@ The same model, parameters and range tests as the Veltrane window and veltrane-t
           "frequency, the mean of the three bodies', vacuum's left out) and is not to be given;\n"
           "characteristics() returns it as 'hamaker', in 1e-13 erg.\n"
           "\n    >>> veltrane.characteristics(material1='polystyrene', medium='water')['hamaker']");
+    m.def("fit", &fit,
+          ("A case fitted to measured data: the fields named in vary are varied, every other\n"
+           "value stays as the keywords give it, and the weighted sum of squared residuals\n"
+           "(measured - model) / sigma is made least (GSL's trust-region Levenberg-Marquardt,\n"
+           "from 5 starts). data is the path of a data file, a pandas DataFrame whose columns\n"
+           "are named as a data file's header, or a tuple (separations, values[, sigma]) or\n"
+           "(concentrations, W[, sigma]) with quantity= naming the values as that header\n"
+           "would: 'F/R(mN/m)', 'Total(kT)', 'Electrostatic(nN)', 'W', 'log10_W'. A data\n"
+           "file is headed d(nm),QUANTITY(UNIT)[,sigma] or ion_conc(M),W[,sigma] (or\n"
+           "log10_W); a curve is computed in its unit. bounds={'zeta': (-80, -5)} keeps a\n"
+           "field between bounds, either None where open. Fields above 0 are fitted in their\n"
+           "logarithm. Returns a dict:\n"
+           "  {'fields': [...], 'values': {name: best}, 'errors': {name: standard error or\n"
+           "   None}, 'determined': {name: bool}, 'notes': {name: why not determined, or ''},\n"
+           "   'correlation': array (NaN where not determined), 'chi2', 'dof', 'chi2_per_dof',\n"
+           "   'weighted', 'starts', 'starts_at_best', 'quantity',\n"
+           "   'residuals': {'d' or 'ion_conc', 'measured', 'sigma', 'model', 'residual',\n"
+           "                 'normalized'} (arrays; sigma and normalized None without sigma),\n"
+           "   'case': the fitted case as keyword arguments, for save_case()}\n"
+           "Without sigma the errors are scaled by chi2 per degree of freedom. A field the\n"
+           "data cannot see is not determined: its error is None and its note says why. A\n"
+           "bad data file raises ValueError naming its line and column.\n"
+           "\n    >>> result = veltrane.fit('afm.csv', vary=['zeta', 'Hamaker'],\n"
+           "    ...                       radius1=1000, radius2=1000, ion_conc=0.001)\n"
+           "    >>> veltrane.save_case('fitted.json', **result['case'])\n" +
+           parameters_doc)
+              .c_str());
     m.attr("parameter_names") = names();
     m.attr("__version__") = VELTRANE_VERSION;
 }

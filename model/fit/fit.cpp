@@ -206,13 +206,17 @@ struct Problem {
     ParameterSet start;
     const MeasuredData* data;
     std::vector<Variable> variables;
+    // The fields left at the case's own value, exactly as it gives it.
+    std::vector<bool> kept;
     int evaluations = 0;
 
     ParameterSet at(std::span<const double> u) const
     {
         ParameterSet p = start;
         for (std::size_t j = 0; j < variables.size(); ++j) {
-            store(p, *variables[j].field, variables[j].value(u[j]));
+            if (!kept[j]) {
+                store(p, *variables[j].field, variables[j].value(u[j]));
+            }
         }
         keep_plate_rule(p);
         return p;
@@ -460,6 +464,7 @@ FitResult fit(Request request, const MeasuredData& data, std::span<const FitPara
     }
     const std::size_t n = data.x.size();
     const std::size_t p = vary.size();
+    problem.kept.assign(p, false);
     if (n <= p) {
         throw FitError("the data hold " + std::to_string(n) + " points: varying " +
                        std::to_string(p) + " fields needs at least " + std::to_string(p + 1));
@@ -483,29 +488,12 @@ FitResult fit(Request request, const MeasuredData& data, std::span<const FitPara
             best = k;
         }
     }
-    const std::vector<double> u = ends[best].u;
+    std::vector<double> u = ends[best].u;
     result.starts = fit_starts;
     for (const Start& end : ends) {
         result.starts_at_best +=
             end.chi2 <= ends[best].chi2 + 1e-6 * std::max(ends[best].chi2, 1e-300) ? 1 : 0;
     }
-
-    // The residuals at the best values.
-    result.fitted = problem.at(u);
-    result.x = data.x;
-    result.y = data.y;
-    result.sigma = data.sigma;
-    result.model = model_values(result.fitted, data);
-    for (std::size_t i = 0; i < n; ++i) {
-        result.residual.push_back(data.y[i] - result.model[i]);
-        if (result.weighted) {
-            result.normalized.push_back(result.residual[i] / data.sigma[i]);
-        }
-        const double r = result.weighted ? result.residual[i] / data.sigma[i] : result.residual[i];
-        result.chi2 += r * r;
-    }
-    result.dof = n - p;
-    result.chi2_per_dof = result.chi2 / static_cast<double>(result.dof);
 
     // What the data determine: the Jacobian's columns scaled to length 1, those of (next to)
     // no length first, then the near-singular sets by the singular value decomposition, each
@@ -534,9 +522,29 @@ FitResult fit(Request request, const MeasuredData& data, std::span<const FitPara
         } else if (!(length[j] > min_column_norm * longest)) {
             fitted.determined = false;
             fitted.note = "not determined by the data: they do not depend on it";
+            // Wherever the search left it means nothing: the case's own value stands.
+            problem.kept[j] = true;
+            fitted.value = real_value(start, *v.field);
         }
         result.values.push_back(fitted);
     }
+    // The residuals at the best values.
+    result.fitted = problem.at(u);
+    result.x = data.x;
+    result.y = data.y;
+    result.sigma = data.sigma;
+    result.model = model_values(result.fitted, data);
+    for (std::size_t i = 0; i < n; ++i) {
+        result.residual.push_back(data.y[i] - result.model[i]);
+        if (result.weighted) {
+            result.normalized.push_back(result.residual[i] / data.sigma[i]);
+        }
+        const double r = result.weighted ? result.residual[i] / data.sigma[i] : result.residual[i];
+        result.chi2 += r * r;
+    }
+    result.dof = n - p;
+    result.chi2_per_dof = result.chi2 / static_cast<double>(result.dof);
+
     std::vector<double> covariance(p * p, nan);  // of u
     for (;;) {
         std::vector<std::size_t> active;

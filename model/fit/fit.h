@@ -35,7 +35,8 @@
 // - A field the data cannot see is reported as such, never with a value that looks sure: a
 //   column of the Jacobian that is (next to) zero ("the data do not depend on it"), or one of a
 //   near-singular set, whose combination the data see but not each one ("not determined
-//   separately from ..."). Such a field keeps its starting value and has no error.
+//   separately from ..."). Such a field has no error; one the data do not depend on keeps the
+//   case's value.
 namespace veltrane::model {
 
 // A fit that cannot be made as asked: a field that cannot be varied, bounds out of order, more

@@ -191,6 +191,9 @@ TEST(Fit, reports_fields_the_data_cannot_see)
         EXPECT_FALSE(result.values[1].determined);
         EXPECT_TRUE(std::isnan(result.values[1].error));
         EXPECT_EQ(result.values[1].note, "not determined by the data: they do not depend on it");
+        // The case's own value, not wherever the search wandered along the flat direction.
+        EXPECT_EQ(result.values[1].value, 1000.0);
+        EXPECT_EQ(real_value(result.fitted, fields::radius1), 1000.0);
         EXPECT_FALSE(result.all_determined());
     }
     // The superposition's repulsion depends on the product of two potentials' functions only.
