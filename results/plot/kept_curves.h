@@ -74,6 +74,7 @@ public:
         fitted_.reset();
     }
     void set_fitted(FittedLine line) { fitted_ = std::move(line); }
+    void drop_fitted() { fitted_.reset(); }
 
     // Whether there is nothing to draw: no curve kept and no data.
     bool nothing() const { return curves_.empty() && !data_; }

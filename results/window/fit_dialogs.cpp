@@ -1,6 +1,8 @@
 #include "fit_dialogs.h"
 
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

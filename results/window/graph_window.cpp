@@ -1,8 +1,9 @@
 #include "graph_window.h"
 
 #include <exception>
-#include <string>
+#include <iostream>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <QFile>
@@ -12,8 +13,6 @@
 #include <QSlider>
 #include <QShortcut>
 #include <qcustomplot.h>
-
-#include <iostream>
 
 #include "handler_boundary.h"
 #include "placed_widgets.h"
@@ -420,7 +419,6 @@ void GraphWindow::load_data()
         return;
     }
     actions_.kept->set_data({name, std::move(measured)});
-    last_vary_.clear();
     view_->show_kept(*actions_.kept, shown_parameters());
     update_buttons();
 }
@@ -466,10 +464,13 @@ void GraphWindow::run_fit(const std::vector<model::FitParameter>& vary)
         std::cerr << "veltrane: fit_data: " << failure.what() << std::endl;
         line.value.clear();
     }
-    if (!line.value.empty()) {
+    // A curve of an earlier fit is not left beside this one's result.
+    if (line.value.empty()) {
+        actions_.kept->drop_fitted();
+    } else {
         actions_.kept->set_fitted(std::move(line));
-        view_->show_kept(*actions_.kept, shown_parameters());
     }
+    view_->show_kept(*actions_.kept, shown_parameters());
     // The case to use or save: the window's, with each value the fit determined to six
     // significant digits (far finer than any standard error of measured data), so that the
     // summary and the next input window show "40.1014", not every digit of the minimiser.
