@@ -385,6 +385,10 @@ Invocation read_command_line(std::span<const std::string_view> words)
             throw UsageError(bound.word + ": " + std::string(bound.field->name) +
                              " is not one of --vary");
         }
+        if (varied->bounds.lower || varied->bounds.upper) {
+            throw UsageError(bound.word + ": the bounds of " + std::string(bound.field->name) +
+                             " are given twice");
+        }
         varied->bounds = bound.bounds;
     }
     if (request.case_file) {

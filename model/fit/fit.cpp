@@ -1,7 +1,6 @@
 #include "fit.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -389,8 +388,10 @@ std::vector<double> model_values(const ParameterSet& parameters, const MeasuredD
 
 FitResult fit(Request request, const MeasuredData& data, std::span<const FitParameter> vary)
 {
-    // GSL's own handler ends the program; every status is looked at here instead.
-    gsl_set_error_handler_off();
+    // GSL's own handler ends the program; every status is looked at here instead. Set once,
+    // so that fits on several threads do not write it side by side.
+    static const bool handler_off = (gsl_set_error_handler_off(), true);
+    (void)handler_off;
     if (vary.empty()) {
         throw FitError("name at least one field to vary");
     }
@@ -490,9 +491,16 @@ FitResult fit(Request request, const MeasuredData& data, std::span<const FitPara
     }
     std::vector<double> u = ends[best].u;
     result.starts = fit_starts;
+    // Ends within a part in 1e6 of the least chi^2, and within a part in 1e12 of the data's own
+    // sum of squares where the least is next to 0 (data without noise).
+    double data_squares = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double y = data.weighted() ? data.y[i] / data.sigma[i] : data.y[i];
+        data_squares += y * y;
+    }
+    const double tolerance = std::max(1e-6 * ends[best].chi2, 1e-12 * data_squares);
     for (const Start& end : ends) {
-        result.starts_at_best +=
-            end.chi2 <= ends[best].chi2 + 1e-6 * std::max(ends[best].chi2, 1e-300) ? 1 : 0;
+        result.starts_at_best += end.chi2 <= ends[best].chi2 + tolerance ? 1 : 0;
     }
 
     // What the data determine: the Jacobian's columns scaled to length 1, those of (next to)

@@ -89,7 +89,7 @@ struct FitResult {
     std::vector<double> x, y, sigma, model, residual, normalized;
     ParameterSet fitted;         // the case with the best values
     int starts = 0;              // starts tried
-    int starts_at_best = 0;      // starts that ended within a part in 1e6 of the least chi^2
+    int starts_at_best = 0;      // starts that ended at the least chi^2 (within a part in 1e6)
     int evaluations = 0;         // model evaluations in all
 
     bool all_determined() const;

@@ -140,6 +140,7 @@ TEST_F(FitProgramTest, writes_json_with_bounds_and_names_what_it_cannot_see)
 TEST_F(FitProgramTest, refuses_with_a_line_naming_the_fault)
 {
     std::ofstream(folder / "bad.csv") << "d(nm),Total(kT)\n1,2\n2,x\n";
+    std::ofstream(folder / "steric.csv") << "d(nm),Steric(kT)\n1,2\n2,3\n3,4\n";
     struct Case {
         std::vector<std::string> words;
         std::string message;
@@ -152,6 +153,8 @@ TEST_F(FitProgramTest, refuses_with_a_line_naming_the_fault)
          "--vary zeta,colour: " + unknown_name_text("colour")},
         {{"--fit", "data.csv", "--vary", "zeta", "--bounds", "Hamaker=1:2"},
          "--bounds Hamaker=1:2: Hamaker is not one of --vary"},
+        {{"--fit", "data.csv", "--vary", "zeta", "--bounds", "zeta=-80:", "--bounds=zeta=:-5"},
+         "--bounds zeta=:-5: the bounds of zeta are given twice"},
         {{"--fit", "data.csv", "--vary", "zeta", "--bounds", "zeta=-80"},
          "--bounds zeta=-80: expected NAME=LOW:HIGH, either end empty where it is open"},
         {{"--fit", "data.csv", "--vary", "zeta", "--characteristics"},
@@ -162,6 +165,8 @@ TEST_F(FitProgramTest, refuses_with_a_line_naming_the_fault)
         {{"--fit", "bad.csv", "--vary", "zeta"},
          "bad.csv: line 3, column 2: cannot read \"x\" as a real number: it is not a number"},
         {{"--fit", "none.csv", "--vary", "zeta"}, "none.csv: No such file or directory"},
+        {{"--fit", "steric.csv", "--vary", "zeta"},
+         "the data give the column Steric, which this case has not"},
     };
     for (const Case& c : cases) {
         const Outcome outcome = run(c.words);

@@ -153,6 +153,19 @@ TEST(Fit, intervals_hold_the_true_values_as_often_as_they_say)
     }
 }
 
+// From zeta = 0 the repulsion's slope in zeta is 0 and the search cannot leave it; the other
+// starts, a step to either side, find the curve's potential (whose sign a curve of two like
+// surfaces cannot tell).
+TEST(Fit, further_starts_leave_a_start_that_cannot_move)
+{
+    const MeasuredData data = synthetic_curve(probe_case(-32.4, 0.83), 40);
+    const FitResult result = fit(Request(probe_case(0, 0.83), "test"), data, zeta_and_hamaker);
+    expect_relative(std::abs(result.values[0].value), 32.4, 1e-8, "|zeta|");
+    expect_relative(result.values[1].value, 0.83, 1e-8, "Hamaker");
+    EXPECT_EQ(result.starts, 5);
+    EXPECT_LT(result.starts_at_best, 5);
+}
+
 TEST(Fit, errors_without_sigma_are_scaled_by_the_reduced_chi2)
 {
     const MeasuredData exact = synthetic_curve(probe_case(-32.4, 0.83), 40);
