@@ -1,5 +1,6 @@
 #include "figure_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -194,7 +195,8 @@ std::optional<std::pair<double, double>> clipped(QPointF p, QPointF q, const QRe
 }
 
 // This Qt's SVG generator writes no clipping, so the curves, which the plot clips to its axes,
-// would run over the tick labels and the axis titles. While an SVG figure is drawn, each curve
+// would run over the tick labels and the axis titles (and so would measured points and their
+// error bars). While an SVG figure is drawn, each curve
 // holds only its parts inside the ranges of its axes, cut where it leaves them and broken (by a
 // value that is not a number) where it is outside; its own points come back afterwards.
 class CurvesClippedToAxes {
@@ -209,11 +211,56 @@ public:
             own_.emplace_back(graph, graph->data());
             graph->setData(clip(*graph->data(), box));
         }
+        // Points alone (measured data) keep those inside the axes, and their error bars are
+        // cut at the axes' ends.
+        for (int i = 0; i < plot.plottableCount(); ++i) {
+            auto* points = qobject_cast<QCPCurve*>(plot.plottable(i));
+            if (points == nullptr) {
+                continue;
+            }
+            QCPErrorBars* bars = nullptr;
+            for (int j = 0; j < plot.plottableCount(); ++j) {
+                auto* candidate = qobject_cast<QCPErrorBars*>(plot.plottable(j));
+                if (candidate != nullptr && candidate->dataPlottable() == points) {
+                    bars = candidate;
+                }
+            }
+            const QCPRange keys = points->keyAxis()->range();
+            const QCPRange values = points->valueAxis()->range();
+            own_points_.push_back({points, points->data(), bars,
+                                   bars != nullptr ? bars->data() : nullptr});
+            auto inside = QSharedPointer<QCPCurveDataContainer>::create();
+            auto errors = QSharedPointer<QCPErrorBarsDataContainer>::create();
+            int index = 0;
+            for (auto it = points->data()->constBegin(); it != points->data()->constEnd();
+                 ++it, ++index) {
+                if (!keys.contains(it->key) || !values.contains(it->value)) {
+                    continue;
+                }
+                inside->add(*it);
+                if (bars != nullptr && index < bars->dataCount()) {
+                    QCPErrorBarsData error = bars->data()->at(index);
+                    error.errorMinus = std::min(error.errorMinus, it->value - values.lower);
+                    error.errorPlus = std::min(error.errorPlus, values.upper - it->value);
+                    errors->append(error);
+                }
+            }
+            points->setData(inside);
+            if (bars != nullptr) {
+                bars->setData(errors);
+            }
+        }
     }
     ~CurvesClippedToAxes()
     {
         for (auto& [graph, data] : own_) {
             graph->setData(data);
+        }
+        for (OwnPoints& own : own_points_) {
+            own.points->setData(own.data);
+            if (own.bars != nullptr) {
+                own.bars->setData(own.errors);
+            }
         }
     }
     CurvesClippedToAxes(const CurvesClippedToAxes&) = delete;
@@ -252,6 +299,13 @@ private:
     }
 
     std::vector<std::pair<QCPGraph*, QSharedPointer<QCPGraphDataContainer>>> own_;
+    struct OwnPoints {
+        QCPCurve* points;
+        QSharedPointer<QCPCurveDataContainer> data;
+        QCPErrorBars* bars;
+        QSharedPointer<QCPErrorBarsDataContainer> errors;
+    };
+    std::vector<OwnPoints> own_points_;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "energy_view.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -20,6 +21,14 @@ constexpr int kept_legend_bottom_gap = 2;  // px
 // A zoomed view hands each curve at most four points per column of this many across the axes:
 // finer than the pixels of a saved figure.
 constexpr int zoomed_columns = 8192;
+// The measured points: dark grey open circles with their error bars, above every curve; the
+// curve fitted to them black and dashed, so that it stands apart from the pass's own.
+constexpr QColor data_colour{40, 40, 40};
+constexpr double data_point_points = 4.5;
+constexpr double data_pen_points = 0.75;
+constexpr double error_whisker_points = 3.0;
+constexpr QColor fitted_colour{0, 0, 0};
+constexpr double fitted_width_points = 1.25;
 constexpr const char* readout_family = "DejaVu Sans";
 constexpr int readout_pixels = 12;
 constexpr int readout_top = 2;
@@ -94,6 +103,26 @@ void EnergyView::show_kept(const KeptCurves& kept, const model::ParameterSet& sh
     }
     kept_.clear();
     kept_colours_.clear();
+    for (QCPAbstractPlottable* plottable :
+         {static_cast<QCPAbstractPlottable*>(error_bars_),
+          static_cast<QCPAbstractPlottable*>(data_points_),
+          static_cast<QCPAbstractPlottable*>(fitted_curve_)}) {
+        if (plottable != nullptr) {
+            plot_.removePlottable(plottable);
+        }
+    }
+    error_bars_ = nullptr;
+    data_points_ = nullptr;
+    fitted_curve_ = nullptr;
+    data_low_.clear();
+    data_high_.clear();
+    fitted_values_.clear();
+    const std::optional<double> data_factor =
+        kept.data() ? unit_factor(kept.data()->measured.unit, unit_, found_.kT) : std::nullopt;
+    const std::optional<double> fitted_factor =
+        kept.fitted() ? unit_factor(kept.fitted()->unit, unit_, kept.fitted()->kT)
+                      : std::nullopt;
+    const bool data_shown = data_factor.has_value() || fitted_factor.has_value();
 
     // A family of one value is named by that value alone and sorted by it, the pass's own
     // value among them; other curves by what differs, in the order kept.
@@ -112,7 +141,7 @@ void EnergyView::show_kept(const KeptCurves& kept, const model::ParameterSet& sh
                    model::real_value(curves[b].parameters, *family);
         });
     }
-    if (order.empty()) {
+    if (order.empty() && !data_shown) {
         if (kept_legend_ != nullptr) {
             plot_.plotLayout()->take(kept_legend_);
             plot_.plotLayout()->simplify();
@@ -185,6 +214,61 @@ void EnergyView::show_kept(const KeptCurves& kept, const model::ParameterSet& sh
     if (!shown_named) {
         name_shown();
     }
+    if (fitted_factor) {
+        const FittedLine& line = *kept.fitted();
+        fitted_curve_ = plot_.addGraph();
+        fitted_curve_->removeFromLegend();
+        fitted_curve_->setName(line.name);
+        QPen dashed = pen(fitted_colour, fitted_width_points);
+        dashed.setStyle(Qt::DashLine);
+        fitted_curve_->setPen(dashed);
+        fitted_curve_->setLineStyle(QCPGraph::lsLine);
+        fitted_curve_->setScatterStyle(QCPScatterStyle::ssNone);
+        for (const double v : line.value) {
+            fitted_values_.push_back(v * *fitted_factor);
+        }
+        fitted_curve_->setData(QVector<double>(line.d.begin(), line.d.end()),
+                               QVector<double>(fitted_values_.begin(), fitted_values_.end()),
+                               true);
+        fitted_curve_->addToLegend(kept_legend_);
+    }
+    if (data_factor) {
+        const model::MeasuredData& measured = kept.data()->measured;
+        data_points_ = new QCPCurve(plot_.xAxis, plot_.yAxis);
+        data_points_->removeFromLegend();
+        data_points_->setName(kept.data()->name);
+        data_points_->setLineStyle(QCPCurve::lsNone);
+        data_points_->setPen(QPen(data_colour, data_pen_points * pixels_per_point));
+        data_points_->setScatterStyle(QCPScatterStyle(
+            QCPScatterStyle::ssCircle, QPen(data_colour, data_pen_points * pixels_per_point),
+            Qt::white, data_point_points * pixels_per_point));
+        QVector<double> values;
+        for (std::size_t i = 0; i < measured.y.size(); ++i) {
+            const double v = measured.y[i] * *data_factor;
+            const double s = measured.sigma.empty() ? 0.0 : measured.sigma[i] * std::abs(*data_factor);
+            values.push_back(v);
+            // Points beyond the separation axis's full range stretch no energy axis.
+            if (measured.x[i] <= max_d_) {
+                data_low_.push_back(v - s);
+                data_high_.push_back(v + s);
+            }
+        }
+        data_points_->setData(QVector<double>(measured.x.begin(), measured.x.end()), values);
+        if (!measured.sigma.empty()) {
+            error_bars_ = new QCPErrorBars(plot_.xAxis, plot_.yAxis);
+            error_bars_->removeFromLegend();
+            error_bars_->setErrorType(QCPErrorBars::etValueError);
+            error_bars_->setPen(QPen(data_colour, data_pen_points * pixels_per_point));
+            error_bars_->setWhiskerWidth(error_whisker_points * pixels_per_point);
+            error_bars_->setDataPlottable(data_points_);
+            QVector<double> sigma;
+            for (const double s : measured.sigma) {
+                sigma.push_back(s * std::abs(*data_factor));
+            }
+            error_bars_->setData(sigma);
+        }
+        data_points_->addToLegend(kept_legend_);
+    }
     full_energy_ = energy_range_shown();
     if (full) {
         plot_.yAxis->setRange(full_energy_);
@@ -249,6 +333,9 @@ QCPRange EnergyView::energy_range_shown() const
     for (const Drawn& drawn : kept_) {
         values.push_back(drawn.total);
     }
+    values.push_back(data_low_);
+    values.push_back(data_high_);
+    values.push_back(fitted_values_);
     return energy_range(values);
 }
 

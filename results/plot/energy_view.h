@@ -43,8 +43,15 @@ public:
     void show(const model::EnergyTable& data, const model::Characteristics& found);
 
     // Draws the curves of `kept` under those of the pass, each named by what differs from
-    // `shown`, converted to the pass's unit where kept in the other.
+    // `shown`, converted to the pass's unit where kept in the other; and the kept data over
+    // them, as points with their error bars, with the curve fitted to them, both named in the
+    // kept curves' legend. Data in another quantity than the pass's are not drawn.
     void show_kept(const KeptCurves& kept, const model::ParameterSet& shown);
+
+    // The kept data and their fit as drawn (null where none is), for tests.
+    QCPCurve* data_points() const { return data_points_; }
+    QCPErrorBars* error_bars() const { return error_bars_; }
+    QCPGraph* fitted_curve() const { return fitted_curve_; }
 
     void show_full_view();
     // Frames the barrier and the secondary minimum of the pass and of the kept curves.
@@ -96,6 +103,15 @@ private:
     // entry that names the pass's own value has a curve of no points of its own.
     QCPLegend* kept_legend_ = nullptr;
     QCPGraph* shown_entry_ = nullptr;
+    // The kept data, a curve of points alone (not a graph: the SVG figure cuts a graph's line
+    // at the axes, which would add points), with their error bars, and the fitted curve; their
+    // values in the pass's unit, so that the full view holds them.
+    QCPCurve* data_points_ = nullptr;
+    QCPErrorBars* error_bars_ = nullptr;
+    QCPGraph* fitted_curve_ = nullptr;
+    std::vector<double> data_low_;
+    std::vector<double> data_high_;
+    std::vector<double> fitted_values_;
     QCPRange full_separation_;
     QCPRange full_energy_;
     QPointer<QLabel> readout_;

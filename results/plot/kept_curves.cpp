@@ -171,6 +171,17 @@ double kept_factor(const KeptCurve& curve, model::Unit unit)
     return unit == model::Unit::kT ? 1.0 / curve.kT : curve.kT;
 }
 
+std::optional<double> unit_factor(model::Unit from, model::Unit unit, double kT)
+{
+    if (from == unit) {
+        return 1.0;
+    }
+    if (model::is_force(from) || model::is_force(unit)) {
+        return std::nullopt;
+    }
+    return unit == model::Unit::kT ? 1.0 / kT : kT;
+}
+
 std::vector<double> kept_total_in(const KeptCurve& curve, model::Unit unit)
 {
     std::vector<double> total = curve.total;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include <QColor>
@@ -10,6 +11,7 @@
 
 #include "characteristics.h"
 #include "energy_table.h"
+#include "measured_data.h"
 #include "parameter_set.h"
 
 namespace veltrane::results {
@@ -25,6 +27,22 @@ struct KeptCurve {
     // and the secondary minimum, or in a force unit the largest repulsive and attractive force.
     std::optional<model::Extremum> barrier;
     std::optional<model::Extremum> secondary_minimum;
+};
+
+// Points measured, read with "Data…", drawn over the curves of every pass until cleared.
+struct KeptData {
+    QString name;                  // the file's name, for the legend
+    model::MeasuredData measured;  // a curve: separations in nm, values in its unit
+};
+
+// The curve of a case fitted to the kept data, drawn with them until they are cleared or
+// fitted again.
+struct FittedLine {
+    QString name;               // for the legend: "fit: ζ-Potential = -32.4 mV"
+    model::Unit unit;           // of the values, the data's
+    double kT;                  // erg, at the fitted case's temperature
+    std::vector<double> d;      // nm
+    std::vector<double> value;  // in `unit`
 };
 
 // The curves kept during a run, oldest first. They outlive the graph window that kept them:
@@ -46,10 +64,33 @@ public:
     bool keep(const model::ParameterSet& parameters, const model::Characteristics& found,
               std::span<const double> d, std::span<const double> total);
 
-    void clear() { curves_.clear(); }
+    // The measured points of the run (one file at a time: new data replace the old and their
+    // fit) and the curve fitted to them.
+    const std::optional<KeptData>& data() const { return data_; }
+    const std::optional<FittedLine>& fitted() const { return fitted_; }
+    void set_data(KeptData data)
+    {
+        data_ = std::move(data);
+        fitted_.reset();
+    }
+    void set_fitted(FittedLine line) { fitted_ = std::move(line); }
+    void drop_fitted() { fitted_.reset(); }
+
+    // Whether there is nothing to draw: no curve kept and no data.
+    bool nothing() const { return curves_.empty() && !data_; }
+
+    // Drops the kept curves and the data with their fit.
+    void clear()
+    {
+        curves_.clear();
+        data_.reset();
+        fitted_.reset();
+    }
 
 private:
     std::vector<KeptCurve> curves_;
+    std::optional<KeptData> data_;
+    std::optional<FittedLine> fitted_;
 };
 
 // Whether two sets give the same curves: the same selections (the further terms' too) and the
@@ -73,6 +114,11 @@ bool kept_comparable(const KeptCurve& curve, model::Unit unit);
 // What turns an energy of the kept curve into `unit`: 1 in its own unit, else its pass's kT
 // (or its inverse), so that energies in kT are in units of kT at that pass's temperature.
 double kept_factor(const KeptCurve& curve, model::Unit unit);
+
+// What turns values in `from` into `unit` at the temperature of `kT` (erg): 1 in the same unit,
+// kT or its inverse between erg and kT; none between other units (a force is compared only in
+// its own unit, and an energy never with a force).
+std::optional<double> unit_factor(model::Unit from, model::Unit unit, double kT);
 
 // The kept total in `unit`.
 std::vector<double> kept_total_in(const KeptCurve& curve, model::Unit unit);

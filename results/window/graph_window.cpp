@@ -1,9 +1,13 @@
 #include "graph_window.h"
 
 #include <exception>
+#include <iostream>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSlider>
@@ -15,9 +19,15 @@
 #include "compute_energy_table.h"
 #include "domain_check.h"
 #include "energy_curves.h"
+#include "energy_function.h"
 #include "energy_plot.h"
 #include "energy_view.h"
 #include "explore_panel.h"
+#include "case_file.h"
+#include "fit.h"
+#include "fit_dialogs.h"
+#include "measured_data.h"
+#include "whole_file.h"
 #include "kept_curves.h"
 #include "window_layout.h"
 #include "prompts.h"
@@ -89,6 +99,11 @@ private:
     void keep();
     void clear();
     void update_buttons();
+    void load_data();
+    void open_fit();
+    void run_fit(const std::vector<model::FitParameter>& vary);
+    void use_fitted(const model::ParameterSet& fitted);
+    void save_fitted(const model::ParameterSet& fitted);
 
     model::ParameterSet pass_;
     const model::EnergyTable* pass_data_;
@@ -105,7 +120,13 @@ private:
     std::vector<QWidget*> left_buttons_;   // keep their x and their distance to the bottom
     QPushButton* keep_button_ = nullptr;
     QPushButton* clear_button_ = nullptr;
+    QPushButton* data_button_ = nullptr;
+    QPushButton* fit_data_button_ = nullptr;
+    std::vector<model::FitParameter> last_vary_;  // checked again when Fit… opens anew
 };
+
+constexpr const char* cannot_open = "Cannot Open";
+constexpr const char* cannot_fit = "Cannot Fit";
 
 void GraphWindow::build()
 {
@@ -128,7 +149,7 @@ void GraphWindow::build()
                       model::as_real(pass_.max_d));
     view_ = new EnergyView(*plot_, std::move(curves), pass_.unit, model::as_real(pass_.max_d),
                            *pass_data_, pass_found_);
-    if (!actions_.kept->empty()) {
+    if (!actions_.kept->nothing()) {
         view_->show_kept(*actions_.kept, pass_);
     }
     plot_->replot();
@@ -147,8 +168,14 @@ void GraphWindow::build()
     QPushButton* explore_button =
         look::make_button(this, "explore_button", "Explore", layout::explore_button);
     left_buttons_ = {fit_button, keep_button_, clear_button_, explore_button};
-    // Keep and Clear have nothing to do at times; their text then greys.
-    for (QPushButton* button : {keep_button_, clear_button_}) {
+    data_button_ =
+        look::make_button(this, "data_button", QStringLiteral("Data\u2026"), layout::data_button);
+    fit_data_button_ = look::make_button(this, "fit_data_button", QStringLiteral("Fit\u2026"),
+                                         layout::fit_data_button);
+    data_button_->setToolTip(QStringLiteral("Measured points from a CSV file, over the curves"));
+    fit_data_button_->setToolTip(QStringLiteral("Fit the case to the measured points"));
+    // Keep, Clear and Fit… have nothing to do at times; their text then greys.
+    for (QPushButton* button : {keep_button_, clear_button_, fit_data_button_}) {
         QPalette palette = button->palette();
         palette.setColor(QPalette::Disabled, QPalette::ButtonText, disabled_text);
         button->setPalette(palette);
@@ -203,6 +230,10 @@ void GraphWindow::build()
             [this] { look::run_handler("clear", [&] { clear(); }); });
     connect(explore_button, &QPushButton::clicked, this,
             [this] { look::run_handler("explore", [&] { toggle_explore(); }); });
+    connect(data_button_, &QPushButton::clicked, this,
+            [this] { look::run_handler("data", [&] { load_data(); }); });
+    connect(fit_data_button_, &QPushButton::clicked, this,
+            [this] { look::run_handler("fit_data", [&] { open_fit(); }); });
 }
 
 void GraphWindow::lay_out()
@@ -222,6 +253,10 @@ void GraphWindow::lay_out()
     for (QWidget* button : left_buttons_) {
         button->move(button->x(), layout::fit_button.y + grown.height());
     }
+    for (auto [button, spot] : {std::pair{data_button_, layout::data_button},
+                                std::pair{fit_data_button_, layout::fit_data_button}}) {
+        button->move(spot.x + grown.width(), spot.y);
+    }
     if (panel_ != nullptr) {
         panel_->place(content.width(), height());
     }
@@ -231,7 +266,7 @@ void GraphWindow::show_pass(const model::ParameterSet& parameters,
                             const model::EnergyTable& data, const model::Characteristics& found)
 {
     view_->show(data, found);
-    if (!actions_.kept->empty()) {
+    if (!actions_.kept->nothing()) {
         view_->show_kept(*actions_.kept, parameters);
     }
     update_summary_labels(this, summary_labels(parameters, found));
@@ -342,7 +377,152 @@ void GraphWindow::update_buttons()
                                  ? QStringLiteral("At most %1 curves are kept; Clear drops them")
                                        .arg(KeptCurves::most)
                                  : QString());
-    clear_button_->setEnabled(!actions_.kept->empty());
+    clear_button_->setEnabled(!actions_.kept->nothing());
+    fit_data_button_->setEnabled(actions_.kept->data().has_value());
+}
+
+void GraphWindow::load_data()
+{
+    const QString path = prompts_->ask_open_path(
+        this, {QStringLiteral("Data"), QString(), QStringLiteral("csv"),
+               {QStringLiteral("Data files (*.csv)"), QStringLiteral("All files (*)")}});
+    if (path.isEmpty()) {
+        return;
+    }
+    const QString name = QFileInfo(path).fileName();
+    const auto refuse = [&](const QString& reason) {
+        std::cerr << "veltrane: data: " << reason.toStdString() << std::endl;
+        prompts_->show_error(this, cannot_open, reason);
+    };
+    model::MeasuredData measured;
+    try {
+        measured = model::read_measured_data_file(QFile::encodeName(path).toStdString());
+    } catch (const model::DataError& failure) {
+        refuse(QString::fromStdString(failure.what()));
+        return;
+    }
+    // Stability ratios against the concentration have no place on a graph against the
+    // separation.
+    if (measured.kind == model::MeasuredData::Kind::stability_ratio) {
+        refuse(name + QStringLiteral(": stability ratios against the electrolyte's "
+                                     "concentration are not drawn on a graph of the "
+                                     "separation; fit them with veltrane-table --fit or the "
+                                     "Python module's veltrane.fit"));
+        return;
+    }
+    const model::Unit unit = shown_parameters().unit;
+    if (!unit_factor(measured.unit, unit, shown_found().kT)) {
+        refuse(name + QStringLiteral(": the data are in %1 and the graph in %2; choose %1 in "
+                                     "the input window to set them beside its curves")
+                          .arg(QString::fromStdString(std::string(model::caption(measured.unit))),
+                               QString::fromStdString(std::string(model::caption(unit)))));
+        return;
+    }
+    actions_.kept->set_data({name, std::move(measured)});
+    view_->show_kept(*actions_.kept, shown_parameters());
+    update_buttons();
+}
+
+void GraphWindow::open_fit()
+{
+    if (!actions_.kept->data()) {
+        return;
+    }
+    auto* dialog = new FitDialog(this, shown_parameters(), last_vary_,
+                                 [this](const std::vector<model::FitParameter>& vary) {
+                                     look::run_handler("fit_data", [&] { run_fit(vary); });
+                                 });
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+void GraphWindow::run_fit(const std::vector<model::FitParameter>& vary)
+{
+    const KeptData& kept = *actions_.kept->data();
+    last_vary_ = vary;
+    model::FitResult result;
+    try {
+        // The case the window shows, as the one front end of every fit reads it.
+        result = model::fit(model::Request(shown_parameters(), "the window"), kept.measured, vary);
+    } catch (const std::exception& failure) {
+        std::cerr << "veltrane: fit_data: " << failure.what() << std::endl;
+        prompts_->show_error(this, cannot_fit, QString::fromStdString(failure.what()));
+        return;
+    }
+    // The fitted curve over the pass's separations, in the data's quantity and unit.
+    model::MeasuredData grid = kept.measured;
+    const auto d = shown_data().column(model::separation);
+    grid.x.assign(d.begin(), d.end());
+    grid.y.assign(d.size(), 0.0);
+    grid.sigma.clear();
+    FittedLine line{QStringLiteral("fit to ") + kept.name, kept.measured.unit, 0.0, grid.x, {}};
+    try {
+        line.value = model::model_values(result.fitted, grid);
+        line.kT = model::EnergyFunction(result.fitted).kT();
+    } catch (const std::exception& failure) {
+        // The best values hold at the data's separations; the pass's may reach further.
+        std::cerr << "veltrane: fit_data: " << failure.what() << std::endl;
+        line.value.clear();
+    }
+    // A curve of an earlier fit is not left beside this one's result.
+    if (line.value.empty()) {
+        actions_.kept->drop_fitted();
+    } else {
+        actions_.kept->set_fitted(std::move(line));
+    }
+    view_->show_kept(*actions_.kept, shown_parameters());
+    // The case to use or save: the window's, with each value the fit determined to six
+    // significant digits (far finer than any standard error of measured data), so that the
+    // summary and the next input window show "40.1014", not every digit of the minimiser.
+    model::ParameterSet fitted = result.fitted;
+    fitted.unit = shown_parameters().unit;
+    for (const model::FittedValue& value : result.values) {
+        if (value.determined) {
+            fitted.*value.field->number = model::Number(
+                std::stod(QString::number(value.value, 'g', 6).toStdString()));
+        }
+    }
+    auto* dialog = new FitResultDialog(
+        this, result, [this, fitted] { look::run_handler("use_fit", [&] { use_fitted(fitted); }); },
+        [this, fitted] { look::run_handler("save_fit", [&] { save_fitted(fitted); }); });
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+void GraphWindow::use_fitted(const model::ParameterSet& fitted)
+{
+    // As "Apply" does with explored values: the fitted case becomes the pass's own and the
+    // entries of the next input window.
+    if (panel_ != nullptr) {
+        toggle_explore();
+    }
+    Computed computed{fitted, model::compute_energy(fitted), {}};
+    computed.found = model::characterise(fitted, computed.computation);
+    applied_ = std::move(computed);
+    pass_ = applied_->parameters;
+    pass_data_ = &applied_->computation.data;
+    pass_found_ = applied_->found;
+    show_pass(pass_, *pass_data_, pass_found_);
+    if (actions_.apply) {
+        actions_.apply(pass_);
+    }
+}
+
+void GraphWindow::save_fitted(const model::ParameterSet& fitted)
+{
+    const QString path = prompts_->ask_save_path(
+        this, {QStringLiteral("Save Case"), suggested_file_name(fitted), QStringLiteral("json"),
+               {QStringLiteral("Cases (*.json)")}});
+    if (path.isEmpty()) {
+        return;
+    }
+    try {
+        base::write_whole_file(QFile::encodeName(path).toStdString(), model::case_text(fitted),
+                               {.clean_up_on_signals = false, .wait_for_reader = false});
+    } catch (const base::WriteError& failure) {
+        std::cerr << "veltrane: save_fit: " << failure.what() << std::endl;
+        prompts_->show_error(this, "Error", QString::fromStdString(failure.what()));
+    }
 }
 
 }  // namespace

@@ -55,6 +55,24 @@ QString DialogPrompts::ask_save_path(QWidget* parent, const SaveRequest& request
     return chosen.first();
 }
 
+QString DialogPrompts::ask_open_path(QWidget* parent, const SaveRequest& request)
+{
+    QFileDialog dialog(parent, request.title);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(request.filters);
+    const auto known = folders_.find(request.title);
+    if (known != folders_.end()) {
+        dialog.setDirectory(known->second);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    const QString chosen = dialog.selectedFiles().first();
+    folders_[request.title] = QFileInfo(chosen).absolutePath();
+    return chosen;
+}
+
 void DialogPrompts::show_error(QWidget* parent, const QString& title, const QString& message)
 {
     // The same icon as the input window's error box.

@@ -27,6 +27,10 @@ public:
     // The path chosen in a modal save dialog, or an empty string when it was cancelled.
     virtual QString ask_save_path(QWidget* parent, const SaveRequest& request) = 0;
 
+    // The path of an existing file chosen in a modal open dialog (title and filters from
+    // `request`), or an empty string when it was cancelled.
+    virtual QString ask_open_path(QWidget* parent, const SaveRequest& request) = 0;
+
     // A modal error box with one button.
     virtual void show_error(QWidget* parent, const QString& title, const QString& message) = 0;
 };
@@ -43,6 +47,7 @@ void prepare_save_dialog(QFileDialog& dialog, const SaveRequest& request,
 class DialogPrompts final : public Prompts {
 public:
     QString ask_save_path(QWidget* parent, const SaveRequest& request) override;
+    QString ask_open_path(QWidget* parent, const SaveRequest& request) override;
     void show_error(QWidget* parent, const QString& title, const QString& message) override;
 
 private:

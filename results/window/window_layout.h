@@ -93,6 +93,12 @@ inline constexpr Spot keep_button{104, 690, 4};
 inline constexpr Spot clear_button{166, 690, 5};
 inline constexpr Spot explore_button{236, 690, 7};
 
+// "Data…" and "Fit…" of measured data, one above the other in the plot's free top right corner,
+// right of the axes and above the legend, where no figure draws anything. When the window is
+// resized they keep their distance to its right edge and their y.
+inline constexpr Spot data_button{596, 178, 5};
+inline constexpr Spot fit_data_button{596, 210, 5};
+
 // The Explore panel's positions are its own: explore_layout.h.
 
 }  // namespace veltrane::results::layout

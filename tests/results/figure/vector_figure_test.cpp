@@ -165,5 +165,59 @@ TEST_F(VectorFigureTest, svg_curves_stop_at_the_axes)
     EXPECT_EQ(plot.graph(0)->data().data(), own_points.data());
 }
 
+// The pixels of a picture in the magenta of the error bars below, which no curve uses.
+int magenta_pixels(const QImage& picture)
+{
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            count += qRed(row[x]) > 200 && qGreen(row[x]) < 80 && qBlue(row[x]) > 200;
+        }
+    }
+    return count;
+}
+
+// Measured points with their error bars, zoomed: in an SVG figure, as in the raster one, the
+// points outside the axes are left out and the bars stop at the axes; the window gets its own
+// points back.
+TEST_F(VectorFigureTest, svg_points_and_error_bars_stop_at_the_axes)
+{
+    auto* points = new QCPCurve(plot.xAxis, plot.yAxis);
+    points->removeFromLegend();
+    points->setLineStyle(QCPCurve::lsNone);
+    points->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, 12));
+    points->setData({2.0, 5.0, 10.5, 4.0}, {1.0, 2.8, 0.0, -3.5});
+    auto* bars = new QCPErrorBars(plot.xAxis, plot.yAxis);
+    bars->removeFromLegend();
+    bars->setPen(QPen(QColor(255, 0, 255), 6));
+    bars->setDataPlottable(points);
+    // The second bar runs from 1.8 to 3.8, beyond the top of the axes at 3.
+    bars->setData({0.5, 1.0, 0.5, 0.5});
+    plot.xAxis->setRange(1, 10);
+    plot.yAxis->setRange(-3, 3);
+    plot.replot();
+    const QImage zoomed = results::render_figure(plot).convertToFormat(QImage::Format_RGB32);
+    const auto own_points = points->data();
+    const auto own_errors = bars->data();
+    const QString svg = folder.filePath("points.svg");
+    results::save_figure(plot, svg);
+    EXPECT_EQ(file_bytes(svg).count("<circle"), 2);  // of four: one right of, one below the axes
+    QSvgRenderer renderer(svg);
+    ASSERT_TRUE(renderer.isValid());
+    QImage drawn(zoomed.size(), QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    {
+        QPainter painter(&drawn);
+        renderer.render(&painter);
+    }
+    const int expected = magenta_pixels(zoomed);
+    ASSERT_GT(expected, 1000);
+    EXPECT_NEAR(magenta_pixels(drawn), expected, 0.1 * expected);
+    EXPECT_EQ(points->data().data(), own_points.data());
+    EXPECT_EQ(bars->data().data(), own_errors.data());
+    EXPECT_EQ(bars->data()->at(1).errorPlus, 1.0);
+}
+
 }  // namespace
 }  // namespace veltrane::testing
