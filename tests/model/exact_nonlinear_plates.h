@@ -246,12 +246,9 @@ struct ExactPlateEnergy {
     Exact terms;  // |P_c + P_c X_c| + |P X| + |integral|: the size of what e is summed from
 };
 
-inline ExactPlateEnergy exact_nonlinear_plates(double y1, double y2, double regulation, double X)
+// The weak surface's departure Lambda at which the gap is X wide.
+inline Exact exact_departure(const ExactPlates& pl, double X)
 {
-    const ExactPlates pl = exact_plates(y1, y2, regulation);
-    if (pl.strong.y0 == 0) {
-        return {0, 0, 0};
-    }
     const Exact target = X;
     const auto gap = [&](const Exact& t) { return Exact(exact_width(pl, exp(t)) - target); };
     const Exact slope0 = exact_slope(pl.weak, 0);
@@ -276,11 +273,18 @@ inline ExactPlateEnergy exact_nonlinear_plates(double y1, double y2, double regu
     std::uintmax_t iterations = 200;
     const auto root = boost::math::tools::toms748_solve(
         gap, lo, hi, f_lo, f_hi, boost::math::tools::eps_tolerance<Exact>(120), iterations);
-    const Exact Lambda = exp((root.first + root.second) / 2);
-    Exact P;
-    exact_width(pl, Lambda, &P);
+    return exp((root.first + root.second) / 2);
+}
 
-    // Far enough out that the pressure beyond is A e^-X' to the last digit (X_c - X > 36).
+// The cut of the pressure's integrals beyond X: the departure Lambda e^-S, far enough out that
+// the pressure beyond is A e^-X' to the last digit (X_c - X > 36); S, P_c and X_c.
+struct ExactCut {
+    Exact S, P, X;
+};
+
+inline ExactCut exact_cut(const ExactPlates& pl, const Exact& Lambda, double X)
+{
+    const Exact target = X;
     Exact S = Exact(41.4), P_c, X_c;
     for (int i = 0; i < 10; ++i, S += 20) {
         X_c = exact_width(pl, Lambda * exp(-S), &P_c);
@@ -291,6 +295,21 @@ inline ExactPlateEnergy exact_nonlinear_plates(double y1, double y2, double regu
     if (!(X_c - target > 36)) {
         throw std::logic_error("the cut of the pressure's integral is not far out");
     }
+    return {S, P_c, X_c};
+}
+
+inline ExactPlateEnergy exact_nonlinear_plates(double y1, double y2, double regulation, double X)
+{
+    const ExactPlates pl = exact_plates(y1, y2, regulation);
+    if (pl.strong.y0 == 0) {
+        return {0, 0, 0};
+    }
+    const Exact target = X;
+    const Exact Lambda = exact_departure(pl, X);
+    Exact P;
+    exact_width(pl, Lambda, &P);
+    const ExactCut cut = exact_cut(pl, Lambda, X);
+    const Exact S = cut.S, P_c = cut.P, X_c = cut.X;
     // integral of X dP over lambda, as s = ln(Lambda / l) from 0 to S.
     const auto integrand = [&](const Exact& s) {
         const Exact l = Lambda * exp(-s);
