@@ -19,6 +19,15 @@ namespace {
 
 constexpr double tolerance = 1e-10;
 
+// Each reference takes several hundred widths of the 50-digit plates, 3 s at -O1 under
+// AddressSanitizer, where the whole program would take two minutes: there each case is
+// checked at contact only, and the reference's convergence at its hardest point.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+
 std::string digits17(double x)
 {
     char text[32];
@@ -39,7 +48,7 @@ const Case cases[] = {
     {"25 mV constant potential", mV_25, mV_25, 0, {1e-3, 0.5, 3, 30}},
     {"100 mV constant potential", mV_100, mV_100, 0, {1e-3, 1, 10}},
     {"50 mV constant charge", mV_50, mV_50, 1, {1e-3, 0.01, 0.2, 2}},
-    // e changes sign near X = 0.2 and I further out; J and K follow neither.
+    // e changes sign near X = 0.2, I between 1e-3 and 0.1, I(X) - I(3) near 3e-3.
     {"100 and 50 mV constant potential", mV_100, mV_50, 0, {1e-3, 0.1, 1, 30}},
     {"100 and -50 mV regulated 0.5", mV_100, -mV_50, 0.5, {1e-3, 0.3, 3}},
     {"100 mV z = 2 constant potential", z2_100, z2_100, 0, {1e-3, 0.1, 2, 30}},
@@ -92,7 +101,7 @@ TEST(NonlinearShapes, energy_and_spheres_integral_within_X_3_match_the_50_digit_
         const exact::ExactShapes at_seam =
             exact::exact_nonlinear_shapes(c.y1, c.y2, c.regulation, seam);
         for (const double X : c.X) {
-            if (X > seam) {
+            if (X > seam || (sanitized && X != c.X.front())) {
                 continue;
             }
             const std::string where = std::string(c.name) + ", X = " + digits17(X);
@@ -101,9 +110,7 @@ TEST(NonlinearShapes, energy_and_spheres_integral_within_X_3_match_the_50_digit_
                 X == seam ? at_seam : exact::exact_nonlinear_shapes(c.y1, c.y2, c.regulation, X);
             check(worst[0], integrals.energy(X), exact.energy, exact.energy_terms, where);
             if (X < seam) {
-                // Relative to the part itself: e keeps its sign from X to 3 in these cases but
-                // one (100 and 50 mV from X = 1e-3, through e = 0 near 0.2, where the part is
-                // still a fair share of its terms).
+                // Relative to the part itself, which is well away from 0 at every X here.
                 const exact::Exact part = exact.sphere - at_seam.sphere;
                 check(worst[1], integrals.sphere_integral(X) - integrals.sphere_integral(seam),
                       part, abs(part), where);
@@ -120,7 +127,8 @@ TEST(NonlinearShapes, energy_and_spheres_integral_within_X_3_match_the_50_digit_
 // slope -20.3), so e / y = A + y (B - C ln y) is not smooth at y = 0 and its series there
 // cannot converge; the linearised plates, which the interpolants' own tests use, have no such
 // term. Measured: e from 2e-7 at X = 5 to 1e-4 (z = 2, 100 mV) at X >= 20, the constant at
-// y = 0 off; I, J and K from 1e-10 near contact to 1e-8 at X = 2 to 3 and 1e-4 far out.
+// y = 0 off; J and K from 1e-11 near contact, I from 1.3e-10, to 3e-8 at X = 2 to 3 and 2e-4
+// at X = 30.
 TEST(NonlinearShapes, DISABLED_integrals_to_infinity_match_the_50_digit_values)
 {
     Worst worst[] = {{"e"}, {"I"}, {"J"}, {"K"}};
@@ -155,6 +163,9 @@ TEST(NonlinearShapes, reference_integrals_converge)
         double y1, y2, regulation, X;
     } points[] = {{mV_100, mV_50, 0, 1e-3}, {z2_100, z2_100, 0, 1e-3}, {mV_100, -mV_50, 0.5, 3}};
     for (const auto& p : points) {
+        if (sanitized && &p != points) {
+            break;
+        }
         SCOPED_TRACE("X = " + digits17(p.X));
         const exact::ExactShapes a =
             exact::exact_nonlinear_shapes(p.y1, p.y2, p.regulation, p.X);
