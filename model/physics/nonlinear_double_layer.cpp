@@ -19,6 +19,20 @@ constexpr int most_halvings = 4;
 // Where the far variable y = e^-X takes over from u = ln X, and the near pieces before any
 // halving: e^-1 .. 0 in one piece, ln X_min .. 0 in eight.
 constexpr double X_join = 1;
+
+// The far piece that reaches y = 0 cannot be halved into certainty: beyond the far field
+// A e^-X the energy has a term in X e^-2X (y^2 ln y), so e / y is not smooth at y = 0 and no
+// series through y = 0 meets it. Where such a piece misses, it is cut at y e^-w instead: the
+// piece beyond the cut keeps away from y = 0 by a fixed ratio, where its series converges,
+// and the one through 0 comes nearer it, where the term in y ln y weighs less against A.
+// The widths w in X grow with X as that weight falls, so some twenty pieces reach X = 40,
+// where it is below the last bit of A; beyond X = 60 a piece is taken as it is.
+double far_cut(double hi)
+{
+    const double X = -std::log(hi);
+    return hi * std::exp(-std::max(1.0, X / 8));
+}
+constexpr double X_far_enough = 60;
 constexpr int near_pieces = 8;
 
 // The nodes of the series, the roots of T_n, and the points between them where it is
@@ -195,6 +209,12 @@ void PlateIntegrals::build(bool far, double lo, double hi, int depth, std::vecto
     fit(e, piece.e);
     fit(p, piece.p);
     const double miss = std::max(miss_of(piece.e, e, e_between), miss_of(piece.p, p, p_between));
+    if (miss > tolerance && far && lo == 0 && -std::log(hi) < X_far_enough) {
+        const double cut = far_cut(hi);
+        build(far, 0.0, cut, depth, out);
+        build(far, cut, hi, 0, out);
+        return;
+    }
     if (miss > tolerance && depth < most_halvings) {
         build(far, lo, mid, depth + 1, out);
         build(far, mid, hi, depth + 1, out);
@@ -368,6 +388,12 @@ void PlateIntegrals::build_half_order(bool far, double lo, double hi, int depth,
     fit(J, piece.J);
     fit(K, piece.K);
     const double miss = std::max(miss_of(piece.J, J, J_between), miss_of(piece.K, K, K_between));
+    if (miss > tolerance && far && lo == 0 && -std::log(hi) < X_far_enough) {
+        const double cut = far_cut(hi);
+        build_half_order(far, 0.0, cut, depth, out, worst);
+        build_half_order(far, cut, hi, 0, out, worst);
+        return;
+    }
     if (miss > tolerance && depth < most_halvings) {
         build_half_order(far, lo, mid, depth + 1, out, worst);
         build_half_order(far, mid, hi, depth + 1, out, worst);

@@ -22,7 +22,9 @@
 //   far   (X >= 1)  y = e^-X, of e / y and p / y. Both tend to the far field's constant A as
 //                   y -> 0 (e -> A e^-X), so that the pieces reach to infinity and keep their
 //                   relative digits however small e is; I = integral_0^y (e / y') dy' is the
-//                   series' own integral.
+//                   series' own integral. Beyond A the energy has a term in X e^-2X, which no
+//                   series through y = 0 meets: a piece through y = 0 that misses is cut at
+//                   whole X, and at widths of X / 8 beyond X = 8 (see far_cut).
 //   near (X_min <= X < 1)  u = ln X, of e and p and of X e, whose integral over u is I's. The
 //                   behaviours at contact (a finite value at constant potential, -ln X or 1/X
 //                   at constant charge) are all smooth in u.
@@ -55,7 +57,7 @@ public:
     int samples() const { return samples_; }
 
     // The nearest approach the pieces cover; below it the plate function is called directly.
-    static constexpr double X_min = 1e-10;
+    static constexpr double X_min = 1e-4;
 
     PlateIntegrals(const PlateIntegrals&) = delete;
     PlateIntegrals& operator=(const PlateIntegrals&) = delete;

@@ -120,16 +120,10 @@ TEST(NonlinearShapes, energy_and_spheres_integral_within_X_3_match_the_50_digit_
     print(worst);
 }
 
-// DISABLED: the far pieces next to y = e^-X = 0 miss their certification for the nonlinear
-// plates (worst_miss() from 1e-5 to 0.29 in these cases), and every integral out to infinity
-// carries the miss. The energy has a term X e^-2X beyond the far field A e^-X (in 50 digits at
-// 100 mV, (e e^X - A) e^X goes -100.4, -143.1, -184.3, -224.9, -265.4 at X = 6, 8, ..., 14,
-// slope -20.3), so e / y = A + y (B - C ln y) is not smooth at y = 0 and its series there
-// cannot converge; the linearised plates, which the interpolants' own tests use, have no such
-// term. Measured: e from 2e-7 at X = 5 to 1e-4 (z = 2, 100 mV) at X >= 20, the constant at
-// y = 0 off; J and K from 1e-11 near contact, I from 1.3e-10, to 3e-8 at X = 2 to 3 and 2e-4
-// at X = 30.
-TEST(NonlinearShapes, DISABLED_integrals_to_infinity_match_the_50_digit_values)
+// Out to infinity: the far pieces beside y = e^-X = 0 carry the term X e^-2X that the
+// nonlinear plates have beyond the far field A e^-X (and the linearised ones have not), and every
+// integral from X outwards sums them.
+TEST(NonlinearShapes, integrals_to_infinity_match_the_50_digit_values)
 {
     Worst worst[] = {{"e"}, {"I"}, {"J"}, {"K"}};
     for (const Case& c : cases) {
@@ -148,6 +142,10 @@ TEST(NonlinearShapes, DISABLED_integrals_to_infinity_match_the_50_digit_values)
             check(worst[3], integrals.cylinder_force_integral(X), exact.cylinder_force,
                   exact.cylinder_force_terms, where);
         }
+        // Every piece met the plate solution when it was built, within the solution's own
+        // rounding (a part in 1e12 of the piece's largest value, halved four times at most).
+        EXPECT_LE(integrals.worst_miss(), 1e-11) << c.name << ": " << integrals.samples()
+                                                 << " samples";
     }
     print(worst);
 }

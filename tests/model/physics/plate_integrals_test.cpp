@@ -110,7 +110,8 @@ TEST(PlateIntegrals, keep_the_scale_where_the_energy_changes_sign)
 TEST(PlateIntegrals, tell_a_miss_they_cannot_certify)
 {
     const PlateIntegrals integrals([](double X) {
-        return PlateEnergy{std::exp(-X) * (X < 3 ? 1.0 : 1.5), std::exp(-X)};
+        // A step inside a piece (the far pieces are cut at whole X up to 8).
+        return PlateEnergy{std::exp(-X) * (X < 3.3 ? 1.0 : 1.5), std::exp(-X)};
     });
     EXPECT_GT(integrals.worst_miss(), 1e-6);
 }
