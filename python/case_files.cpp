@@ -48,23 +48,25 @@ void raise_os_error(int error, const std::string& reason, const py::object& path
     throw py::error_already_set();
 }
 
-py::dict defaults() { return case_dict(model::ParameterSet{}); }
-
-py::dict load_case(py::object path)
+std::string read_file_bytes(const std::string& name, const py::object& path)
 {
-    const std::string name = path_of(path);
-    // The one bounded reader of every front end: a file that cannot be read raises its
-    // OSError, one too large to be a case or a figure ValueError.
-    std::string bytes;
     try {
         py::gil_scoped_release unlocked;
-        bytes = base::read_bounded(name);
+        return base::read_bounded(name);
     } catch (const base::ReadError& failure) {
         if (failure.error() != 0) {
             raise_os_error(failure.error(), failure.reason(), path);
         }
         throw py::value_error(failure.what());
     }
+}
+
+py::dict defaults() { return case_dict(model::ParameterSet{}); }
+
+py::dict load_case(py::object path)
+{
+    const std::string name = path_of(path);
+    const std::string bytes = read_file_bytes(name, path);
     try {
         return case_dict(model::read_case_bytes(bytes));
     } catch (const model::CaseError& failure) {

@@ -14,6 +14,10 @@ namespace py = pybind11;
 // the subclass by the errno (FileNotFoundError, PermissionError, IsADirectoryError).
 [[noreturn]] void raise_os_error(int error, const std::string& reason, const py::object& path);
 
+// The bytes of the file `name` (`path` as Python named it), by the one bounded reader of every
+// front end: a file that cannot be read raises its OSError, one too large ValueError.
+std::string read_file_bytes(const std::string& name, const py::object& path);
+
 // The starting case as keyword arguments.
 py::dict defaults();
 

@@ -8,7 +8,6 @@
 #include <pybind11/numpy.h>
 
 #include "arguments.h"
-#include "bounded_read.h"
 #include "case_files.h"
 #include "errors.h"
 #include "fit.h"
@@ -67,16 +66,7 @@ model::MeasuredData read_data(const py::object& data, const std::optional<py::ob
     }
     if (path) {
         const std::string name = py::cast<std::string>(os.attr("fsencode")(data));
-        std::string bytes;
-        try {
-            py::gil_scoped_release unlocked;
-            bytes = base::read_bounded(name);
-        } catch (const base::ReadError& failure) {
-            if (failure.error() != 0) {
-                raise_os_error(failure.error(), failure.reason(), data);
-            }
-            throw py::value_error(failure.what());
-        }
+        const std::string bytes = read_file_bytes(name, data);
         try {
             return model::read_measured_data(bytes);
         } catch (const model::DataError& failure) {
