@@ -742,8 +742,8 @@ bool only(const std::vector<std::string>& names, std::vector<std::string> expect
     return names == expected;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool sanitized = true;  // AddressSanitizer reserves far more address space than a limit
+#if defined(VELTRANE_SANITIZED)
+constexpr bool sanitized = true;  // the program under AddressSanitizer reserves more than a limit
 #else
 constexpr bool sanitized = false;
 #endif
