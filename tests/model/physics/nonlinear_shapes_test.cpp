@@ -19,9 +19,9 @@ namespace {
 
 constexpr double tolerance = 1e-10;
 
-// Each reference takes several hundred widths of the 50-digit plates, 3 s at -O1 under
-// AddressSanitizer, where the whole program would take two minutes: there each case is
-// checked at contact only, and the reference's convergence at its hardest point.
+// Each reference takes several hundred widths of the 50-digit plates, and the model under the
+// sanitizers runs several times slower than built for use: there each case is checked at
+// contact only, and the reference's convergence at its hardest point.
 #if defined(VELTRANE_SANITIZED)
 constexpr bool sanitized = true;
 #else
