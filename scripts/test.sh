@@ -10,10 +10,12 @@
 #   bash scripts/test.sh --sanitize-all   only the whole suite, windows and program included,
 #                                         built with the sanitizers in build-sanitize-all/
 #
-# The tests run side by side, one per core. The sanitized build keeps its assertions and debug
-# information but is optimised a little (-O1, as AddressSanitizer's authors advise): unoptimised,
-# the 50-digit sweeps and the stability ratios took eight minutes under the sanitizers; at -O1
-# about a sixth of that, and the sanitizers see the same accesses.
+# The tests run side by side, one per core. The sanitized build keeps its assertions but is
+# optimised a little (-O1, as AddressSanitizer's authors advise): unoptimised, the 50-digit
+# sweeps and the stability ratios took eight minutes under the sanitizers; at -O1 about a sixth
+# of that, and the sanitizers see the same accesses. Its debug information is the line tables
+# (-g1): the sanitizers' reports name the function, file and line as with full information, and
+# the build takes a quarter less time.
 #
 # A sanitizer finding fails its test. LeakSanitizer skips the third-party leaks listed in
 # tests/sanitizers/lsan.supp and nothing else.
