@@ -12,8 +12,8 @@
 
 #include "characteristics.h"
 #include "choice_rules.h"
-#include "critical_concentration.h"
 #include "compute_energy_table.h"
+#include "critical_concentration.h"
 #include "domain_check.h"
 #include "run.h"
 #include "value_text.h"
@@ -567,8 +567,8 @@ FitResult fit(Request request, const MeasuredData& data, std::span<const FitPara
     // sum of squares where the least is next to 0 (data without noise).
     double data_squares = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const double y = data.weighted() ? on_fit_scale(data, data.y[i]) / sigma_on_fit_scale(data, i)
-                                         : on_fit_scale(data, data.y[i]);
+        const double y = on_fit_scale(data, data.y[i]) /
+                         (data.weighted() ? sigma_on_fit_scale(data, i) : 1.0);
         data_squares += y * y;
     }
     const double tolerance = std::max(1e-6 * ends[best].chi2, 1e-12 * data_squares);

@@ -69,7 +69,8 @@ double read_valence(std::string_view text)
 {
     const Whole valence = read_whole(text);
     if (valence < 1) {
-        throw ReadError("a valence is a whole number of at least 1, not " + std::string(text),
+        throw ReadError("a valence is a whole number of at least 1, not " +
+                            base::escaped_at_most(text),
                         {});
     }
     return static_cast<double>(valence);
