@@ -246,9 +246,9 @@ CriticalConcentrationsDialog::CriticalConcentrationsDialog(QWidget* parent, cons
     look::style_background(*this);
     auto* column = new QVBoxLayout(this);
     auto* heading = new QLabel(
-        QStringLiteral("%1: critical coagulation concentrations, kept for Fit…. They have no "
-                       "place on a graph of the separation, so they stand here beside the "
-                       "case's own.")
+        QStringLiteral("%1: critical coagulation concentrations. They have no place on a "
+                       "graph of the separation, so they stand here beside the case's own; "
+                       "Fit… fits the case to them.")
             .arg(file),
         this);
     heading->setObjectName("ccc_heading");
