@@ -34,10 +34,13 @@ std::string json_string(std::string_view text)
     return out + "\"";
 }
 
-std::string x_column(const model::MeasuredData& data)
+bool critical(const model::MeasuredData& data)
 {
-    return data.kind == model::MeasuredData::Kind::curve ? "d(nm)" : "ion_conc(M)";
+    return data.kind == model::MeasuredData::Kind::critical_concentration;
 }
+
+// A ccc(M)'s residual is log10(measured / model), the difference the fit makes least.
+bool residual_in_log10(const model::MeasuredData& data) { return critical(data) && !data.log10; }
 
 }  // namespace
 
@@ -46,7 +49,8 @@ std::string fit_text(const model::FitResult& result, const model::MeasuredData& 
 {
     std::string text = "fit of " + data.header + " in " + file + ": " +
                        std::to_string(result.x.size()) + " points, " +
-                       (result.weighted ? "weighted by sigma" : "unweighted (no sigma)") + "\n";
+                       (result.weighted ? "weighted by sigma" : "unweighted (no sigma)") +
+                       (residual_in_log10(data) ? ", fitted in log10" : "") + "\n";
     for (const model::FittedValue& value : result.values) {
         const std::string unit =
             value.field->unit.empty() ? std::string() : " " + std::string(value.field->unit);
@@ -74,6 +78,15 @@ std::string fit_text(const model::FitResult& result, const model::MeasuredData& 
     }
     text += "starts: " + std::to_string(result.starts) + ", " +
             std::to_string(result.starts_at_best) + " at the least chi2\n";
+    if (critical(data)) {
+        // A titration has a few rows: each beside the fitted case's own, as -o writes them.
+        text += "critical concentrations:\n  " + data.x_header() + " " + data.header +
+                " model\n";
+        for (std::size_t i = 0; i < result.x.size(); ++i) {
+            text += "  " + data.x_text(i) + " " + model::shortest_text(result.y[i]) + " " +
+                    model::shortest_text(result.model[i]) + "\n";
+        }
+    }
     return text;
 }
 
@@ -130,11 +143,12 @@ std::string fit_json(const model::FitResult& result, const model::MeasuredData& 
 
 std::string fit_residuals_csv(const model::FitResult& result, const model::MeasuredData& data)
 {
-    std::string csv = x_column(data) + "," + data.header +
-                      (result.weighted ? ",sigma,model,residual,normalized\n"
-                                       : ",model,residual\n");
+    const std::string residual = residual_in_log10(data) ? "log10_residual" : "residual";
+    std::string csv = data.x_header() + "," + data.header +
+                      (result.weighted ? ",sigma,model," + residual + ",normalized\n"
+                                       : ",model," + residual + "\n");
     for (std::size_t i = 0; i < result.x.size(); ++i) {
-        csv += model::shortest_text(result.x[i]) + "," + model::shortest_text(result.y[i]);
+        csv += data.x_text(i) + "," + model::shortest_text(result.y[i]);
         if (result.weighted) {
             csv += "," + model::shortest_text(result.sigma[i]);
         }

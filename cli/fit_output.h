@@ -18,6 +18,8 @@ namespace veltrane::cli {
 //     1 -0.85...
 //     -0.85... 1
 //   starts: 5, 5 at the least chi2
+// and for critical concentrations ("..., fitted in log10" on the first line for ccc(M)) a line
+// per row: its electrolyte, the measured and the fitted case's value.
 std::string fit_text(const model::FitResult& result, const model::MeasuredData& data,
                      const std::string& file);
 
@@ -34,6 +36,9 @@ std::string fit_json(const model::FitResult& result, const model::MeasuredData& 
 // The residuals: "d(nm),F/R(mN/m),sigma,model,residual,normalized" (the measured column named
 // as the data name it; sigma and normalized only where the data give sigma), then a line per
 // point.
+// Critical concentrations are headed "valence,ccc(M),...,model,log10_residual,..." (or "salt")
+// and their first cells "2" or "2:1"; a ccc(M)'s residual is log10(measured / model), as it is
+// fitted.
 std::string fit_residuals_csv(const model::FitResult& result, const model::MeasuredData& data);
 
 }  // namespace veltrane::cli

@@ -93,7 +93,9 @@ Output (one of):
                        freedom. FILE is a CSV file headed d(nm),QUANTITY(UNIT)[,sigma]
                        (QUANTITY Total, vdW, Electrostatic, Steric, AcidBase, Energy, Force,
                        F/R or Pressure; UNIT erg, kT, nN, mN/m or kPa, in which the case is
-                       computed) or ion_conc(M),W[,sigma] or ion_conc(M),log10_W[,sigma].
+                       computed) or ion_conc(M),W[,sigma] or ion_conc(M),log10_W[,sigma],
+                       or critical concentrations valence,ccc(M)[,sigma] (z:z electrolytes
+                       by valence; salt,ccc(M) by salt, 2:1; log10_ccc), fitted in log10.
                        -o FILE writes the residuals as CSV, --save-case the case fitted;
                        a field the data cannot see is reported as such, with no error
   --bounds NAME=LOW:HIGH

@@ -55,6 +55,11 @@ bool is_stability_ratio(const std::string& quantity)
            quantity == "log10_stability_ratio";
 }
 
+bool is_critical_concentration(const std::string& quantity)
+{
+    return quantity == "ccc(M)" || quantity == "log10_ccc";
+}
+
 model::MeasuredData read_data(const py::object& data, const std::optional<py::object>& quantity)
 {
     const py::object os = py::module_::import("os");
@@ -99,12 +104,30 @@ model::MeasuredData read_data(const py::object& data, const std::optional<py::ob
         }
         if (!quantity || !py::isinstance<py::str>(*quantity)) {
             throw py::type_error("data as arrays needs quantity=, the values' name as a data "
-                                 "file's header gives it: 'F/R(mN/m)', 'Total(kT)', 'log10_W'");
+                                 "file's header gives it: 'F/R(mN/m)', 'Total(kT)', 'log10_W', "
+                                 "'ccc(M)'");
         }
         const std::string name = py::cast<std::string>(*quantity);
         const py::object numpy = py::module_::import("numpy");
+        // Critical concentrations' first array holds each row's electrolyte: valences of z:z
+        // electrolytes, or salts as str, "2:1"; its cells go to the reader as they are.
+        const bool critical = is_critical_concentration(name);
+        std::vector<std::string> electrolytes;
+        bool salts = false;
+        if (critical) {
+            for (const py::handle cell : py::reinterpret_borrow<py::sequence>(columns[0])) {
+                salts = salts || py::isinstance<py::str>(cell);
+                electrolytes.push_back(cell_text(cell));
+            }
+        }
         std::vector<py::array_t<double>> arrays;
         for (const py::handle column : columns) {
+            if (critical && arrays.empty()) {
+                // A stand-in as long as the electrolytes, for the lengths' check below; its
+                // numbers are not read.
+                arrays.push_back(py::array_t<double>(static_cast<py::ssize_t>(electrolytes.size())));
+                continue;
+            }
             const py::array_t<double> array =
                 numpy.attr("asarray")(column, py::arg("dtype") = numpy.attr("float64"));
             if (array.ndim() != 1) {
@@ -116,12 +139,18 @@ model::MeasuredData read_data(const py::object& data, const std::optional<py::ob
             }
             arrays.push_back(array);
         }
-        std::string text = std::string(is_stability_ratio(name) ? "ion_conc(M)" : "d(nm)") + "," +
-                           name + (arrays.size() == 3 ? ",sigma\n" : "\n");
+        std::string text = std::string(critical                   ? (salts ? "salt" : "valence")
+                                       : is_stability_ratio(name) ? "ion_conc(M)"
+                                                                  : "d(nm)") +
+                           "," + name + (arrays.size() == 3 ? ",sigma\n" : "\n");
         for (py::ssize_t i = 0; i < arrays.front().size(); ++i) {
             std::string line;
-            for (const py::array_t<double>& array : arrays) {
-                const double value = array.at(i);
+            for (std::size_t c = 0; c < arrays.size(); ++c) {
+                if (critical && c == 0) {
+                    line += electrolytes[static_cast<std::size_t>(i)];
+                    continue;
+                }
+                const double value = arrays[c].at(i);
                 line += (line.empty() ? "" : ",") +
                         (std::isnan(value)   ? std::string("nan")
                          : std::isinf(value) ? std::string(value > 0 ? "inf" : "-inf")
@@ -277,8 +306,25 @@ py::dict fit(const py::args& positional, const py::kwargs& keywords)
         }
     }
     py::dict residuals;
-    const bool curve = data.kind == model::MeasuredData::Kind::curve;
-    residuals[curve ? "d" : "ion_conc"] = array_of(result.x);
+    switch (data.kind) {
+    case model::MeasuredData::Kind::curve:
+        residuals["d"] = array_of(result.x);
+        break;
+    case model::MeasuredData::Kind::stability_ratio:
+        residuals["ion_conc"] = array_of(result.x);
+        break;
+    case model::MeasuredData::Kind::critical_concentration:
+        if (data.salts) {
+            py::list salts;
+            for (std::size_t i = 0; i < result.x.size(); ++i) {
+                salts.append(data.x_text(i));
+            }
+            residuals["salt"] = salts;
+        } else {
+            residuals["valence"] = array_of(result.x);
+        }
+        break;
+    }
     residuals["measured"] = array_of(result.y);
     residuals["sigma"] = result.weighted ? py::object(array_of(result.sigma)) : py::none();
     residuals["model"] = array_of(result.model);

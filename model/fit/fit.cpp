@@ -11,7 +11,9 @@
 #include <gsl/gsl_multifit_nlinear.h>
 
 #include "characteristics.h"
+#include "choice_rules.h"
 #include "compute_energy_table.h"
+#include "critical_concentration.h"
 #include "domain_check.h"
 #include "run.h"
 #include "value_text.h"
@@ -144,6 +146,38 @@ double start_sign(int start, std::size_t j)
 
 std::string text_of(double value) { return shortest_text(value); }
 
+// Critical concentrations span decades, and a titration's error is a share of the value: they
+// are fitted in log10, and a sigma in mol/L becomes sigma / (c ln 10) there, taken at the
+// measured c so that the weights stay fixed through the fit. Every other quantity is fitted as
+// it is.
+bool fitted_in_log10(const MeasuredData& data)
+{
+    return data.kind == MeasuredData::Kind::critical_concentration && !data.log10;
+}
+
+double on_fit_scale(const MeasuredData& data, double value)
+{
+    return fitted_in_log10(data) ? std::log10(value) : value;
+}
+
+double sigma_on_fit_scale(const MeasuredData& data, std::size_t i)
+{
+    return fitted_in_log10(data) ? data.sigma[i] / (data.y[i] * std::log(10.0)) : data.sigma[i];
+}
+
+// The case of row i of critical concentrations: its electrolyte's valences, and a salt row's
+// electrolyte=salt; everything else the case's own.
+ParameterSet row_case(const ParameterSet& parameters, const MeasuredData& data, std::size_t i)
+{
+    ParameterSet p = parameters;
+    p.cation_valence = static_cast<Whole>(data.x[i]);
+    p.anion_valence = static_cast<Whole>(data.anion_valence[i]);
+    if (data.salts) {
+        p.electrolyte = Electrolyte::salt;
+    }
+    return p;
+}
+
 void refuse_field(const FieldSpec& field, const std::string& reason)
 {
     throw FitError("cannot vary " + std::string(field.name) + ": " + reason, &field);
@@ -238,9 +272,9 @@ struct Problem {
         try {
             const std::vector<double> model = model_values(at(u), *data);
             for (std::size_t i = 0; i < f.size(); ++i) {
-                f[i] = model[i] - data->y[i];
+                f[i] = on_fit_scale(*data, model[i]) - on_fit_scale(*data, data->y[i]);
                 if (data->weighted()) {
-                    f[i] /= data->sigma[i];
+                    f[i] /= sigma_on_fit_scale(*data, i);
                 }
                 if (!std::isfinite(f[i])) {
                     return false;
@@ -376,6 +410,16 @@ std::vector<double> model_values(const ParameterSet& parameters, const MeasuredD
         }
         return out;
     }
+    if (data.kind == MeasuredData::Kind::critical_concentration) {
+        // Each row's search is a pass of its own; they go to every core. A row without a
+        // critical concentration throws its NoCriticalConcentration, which names why.
+        base::work_pool::run(data.x.size(), [&](std::size_t i) {
+            const double c =
+                critical_coagulation_concentration(row_case(parameters, data, i)).ion_conc;
+            out[i] = data.log10 ? std::log10(c) : c;
+        });
+        return out;
+    }
     // Each concentration's W is a pass of its own; they go to every core.
     std::vector<std::optional<double>> w(data.x.size());
     base::work_pool::run(data.x.size(), [&](std::size_t i) {
@@ -405,6 +449,7 @@ FitResult fit(Request request, const MeasuredData& data, std::span<const FitPara
         throw FitError("name at least one field to vary");
     }
     const bool curve = data.kind == MeasuredData::Kind::curve;
+    const bool critical = data.kind == MeasuredData::Kind::critical_concentration;
     if (curve) {
         try {
             request.select(selections::unit.key, unit_name(data.unit));
@@ -422,7 +467,22 @@ FitResult fit(Request request, const MeasuredData& data, std::span<const FitPara
     }
     check(request);
     const ParameterSet& start = request.parameters();
-    if (!curve && start.shape != Shape::sphere) {
+    if (critical) {
+        if (!has_electrostatic(start.repulsion)) {
+            throw FitError("critical concentrations need the electrostatic repulsion: give "
+                           "repulsion=electrostatic or repulsion=both");
+        }
+        // A row's electrolyte the case's choices cannot take (unequal valences with the
+        // nonlinear double layer) is refused here, not met as a fit that never computes.
+        for (std::size_t i = 0; i < data.x.size(); ++i) {
+            const std::vector<std::string> problems =
+                choice_problems(row_case(start, data, i));
+            if (!problems.empty()) {
+                throw FitError("the data's " + data.x_header() + " " + data.x_text(i) + ": " +
+                               problems.front());
+            }
+        }
+    } else if (!curve && start.shape != Shape::sphere) {
         throw FitError("stability ratios are a pair of spheres': give shape=sphere");
     }
     if (curve && data.term != nullptr && !has_term(*data.term, start)) {
@@ -450,7 +510,10 @@ FitResult fit(Request request, const MeasuredData& data, std::span<const FitPara
             refuse_field(field, "the separation grid is no property of the pair");
         }
         if (!curve && &field == &fields::ion_conc) {
-            refuse_field(field, "the stability ratios are measured at the data's concentrations");
+            refuse_field(field, critical ? "the critical concentrations are concentrations "
+                                           "themselves"
+                                         : "the stability ratios are measured at the data's "
+                                           "concentrations");
         }
         if (&field == &fields::Hamaker && from_materials(start)) {
             refuse_field(field, "it is worked out from material1, material2 and medium");
@@ -504,7 +567,8 @@ FitResult fit(Request request, const MeasuredData& data, std::span<const FitPara
     // sum of squares where the least is next to 0 (data without noise).
     double data_squares = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const double y = data.weighted() ? data.y[i] / data.sigma[i] : data.y[i];
+        const double y = on_fit_scale(data, data.y[i]) /
+                         (data.weighted() ? sigma_on_fit_scale(data, i) : 1.0);
         data_squares += y * y;
     }
     const double tolerance = std::max(1e-6 * ends[best].chi2, 1e-12 * data_squares);
@@ -552,11 +616,12 @@ FitResult fit(Request request, const MeasuredData& data, std::span<const FitPara
     result.sigma = data.sigma;
     result.model = model_values(result.fitted, data);
     for (std::size_t i = 0; i < n; ++i) {
-        result.residual.push_back(data.y[i] - result.model[i]);
+        result.residual.push_back(on_fit_scale(data, data.y[i]) -
+                                  on_fit_scale(data, result.model[i]));
         if (result.weighted) {
-            result.normalized.push_back(result.residual[i] / data.sigma[i]);
+            result.normalized.push_back(result.residual[i] / sigma_on_fit_scale(data, i));
         }
-        const double r = result.weighted ? result.residual[i] / data.sigma[i] : result.residual[i];
+        const double r = result.weighted ? result.normalized[i] : result.residual[i];
         result.chi2 += r * r;
     }
     result.dof = n - p;

@@ -19,6 +19,13 @@
 //   A curve's model values are the case's energies (or forces) at the data's separations, in the
 //   data's unit, of the column the data name; stability ratios are the case's W (or log10 W) at
 //   each concentration, with ion_conc set to it.
+// - Critical concentrations are the case's critical coagulation concentration with each row's
+//   electrolyte (its valences, and electrolyte=salt for a salt's row), the case's ion_conc not
+//   looked at. They are fitted in log10: a residual of ccc(M) is log10(measured / model), over
+//   sigma / (measured ln 10) where the data give sigma; a log10_ccc's is the difference as it
+//   stands. (At high potential the ccc goes as 1 / (Hamaker^2 z^6) whatever zeta, and at low
+//   potential as zeta^4 / (Hamaker^2 z^2): zeta and Hamaker are told apart only between, where
+//   the valences see the double layer's saturation differently.)
 // - A field whose values must be above 0 (a radius, ion_conc, adl_thickness, ...) is fitted in
 //   its logarithm, and so is a positive Hamaker constant whose bounds, if any, are positive: a
 //   step never leaves the field's domain, and a change by a factor costs the same at every size.
@@ -101,7 +108,8 @@ struct FitResult {
 FitResult fit(Request request, const MeasuredData& data, std::span<const FitParameter> vary);
 
 // The model's values at the data's points for the case `parameters` (in the data's unit).
-// Throws DomainError where the case cannot be computed.
+// Throws DomainError where the case cannot be computed, NoCriticalConcentration where a row of
+// critical concentrations has none.
 std::vector<double> model_values(const ParameterSet& parameters, const MeasuredData& data);
 
 }  // namespace veltrane::model

@@ -9,6 +9,7 @@
 #include "bounded_read.h"
 #include "readings.h"
 #include "shown_text.h"
+#include "value_text.h"
 
 namespace veltrane::model {
 
@@ -31,6 +32,8 @@ constexpr std::array<AxisName, 4> axis_names{{
 
 constexpr std::array<std::string_view, 2> w_names{"W", "stability_ratio"};
 constexpr std::array<std::string_view, 2> log10_w_names{"log10_W", "log10_stability_ratio"};
+constexpr std::string_view ccc_name = "ccc(M)";
+constexpr std::string_view log10_ccc_name = "log10_ccc";
 
 std::string_view trimmed(std::string_view text)
 {
@@ -60,6 +63,35 @@ std::string where(std::size_t line, std::size_t column)
 }
 
 std::string quoted(std::string_view text) { return "\"" + base::escaped_at_most(text) + "\""; }
+
+// A valence of an electrolyte's ion: a whole number of at least 1.
+double read_valence(std::string_view text)
+{
+    const Whole valence = read_whole(text);
+    if (valence < 1) {
+        throw ReadError("a valence is a whole number of at least 1, not " +
+                            base::escaped_at_most(text),
+                        {});
+    }
+    return static_cast<double>(valence);
+}
+
+// The first cell of a row of critical concentrations: "2" (z:z), or "2:1" under salt.
+std::array<double, 2> read_electrolyte(std::string_view cell, bool salts)
+{
+    if (!salts) {
+        const double z = read_valence(cell);
+        return {z, z};
+    }
+    const std::size_t colon = cell.find(':');
+    if (colon == std::string_view::npos) {
+        throw ReadError("a salt is written as its cation and anion valences, 2:1, not " +
+                            quoted(cell),
+                        {});
+    }
+    return {read_valence(trimmed(cell.substr(0, colon))),
+            read_valence(trimmed(cell.substr(colon + 1)))};
+}
 
 [[noreturn]] void refuse(std::string message) { throw DataError(message); }
 
@@ -131,9 +163,17 @@ std::size_t read_header(std::string_view line, MeasuredData& data)
             refuse(where(1, 2) + "no stability ratio: " + quoted(header[1]) +
                    "; expected W or log10_W");
         }
+    } else if (header[0] == "valence" || header[0] == "salt") {
+        data.kind = MeasuredData::Kind::critical_concentration;
+        data.salts = header[0] == "salt";
+        data.log10 = header[1] == log10_ccc_name;
+        if (!data.log10 && header[1] != ccc_name) {
+            refuse(where(1, 2) + "no critical concentration: " + quoted(header[1]) +
+                   "; expected ccc(M) or log10_ccc");
+        }
     } else {
         refuse(where(1, 1) + "unknown column " + quoted(header[0]) +
-               ": expected d(nm) or ion_conc(M); the header is " +
+               ": expected d(nm), ion_conc(M), valence or salt; the header is " +
                std::string(data_headers_text));
     }
     if (header.size() == 3 && header[2] != "sigma") {
@@ -145,6 +185,28 @@ std::size_t read_header(std::string_view line, MeasuredData& data)
 }
 
 }  // namespace
+
+std::string MeasuredData::x_header() const
+{
+    switch (kind) {
+    case Kind::curve:
+        return "d(nm)";
+    case Kind::stability_ratio:
+        return "ion_conc(M)";
+    case Kind::critical_concentration:
+        return salts ? "salt" : "valence";
+    }
+    return {};
+}
+
+std::string MeasuredData::x_text(std::size_t i) const
+{
+    if (kind != Kind::critical_concentration) {
+        return shortest_text(x[i]);
+    }
+    return salts ? shortest_text(x[i]) + ":" + shortest_text(anion_valence[i])
+                 : shortest_text(x[i]);
+}
 
 MeasuredData read_measured_data(std::string_view text)
 {
@@ -184,15 +246,26 @@ MeasuredData read_measured_data(std::string_view text)
                    std::to_string(row.size()));
         }
         std::array<double, 3> value{};
+        const bool critical = data.kind == MeasuredData::Kind::critical_concentration;
         for (std::size_t c = 0; c < columns; ++c) {
             try {
-                value[c] = read_real(row[c]);
+                if (critical && c == 0) {
+                    const std::array<double, 2> valences = read_electrolyte(row[0], data.salts);
+                    value[0] = valences[0];
+                    data.anion_valence.push_back(valences[1]);
+                } else {
+                    value[c] = read_real(row[c]);
+                }
             } catch (const ReadError& failure) {
                 refuse(where(line_number, c + 1) + failure.what());
             }
         }
         const bool stability = data.kind == MeasuredData::Kind::stability_ratio;
-        if (!(value[0] > 0)) {
+        if (critical && !data.log10 && !(value[1] > 0)) {
+            refuse(where(line_number, 2) + "a critical concentration must be above 0, not " +
+                   std::string(row[1]));
+        }
+        if (!critical && !(value[0] > 0)) {
             refuse(where(line_number, 1) + (stability ? "a concentration" : "a separation") +
                    " must be above 0, not " + std::string(row[0]));
         }

@@ -117,8 +117,12 @@ void EnergyView::show_kept(const KeptCurves& kept, const model::ParameterSet& sh
     data_low_.clear();
     data_high_.clear();
     fitted_values_.clear();
+    // Only a curve's points are drawn against the separation; critical concentrations are
+    // kept for the fit alone.
     const std::optional<double> data_factor =
-        kept.data() ? unit_factor(kept.data()->measured.unit, unit_, found_.kT) : std::nullopt;
+        kept.data() && kept.data()->measured.kind == model::MeasuredData::Kind::curve
+            ? unit_factor(kept.data()->measured.unit, unit_, found_.kT)
+            : std::nullopt;
     const std::optional<double> fitted_factor =
         kept.fitted() ? unit_factor(kept.fitted()->unit, unit_, kept.fitted()->kT)
                       : std::nullopt;

@@ -191,8 +191,82 @@ void FitDialog::take()
     run_(vary);
 }
 
+std::vector<double> ccc_values(const model::ParameterSet& case_, const model::MeasuredData& data)
+{
+    std::vector<double> values;
+    for (std::size_t i = 0; i < data.x.size(); ++i) {
+        model::MeasuredData row = data;
+        row.x = {data.x[i]};
+        row.anion_valence = {data.anion_valence[i]};
+        try {
+            values.push_back(model::model_values(case_, row).front());
+        } catch (const std::exception&) {
+            values.push_back(std::nan(""));
+        }
+    }
+    return values;
+}
+
+QTableWidget* ccc_table(QWidget* parent, const model::MeasuredData& data,
+                        const std::vector<double>& case_values,
+                        const std::vector<double>* fitted_values)
+{
+    const QString unit = data.log10 ? QStringLiteral("log10 ccc") : QStringLiteral("ccc (M)");
+    QStringList headers{data.salts ? QStringLiteral("Salt") : QStringLiteral("Valence"),
+                        QStringLiteral("Measured ") + unit, QStringLiteral("Case's ") + unit};
+    if (fitted_values != nullptr) {
+        headers.append(QStringLiteral("Fitted ") + unit);
+    }
+    auto* table = new QTableWidget(int(data.x.size()), int(headers.size()), parent);
+    table->setObjectName("ccc_table");
+    table->setHorizontalHeaderLabels(headers);
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (std::size_t i = 0; i < data.x.size(); ++i) {
+        const int r = int(i);
+        table->setItem(r, 0, new QTableWidgetItem(QString::fromStdString(data.x_text(i))));
+        table->setItem(r, 1, new QTableWidgetItem(fit_number(data.y[i])));
+        table->setItem(r, 2, new QTableWidgetItem(fit_number(case_values.at(i))));
+        if (fitted_values != nullptr) {
+            table->setItem(r, 3, new QTableWidgetItem(fit_number(fitted_values->at(i))));
+        }
+    }
+    table->resizeColumnsToContents();
+    table->horizontalHeader()->setStretchLastSection(true);
+    return table;
+}
+
+CriticalConcentrationsDialog::CriticalConcentrationsDialog(QWidget* parent, const QString& file,
+                                                           const model::MeasuredData& data,
+                                                           const std::vector<double>& case_values)
+    : QDialog(parent)
+{
+    setObjectName("ccc_data");
+    setWindowTitle(QStringLiteral("Critical Concentrations"));
+    look::style_background(*this);
+    auto* column = new QVBoxLayout(this);
+    auto* heading = new QLabel(
+        QStringLiteral("%1: critical coagulation concentrations. They have no place on a "
+                       "graph of the separation, so they stand here beside the case's own; "
+                       "Fit… fits the case to them.")
+            .arg(file),
+        this);
+    heading->setObjectName("ccc_heading");
+    heading->setWordWrap(true);
+    look::style_label(*heading, look::FontRole::body_text);
+    column->addWidget(heading);
+    column->addWidget(ccc_table(this, data, case_values, nullptr));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    buttons->button(QDialogButtonBox::Close)->setObjectName("close_ccc_button");
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    column->addWidget(buttons);
+    resize(480, 150 + 30 * int(data.x.size()));
+}
+
 FitResultDialog::FitResultDialog(QWidget* parent, const model::FitResult& result,
-                                 std::function<void()> use, std::function<void()> save)
+                                 std::function<void()> use, std::function<void()> save,
+                                 const model::MeasuredData* critical,
+                                 const std::vector<double>& case_values)
     : QDialog(parent)
 {
     setObjectName("fit_result");
@@ -236,6 +310,9 @@ FitResultDialog::FitResultDialog(QWidget* parent, const model::FitResult& result
     summary->setWordWrap(true);
     look::style_label(*summary, look::FontRole::body_text);
     column->addWidget(summary);
+    if (critical != nullptr) {
+        column->addWidget(ccc_table(this, *critical, case_values, &result.model));
+    }
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* use_button =
@@ -253,7 +330,8 @@ FitResultDialog::FitResultDialog(QWidget* parent, const model::FitResult& result
     connect(save_button, &QPushButton::clicked, this, [save = std::move(save)] { save(); });
     connect(close_button, &QPushButton::clicked, this, &QDialog::reject);
     column->addWidget(buttons);
-    resize(560, 120 + 30 * int(result.values.size()));
+    resize(560, 120 + 30 * int(result.values.size()) +
+                    (critical != nullptr ? 60 + 30 * int(critical->x.size()) : 0));
 }
 
 }  // namespace veltrane::results

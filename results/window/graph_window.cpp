@@ -403,6 +403,18 @@ void GraphWindow::load_data()
     }
     // Stability ratios against the concentration have no place on a graph against the
     // separation.
+    // Nor critical concentrations against the electrolyte; they are kept for Fit…, and shown
+    // in a table beside the case's own.
+    if (measured.kind == model::MeasuredData::Kind::critical_concentration) {
+        const std::vector<double> case_values = ccc_values(shown_parameters(), measured);
+        auto* shown = new CriticalConcentrationsDialog(this, name, measured, case_values);
+        actions_.kept->set_data({name, std::move(measured)});
+        view_->show_kept(*actions_.kept, shown_parameters());
+        update_buttons();
+        shown->setAttribute(Qt::WA_DeleteOnClose);
+        shown->open();
+        return;
+    }
     if (measured.kind == model::MeasuredData::Kind::stability_ratio) {
         refuse(name + QStringLiteral(": stability ratios against the electrolyte's "
                                      "concentration are not drawn on a graph of the "
@@ -449,7 +461,10 @@ void GraphWindow::run_fit(const std::vector<model::FitParameter>& vary)
         prompts_->show_error(this, cannot_fit, QString::fromStdString(failure.what()));
         return;
     }
-    // The fitted curve over the pass's separations, in the data's quantity and unit.
+    const bool critical =
+        kept.measured.kind == model::MeasuredData::Kind::critical_concentration;
+    // The fitted curve over the pass's separations, in the data's quantity and unit; critical
+    // concentrations have none, and are listed in the result's table instead.
     model::MeasuredData grid = kept.measured;
     const auto d = shown_data().column(model::separation);
     grid.x.assign(d.begin(), d.end());
@@ -457,8 +472,10 @@ void GraphWindow::run_fit(const std::vector<model::FitParameter>& vary)
     grid.sigma.clear();
     FittedLine line{QStringLiteral("fit to ") + kept.name, kept.measured.unit, 0.0, grid.x, {}};
     try {
-        line.value = model::model_values(result.fitted, grid);
-        line.kT = model::EnergyFunction(result.fitted).kT();
+        if (!critical) {
+            line.value = model::model_values(result.fitted, grid);
+            line.kT = model::EnergyFunction(result.fitted).kT();
+        }
     } catch (const std::exception& failure) {
         // The best values hold at the data's separations; the pass's may reach further.
         std::cerr << "veltrane: fit_data: " << failure.what() << std::endl;
@@ -484,7 +501,9 @@ void GraphWindow::run_fit(const std::vector<model::FitParameter>& vary)
     }
     auto* dialog = new FitResultDialog(
         this, result, [this, fitted] { look::run_handler("use_fit", [&] { use_fitted(fitted); }); },
-        [this, fitted] { look::run_handler("save_fit", [&] { save_fitted(fitted); }); });
+        [this, fitted] { look::run_handler("save_fit", [&] { save_fitted(fitted); }); },
+        critical ? &kept.measured : nullptr,
+        critical ? ccc_values(shown_parameters(), kept.measured) : std::vector<double>{});
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

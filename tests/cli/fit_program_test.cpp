@@ -140,9 +140,62 @@ TEST_F(FitProgramTest, writes_json_with_bounds_and_names_what_it_cannot_see)
     EXPECT_EQ(outcome.out.back(), '\n');
 }
 
+// A titration's critical concentrations for z:z electrolytes of valence 1, 2 and 3, from the
+// model, with sigma 5 % of each.
+void write_ccc_file(const fs::path& path)
+{
+    ParameterSet truth;
+    truth.zeta = -35.0;
+    truth.Hamaker = 2.0;
+    MeasuredData data;
+    data.kind = MeasuredData::Kind::critical_concentration;
+    data.x = {1, 2, 3};
+    data.anion_valence = data.x;
+    data.y = model_values(truth, data);
+    std::ofstream out(path, std::ios::binary);
+    out << "valence,ccc(M),sigma\n";
+    for (std::size_t i = 0; i < data.x.size(); ++i) {
+        out << shortest_text(data.x[i]) << "," << shortest_text(data.y[i]) << ","
+            << shortest_text(0.05 * data.y[i]) << "\n";
+    }
+}
+
+TEST_F(FitProgramTest, fits_critical_concentrations_and_lists_them_beside_the_model)
+{
+    write_ccc_file(folder / "ccc.csv");
+    const std::vector<std::string> words{"zeta=-20", "Hamaker=1", "--fit", "ccc.csv",
+                                         "--vary", "zeta,Hamaker"};
+    const Outcome text = run(with(words, {"-o", "residuals.csv"}));
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.err, "");
+    EXPECT_EQ(text.out.substr(0, text.out.find('\n')),
+              "fit of ccc(M) in ccc.csv: 3 points, weighted by sigma, fitted in log10");
+    const std::size_t zeta_at = text.out.find("\nzeta = ");
+    ASSERT_NE(zeta_at, std::string::npos) << text.out;
+    EXPECT_NEAR(std::stod(text.out.substr(zeta_at + 8)), -35, 1e-9) << text.out;
+    const std::size_t rows_at = text.out.find("\ncritical concentrations:\n  valence ccc(M) model\n  1 0.");
+    ASSERT_NE(rows_at, std::string::npos) << text.out;
+    EXPECT_EQ(std::count(text.out.begin() + static_cast<std::ptrdiff_t>(rows_at), text.out.end(), '\n'), 6);
+    const std::string residuals = file_text(folder / "residuals.csv");
+    EXPECT_EQ(residuals.substr(0, residuals.find('\n')),
+              "valence,ccc(M),sigma,model,log10_residual,normalized");
+    EXPECT_NE(residuals.find("\n3,"), std::string::npos) << residuals;
+    EXPECT_EQ(std::count(residuals.begin(), residuals.end(), '\n'), 4);
+
+    const Outcome json = run(with(words, {"--json"}));
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(json.out.rfind("{\"data\": \"ccc.csv\", \"quantity\": \"ccc(M)\", \"points\": 3, "
+                             "\"weighted\": true, \"values\": {\"zeta\": {\"value\": -3",
+                             0),
+              0U)
+        << json.out;
+}
+
 TEST_F(FitProgramTest, refuses_with_a_line_naming_the_fault)
 {
     std::ofstream(folder / "bad.csv") << "d(nm),Total(kT)\n1,2\n2,x\n";
+    std::ofstream(folder / "badsalt.csv") << "salt,ccc(M)\n1:1,0.1\nCaCl2,0.001\n";
+    write_ccc_file(folder / "ccc.csv");
     std::ofstream(folder / "steric.csv") << "d(nm),Steric(kT)\n1,2\n2,3\n3,4\n";
     struct Case {
         std::vector<std::string> words;
@@ -170,6 +223,12 @@ TEST_F(FitProgramTest, refuses_with_a_line_naming_the_fault)
         {{"--fit", "none.csv", "--vary", "zeta"}, "none.csv: No such file or directory"},
         {{"--fit", "steric.csv", "--vary", "zeta"},
          "the data give the column Steric, which this case has not"},
+        {{"--fit", "badsalt.csv", "--vary", "zeta"},
+         "badsalt.csv: line 3, column 1: a salt is written as its cation and anion valences, "
+         "2:1, not \"CaCl2\""},
+        {{"--fit", "ccc.csv", "--vary", "zeta", "repulsion=steric"},
+         "critical concentrations need the electrostatic repulsion: give "
+         "repulsion=electrostatic or repulsion=both"},
     };
     for (const Case& c : cases) {
         const Outcome outcome = run(c.words);

@@ -103,6 +103,10 @@ def test_agrees_with_the_command_line(data_file):
     (lambda f: veltrane.fit(42, vary=['zeta']), TypeError, 'data is a path, a pandas DataFrame'),
     (lambda f: veltrane.fit(f.parent / 'none.csv', vary=['zeta']), FileNotFoundError, ''),
     (lambda f: veltrane.fit(f, vary=['zeta'], quantity='W'), TypeError, 'quantity= names'),
+    (lambda f: veltrane.fit(([1, 2.5], [0.1, 0.01]), vary=['zeta'], quantity='ccc(M)'),
+     ValueError, 'data: line 3, column 1: cannot read "2.5" as a whole number'),
+    (lambda f: veltrane.fit(([1, 2], [0.1, 0.01]), vary=['ion_conc'], quantity='log10_ccc'),
+     ValueError, 'cannot vary ion_conc: the critical concentrations are concentrations'),
 ])
 def test_refusals(data_file, call, error, message):
     with pytest.raises(error) as raised:
@@ -116,3 +120,52 @@ def test_a_bad_file_names_its_line(tmp_path):
     with pytest.raises(ValueError, match=r'bad\.csv: line 3, column 3: sigma must be above 0, '
                                          r'not -1$'):
         veltrane.fit(path, vary=['zeta'])
+
+
+def ccc_of(valences, **case):
+    """The critical coagulation concentrations (mol/L) of z:z electrolytes, from the model."""
+    return np.array([veltrane.ccc(cation_valence=z, anion_valence=z, **case)['ccc']
+                     for z in valences])
+
+
+def test_critical_concentrations_from_a_path_a_dataframe_and_arrays(tmp_path):
+    pandas = pytest.importorskip('pandas')
+    z = np.array([1, 2, 3])
+    c = ccc_of(z, zeta=-35, Hamaker=2)
+    path = tmp_path / 'ccc.csv'
+    path.write_text('valence,ccc(M),sigma\n' +
+                    ''.join(f'{v},{x!r},{0.05 * x!r}\n' for v, x in zip(z, c)))
+    frame = pandas.DataFrame({'valence': z, 'log10_ccc': np.log10(c)})
+    for data, extra in ((path, {}), (frame, {}), ((z, c, 0.05 * c), {'quantity': 'ccc(M)'})):
+        result = veltrane.fit(data, vary=['zeta', 'Hamaker'], zeta=-20, Hamaker=1, **extra)
+        assert result['values']['zeta'] == pytest.approx(-35, rel=1e-8)
+        assert result['values']['Hamaker'] == pytest.approx(2, rel=1e-8)
+        assert all(result['determined'].values())
+        assert result['residuals']['valence'] == pytest.approx(z)
+        assert result['residuals']['model'] == pytest.approx(
+            c if result['quantity'] == 'ccc(M)' else np.log10(c), rel=1e-8)
+
+
+def test_critical_concentrations_of_salts_as_arrays_agree_with_the_command_line(tmp_path):
+    salts = ['1:1', '2:1', '3:1']
+    c = np.array([veltrane.ccc(electrolyte='salt', cation_valence=int(s[0]),
+                               anion_valence=int(s[2]), zeta=-35, Hamaker=2)['ccc']
+                  for s in salts])
+    noisy = c * np.array([1.04, 0.97, 1.02])
+    result = veltrane.fit((salts, noisy, 0.05 * noisy), quantity='ccc(M)',
+                          vary=['zeta', 'Hamaker'], zeta=-20, Hamaker=1)
+    assert result['residuals']['salt'] == salts
+    # The residual of a ccc(M) is log10(measured / model), as it is fitted.
+    assert result['residuals']['residual'] == pytest.approx(
+        np.log10(noisy / result['residuals']['model']), rel=1e-12)
+    path = tmp_path / 'salts.csv'
+    path.write_text('salt,ccc(M),sigma\n' +
+                    ''.join(f'{s},{x!r},{0.05 * x!r}\n' for s, x in zip(salts, noisy)))
+    line = subprocess.run([os.environ['VELTRANE_TABLE'], '--fit', str(path), '--vary',
+                           'zeta,Hamaker', '--json', 'zeta=-20', 'Hamaker=1'],
+                          capture_output=True, check=True, text=True).stdout
+    printed = json.loads(line)
+    for name in ('zeta', 'Hamaker'):
+        assert printed['values'][name]['value'] == result['values'][name]
+        assert printed['values'][name]['error'] == result['errors'][name]
+    assert printed['chi2'] == result['chi2']

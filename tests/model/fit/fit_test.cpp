@@ -4,6 +4,7 @@
 
 #include "fit.h"
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -289,6 +290,182 @@ TEST(Fit, refuses_what_cannot_be_fitted)
     EXPECT_THROW_MSG(fit(probe, w, conc), FitError,
                      "cannot vary ion_conc: the stability ratios are measured at the data's "
                      "concentrations");
+}
+
+// Critical concentrations of the rows `electrolytes`, {cation, anion} valences (by salt where
+// `salts`, else z:z by valence), with the model's values of `truth`.
+MeasuredData synthetic_ccc(const ParameterSet& truth,
+                           const std::vector<std::array<double, 2>>& electrolytes, bool salts,
+                           bool log10)
+{
+    MeasuredData data;
+    data.kind = MeasuredData::Kind::critical_concentration;
+    data.salts = salts;
+    data.log10 = log10;
+    data.header = log10 ? "log10_ccc" : "ccc(M)";
+    for (const auto& [cation, anion] : electrolytes) {
+        data.x.push_back(cation);
+        data.anion_valence.push_back(anion);
+    }
+    data.y = model_values(truth, data);
+    return data;
+}
+
+// Two 100 nm spheres: the critical concentration of a pair does not depend on their size.
+ParameterSet ccc_case(double zeta, double hamaker)
+{
+    ParameterSet p;
+    p.radius1 = 100.0;
+    p.radius2 = 100.0;
+    p.zeta = zeta;
+    p.Hamaker = hamaker;
+    return p;
+}
+
+const std::vector<std::array<double, 2>> z_1_2_3{{1, 1}, {2, 2}, {3, 3}};
+
+TEST(Fit, recovers_zeta_and_hamaker_from_critical_concentrations_without_noise)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::array<double, 2>> electrolytes;
+        bool salts;
+        bool log10;
+    };
+    const Case cases[] = {
+        {"valences 1, 2, 3 in mol/L", z_1_2_3, false, false},
+        {"valences 1, 2, 3 as log10", z_1_2_3, false, true},
+        {"salts 1:1, 2:1, 3:1, 1:2", {{1, 1}, {2, 1}, {3, 1}, {1, 2}}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const MeasuredData data = synthetic_ccc(ccc_case(-35, 2), c.electrolytes, c.salts, c.log10);
+        const FitResult result = fit(Request(ccc_case(-20, 1), "test"), data, zeta_and_hamaker);
+        expect_relative(result.values[0].value, -35, 1e-8, "zeta");
+        expect_relative(result.values[1].value, 2, 1e-8, "Hamaker");
+        EXPECT_TRUE(result.all_determined());
+        ASSERT_EQ(result.model.size(), data.y.size());
+        for (std::size_t i = 0; i < data.y.size(); ++i) {
+            EXPECT_LT(std::abs(result.residual[i]), 1e-12) << "row " << i;
+        }
+    }
+}
+
+// A ccc(M) is fitted as its log10, its sigma carried through the log at the measured value:
+// the same data written as log10_ccc with sigma / (c ln 10) give the same fit.
+TEST(Fit, fits_critical_concentrations_in_log10_with_sigma_carried_through_the_log)
+{
+    MeasuredData molar = synthetic_ccc(ccc_case(-35, 2), {{1, 1}, {2, 2}, {3, 3}, {4, 4}}, false,
+                                       false);
+    const double noise[] = {1.04, 0.97, 1.02, 0.98};
+    MeasuredData decades = molar;
+    decades.log10 = true;
+    decades.header = "log10_ccc";
+    for (std::size_t i = 0; i < molar.y.size(); ++i) {
+        molar.y[i] *= noise[i];
+        molar.sigma.push_back(0.05 * molar.y[i]);
+        decades.y[i] = std::log10(molar.y[i]);
+        decades.sigma.push_back(0.05 / std::log(10.0));
+    }
+    const Request start(ccc_case(-20, 1), "test");
+    const FitResult a = fit(start, molar, zeta_and_hamaker);
+    const FitResult b = fit(start, decades, zeta_and_hamaker);
+    ASSERT_TRUE(a.all_determined());
+    for (std::size_t j = 0; j < 2; ++j) {
+        expect_relative(a.values[j].value, b.values[j].value, 1e-9, "value");
+        expect_relative(a.values[j].error, b.values[j].error, 1e-6, "error");
+    }
+    expect_relative(a.chi2, b.chi2, 1e-6, "chi2");
+    EXPECT_GT(a.chi2, 0.1);
+    for (std::size_t i = 0; i < molar.y.size(); ++i) {
+        // The residual in mol/L's file is log10(measured / model), normalized by the sigma of
+        // the log.
+        expect_relative(a.residual[i], std::log10(molar.y[i] / a.model[i]), 1e-12, "residual");
+        expect_relative(a.normalized[i], a.residual[i] / (0.05 / std::log(10.0)), 1e-12,
+                        "normalized");
+        expect_relative(a.model[i], std::pow(10.0, b.model[i]), 1e-8, "model");
+    }
+}
+
+// Between low and high potential the valences see the double layer's saturation differently,
+// and zeta and Hamaker are told apart; where they cannot be, the fit says so.
+TEST(Fit, reports_what_critical_concentrations_cannot_tell)
+{
+    const auto with_sigma = [](MeasuredData data) {
+        for (const double y : data.y) {
+            data.sigma.push_back(0.05 * y);
+        }
+        return data;
+    };
+    // At low potential the ccc goes as zeta^4 / (Hamaker^2 z^2): the valences scale it alike.
+    const FitResult low = fit(Request(ccc_case(-20, 1), "test"),
+                              with_sigma(synthetic_ccc(ccc_case(-8, 0.5), z_1_2_3, false, false)),
+                              zeta_and_hamaker);
+    for (const FittedValue& value : low.values) {
+        EXPECT_FALSE(value.determined) << value.field->name;
+        EXPECT_TRUE(std::isnan(value.error)) << value.field->name;
+    }
+    EXPECT_EQ(low.values[0].note.rfind("not determined separately from Hamaker", 0), 0U)
+        << low.values[0].note;
+
+    // One electrolyte measured three times sees one number.
+    const FitResult one = fit(Request(ccc_case(-20, 1), "test"),
+                              synthetic_ccc(ccc_case(-35, 2), {{2, 2}, {2, 2}, {2, 2}}, false,
+                                            false),
+                              zeta_and_hamaker);
+    for (const FittedValue& value : one.values) {
+        EXPECT_FALSE(value.determined) << value.field->name;
+        EXPECT_EQ(value.note, "not determined by the data: only a combination of zeta and "
+                              "Hamaker is");
+    }
+
+    // The pair's size cancels from the barrier's height of 0.
+    const std::vector<FitParameter> with_radius{{&fields::zeta}, {&fields::Hamaker},
+                                                {&fields::radius1}};
+    const FitResult radius = fit(Request(ccc_case(-20, 1), "test"),
+                                 synthetic_ccc(ccc_case(-35, 2), {{1, 1}, {2, 2}, {3, 3}, {4, 4}},
+                                               false, false),
+                                 with_radius);
+    EXPECT_TRUE(radius.values[0].determined);
+    EXPECT_TRUE(radius.values[1].determined);
+    EXPECT_FALSE(radius.values[2].determined);
+    EXPECT_EQ(radius.values[2].value, 100.0);
+    EXPECT_EQ(radius.values[2].note, "not determined by the data: they do not depend on it");
+
+    // At high potential the double layer is saturated for every valence: the ccc goes as
+    // 1 / (Hamaker^2 z^6) and zeta's error dwarfs its value, while Hamaker's stays small.
+    const FitResult high = fit(Request(ccc_case(-100, 1), "test"),
+                               with_sigma(synthetic_ccc(ccc_case(-400, 2), {{2, 2}, {3, 3}, {4, 4}},
+                                                        false, false)),
+                               zeta_and_hamaker);
+    ASSERT_TRUE(high.all_determined());
+    EXPECT_GT(high.values[0].error, 1e3);
+    EXPECT_LT(high.values[1].error, 0.1);
+}
+
+TEST(Fit, refuses_critical_concentrations_it_cannot_fit)
+{
+    const MeasuredData data = synthetic_ccc(ccc_case(-35, 2), z_1_2_3, false, false);
+    const std::vector<FitParameter> conc{{&fields::ion_conc}};
+    EXPECT_THROW_MSG(fit(Request(ccc_case(-20, 1), "test"), data, conc), FitError,
+                     "cannot vary ion_conc: the critical concentrations are concentrations "
+                     "themselves");
+    ParameterSet steric = ccc_case(-20, 1);
+    steric.repulsion = Repulsion::steric;
+    EXPECT_THROW_MSG(fit(Request(steric, "test"), data, zeta_and_hamaker), FitError,
+                     "critical concentrations need the electrostatic repulsion: give "
+                     "repulsion=electrostatic or repulsion=both");
+    // The nonlinear double layer takes z:z electrolytes only: a salt's row of 2:1 is refused
+    // before the search, not met as a fit that never computes.
+    MeasuredData salts = data;
+    salts.salts = true;
+    salts.x = {1, 2, 3};
+    salts.anion_valence = {1, 1, 3};
+    ParameterSet nonlinear = ccc_case(-20, 1);
+    nonlinear.double_layer = DoubleLayer::nonlinear_potential;
+    EXPECT_THROW_MSG(fit(Request(nonlinear, "test"), salts, zeta_and_hamaker), FitError,
+                     "the data's salt 2:1: double_layer=nonlinear_potential takes a symmetric z:z "
+                     "electrolyte, cation_valence equal to anion_valence, not 2:1 salt");
 }
 
 }  // namespace

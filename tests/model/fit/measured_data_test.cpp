@@ -74,8 +74,8 @@ TEST(MeasuredData, refuses_bad_files_with_their_line_and_column)
         {"", "line 1: the file is empty: expected the header " +
                  std::string(data_headers_text)},
         {"x(nm),Total(kT)\n1,2\n",
-         "line 1, column 1: unknown column \"x(nm)\": expected d(nm) or ion_conc(M); the header "
-         "is " + std::string(data_headers_text)},
+         "line 1, column 1: unknown column \"x(nm)\": expected d(nm), ion_conc(M), valence or "
+         "salt; the header is " + std::string(data_headers_text)},
         {"d(nm),Total(J)\n1,2\n", "line 1, column 2: no quantity of a curve: \"Total(J)\"; a "
                                   "curve is headed " + std::string(data_headers_text)},
         {"d(nm),F/R(kT)\n1,2\n", "line 1, column 2: no quantity of a curve: \"F/R(kT)\"; a "
@@ -102,10 +102,60 @@ TEST(MeasuredData, refuses_bad_files_with_their_line_and_column)
         {"d(nm),Total(kT)\n1,2\n", "line 2: the file holds 1 row of data; at least 2 are needed"},
         {"d(nm),Total(kT)\n", "line 1: the file holds 0 rows of data; at least 2 are needed"},
         {"\nd(nm),Total(kT)\n1,2\n", "line 2: the header is to be the first line"},
+        // Critical concentrations.
+        {"valence,W\n1,2\n2,3\n",
+         "line 1, column 2: no critical concentration: \"W\"; expected ccc(M) or log10_ccc"},
+        {"salt,ccc(mM)\n1:1,2\n2:1,3\n", "line 1, column 2: no critical concentration: "
+                                         "\"ccc(mM)\"; expected ccc(M) or log10_ccc"},
+        {"valence,ccc(M)\n1,0.1\n2.0,0.01\n",
+         "line 3, column 1: cannot read \"2.0\" as a whole number: it is not a whole number"},
+        {"valence,ccc(M)\n0,0.1\n2,0.01\n",
+         "line 2, column 1: a valence is a whole number of at least 1, not 0"},
+        {"valence,ccc(M)\n2:1,0.1\n2,0.01\n",
+         "line 2, column 1: cannot read \"2:1\" as a whole number: it is not a whole number"},
+        {"salt,ccc(M)\n1:1,0.1\n2,0.01\n",
+         "line 3, column 1: a salt is written as its cation and anion valences, 2:1, not \"2\""},
+        {"salt,ccc(M)\n1:1,0.1\n2:-1,0.01\n",
+         "line 3, column 1: a valence is a whole number of at least 1, not -1"},
+        {"salt,ccc(M)\n1:1,0.1\nCaCl2,0.01\n",
+         "line 3, column 1: a salt is written as its cation and anion valences, 2:1, not "
+         "\"CaCl2\""},
+        {"valence,ccc(M)\n1,0.1\n2,0\n",
+         "line 3, column 2: a critical concentration must be above 0, not 0"},
+        {"valence,ccc(M),sigma\n1,0.1,0.01\n2,0.01,-1e-3\n",
+         "line 3, column 3: sigma must be above 0, not -1e-3"},
+        {"valence,ccc(M)\n1,0.1\n", "line 2: the file holds 1 row of data; at least 2 are needed"},
     };
     for (const Case& c : cases) {
         EXPECT_THROW_MSG(read_measured_data(c.text), DataError, c.message);
     }
+}
+
+TEST(MeasuredData, reads_critical_concentrations_by_valence_and_by_salt)
+{
+    const MeasuredData z = read_measured_data("valence,ccc(M),sigma\n1,0.1,0.01\n3, 4e-4 ,1e-5\n");
+    EXPECT_EQ(z.kind, MeasuredData::Kind::critical_concentration);
+    EXPECT_FALSE(z.salts);
+    EXPECT_FALSE(z.log10);
+    EXPECT_EQ(z.header, "ccc(M)");
+    EXPECT_EQ(z.x, (std::vector<double>{1, 3}));
+    EXPECT_EQ(z.anion_valence, (std::vector<double>{1, 3}));
+    EXPECT_EQ(z.y, (std::vector<double>{0.1, 4e-4}));
+    EXPECT_EQ(z.sigma, (std::vector<double>{0.01, 1e-5}));
+    EXPECT_EQ(z.x_header(), "valence");
+    EXPECT_EQ(z.x_text(1), "3");
+
+    // A log10 may be below 0; the salt's cell may have spaces about its colon.
+    const MeasuredData salts = read_measured_data("salt,log10_ccc\r\n2:1,-2.5\r\n 1 : 2 ,-0.7\r\n");
+    EXPECT_TRUE(salts.salts);
+    EXPECT_TRUE(salts.log10);
+    EXPECT_EQ(salts.x, (std::vector<double>{2, 1}));
+    EXPECT_EQ(salts.anion_valence, (std::vector<double>{1, 2}));
+    EXPECT_EQ(salts.y, (std::vector<double>{-2.5, -0.7}));
+    EXPECT_FALSE(salts.weighted());
+    EXPECT_EQ(salts.x_header(), "salt");
+    EXPECT_EQ(salts.x_text(0), "2:1");
+    EXPECT_EQ(salts.x_text(1), "1:2");
 }
 
 TEST(MeasuredData, names_the_file_in_front)

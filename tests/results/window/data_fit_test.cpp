@@ -306,5 +306,72 @@ TEST_F(DataFitTest, a_fit_that_cannot_be_made_says_why)
     EXPECT_EQ(window->findChild<QDialog*>("fit_result"), nullptr);
 }
 
+// Critical concentrations have no place on the graph: "Data…" keeps them for "Fit…" and lists
+// them beside the case's; the fit finds the values they were made with and lists the fitted
+// case's beside them.
+TEST_F(DataFitTest, critical_concentrations_are_listed_beside_the_model_and_fitted)
+{
+    ParameterSet truth = parameters;
+    read_field(truth, fields::zeta, "40");
+    read_field(truth, fields::Hamaker, "3");
+    MeasuredData made;
+    made.kind = MeasuredData::Kind::critical_concentration;
+    made.x = {1, 2, 3};
+    made.anion_valence = made.x;
+    made.y = model_values(truth, made);
+    std::string text = "valence,ccc(M)\n";
+    for (std::size_t i = 0; i < made.x.size(); ++i) {
+        char row[80];
+        std::snprintf(row, sizeof row, "%g,%.17g\n", made.x[i], made.y[i]);
+        text += row;
+    }
+    open();
+    const int plottables = plot().plottableCount();
+    data_file("ccc.csv", text);
+    click("data_button");
+    EXPECT_TRUE(prompts->errors.empty());
+    EXPECT_EQ(plot().plottableCount(), plottables);  // nothing drawn against the separation
+    auto* listed = in_dialog<QTableWidget>("ccc_data", "ccc_table");
+    ASSERT_NE(listed, nullptr);
+    ASSERT_EQ(listed->rowCount(), 3);
+    ASSERT_EQ(listed->columnCount(), 3);
+    EXPECT_EQ(listed->horizontalHeaderItem(0)->text(), "Valence");
+    EXPECT_EQ(listed->horizontalHeaderItem(2)->text(), "Case's ccc (M)");
+    EXPECT_EQ(listed->item(2, 0)->text(), "3");
+    EXPECT_NEAR(listed->item(0, 1)->text().toDouble() / made.y[0], 1.0, 1e-5);
+    // The window's case (50 mV, Hamaker 5) has a ccc of its own for each valence.
+    const std::vector<double> own = model_values(parameters, made);
+    QStringList case_column;
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_NEAR(listed->item(r, 2)->text().toDouble() / own[std::size_t(r)], 1.0, 1e-5);
+        case_column.append(listed->item(r, 2)->text());
+    }
+    EXPECT_TRUE(in_dialog<QLabel>("ccc_data", "ccc_heading")->text().startsWith("ccc.csv: "));
+    click_in(in_dialog<QPushButton>("ccc_data", "close_ccc_button"));
+    ASSERT_TRUE(find<QPushButton>("fit_data_button")->isEnabled());
+
+    click("fit_data_button");
+    click_in(in_dialog<QCheckBox>("fit_dialog", "vary_zeta"));
+    click_in(in_dialog<QCheckBox>("fit_dialog", "vary_Hamaker"));
+    click_in(in_dialog<QPushButton>("fit_dialog", "fit_ok"));
+    ASSERT_TRUE(prompts->errors.empty()) << prompts->errors[0].second.toStdString();
+    auto* table = in_dialog<QTableWidget>("fit_result", "fit_table");
+    ASSERT_NE(table, nullptr);
+    // The fields in the order of the input form: Hamaker's row first.
+    EXPECT_NEAR(table->item(0, 1)->text().toDouble(), 3.0, 1e-5);
+    EXPECT_NEAR(table->item(1, 1)->text().toDouble(), 40.0, 1e-4);
+    auto* beside = in_dialog<QTableWidget>("fit_result", "ccc_table");
+    ASSERT_NE(beside, nullptr);
+    ASSERT_EQ(beside->columnCount(), 4);
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_NEAR(beside->item(r, 3)->text().toDouble() / made.y[std::size_t(r)], 1.0, 1e-5);
+        EXPECT_EQ(beside->item(r, 2)->text(), case_column[r]);
+    }
+    // No fitted curve on the graph of the separation.
+    for (QCPGraph* graph : drawn<QCPGraph>()) {
+        EXPECT_NE(graph->name(), "fit to ccc.csv");
+    }
+}
+
 }  // namespace
 }  // namespace veltrane::testing
