@@ -46,7 +46,7 @@ struct FittedLine {
     std::vector<double> value;  // in `unit`
 };
 
-// The study behind the band of "Uncertainty…": the uncertain fields with their standard
+// The study behind the band of "Band…": the uncertain fields with their standard
 // deviations, in the order they are drawn in (the order of --uncertain on the command line),
 // the samples and the seed. Their means are the values of the case shown, so that the band
 // follows the case through Explore and into the passes that follow.
@@ -91,7 +91,7 @@ public:
     void set_fitted(FittedLine line) { fitted_ = std::move(line); }
     void drop_fitted() { fitted_.reset(); }
 
-    // The band asked for with "Uncertainty…", drawn around the total of every pass until
+    // The band asked for with "Band…", drawn around the total of every pass until
     // removed or cleared.
     const std::optional<BandStudy>& band() const { return band_; }
     void set_band(BandStudy band) { band_ = std::move(band); }

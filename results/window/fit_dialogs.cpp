@@ -503,8 +503,15 @@ void UncertaintyDialog::show_result(const model::StudyResult& result, const Band
         }
         table_->setItem(r, c, new QTableWidgetItem(QString::number(spread.missing)));
     }
+    // The whole table in view, the dialog grown around it.
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->resizeColumnsToContents();
-    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int frame = 2 * table_->frameWidth();
+    table_->setFixedSize(table_->horizontalHeader()->length() + frame,
+                         table_->horizontalHeader()->height() +
+                             table_->verticalHeader()->length() + frame);
     table_->show();
     QString refused = QStringLiteral("%1 of %2 samples refused and left out")
                           .arg(result.refused_count)
@@ -517,7 +524,7 @@ void UncertaintyDialog::show_result(const model::StudyResult& result, const Band
                                                "veltrane-table … ") +
                       study_words(case_, study));
     summary_->show();
-    resize(width(), sizeHint().height());
+    adjustSize();
 }
 
 }  // namespace veltrane::results

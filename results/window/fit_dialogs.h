@@ -63,7 +63,7 @@ public:
                     std::function<void()> save);
 };
 
-// "Uncertainty…" of the graph window: for each field "Fit…" offers, a check box with the
+// "Band…" of the graph window: for each field "Fit…" offers, a check box with the
 // case's value (the mean), the distribution its samples are drawn from (normal, or
 // log-normal for a field above 0, as veltrane-table --uncertain draws them) and an entry of
 // its standard deviation; the samples and the seed. "Draw Band" reads them (a standard
@@ -109,7 +109,7 @@ private:
     Draw draw_;
 };
 
-// The samples "Uncertainty…" starts with: the band of the linearised double layer appears
+// The samples "Band…" starts with: the band of the linearised double layer appears
 // within some 50 ms on two cores; a nonlinear one computes each sample's interpolants, some
 // 5 ms a curve and 0.1 s a sample of the characteristics, and starts with fewer.
 std::size_t default_band_samples(const model::ParameterSet& case_);

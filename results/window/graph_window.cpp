@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QSlider>
 #include <QShortcut>
 #include <qcustomplot.h>
@@ -216,10 +217,11 @@ void GraphWindow::build()
     data_button_->setToolTip(QStringLiteral("Measured points from a CSV file, over the curves"));
     fit_data_button_->setToolTip(QStringLiteral("Fit the case to the measured points"));
     uncertainty_button_ = look::make_button(this, "uncertainty_button",
-                                            QStringLiteral("Uncertainty\u2026"),
+                                            QStringLiteral("Band\u2026"),
                                             layout::uncertainty_button);
     uncertainty_button_->setToolTip(
-        QStringLiteral("The spread of uncertain values, as a band around the total"));
+        QStringLiteral("Uncertain values: the spread of the total as a band, and of the "
+                       "characteristics"));
     // Keep, Clear and Fit… have nothing to do at times; their text then greys.
     for (QPushButton* button : {keep_button_, clear_button_, fit_data_button_}) {
         QPalette palette = button->palette();
@@ -594,6 +596,12 @@ void GraphWindow::open_uncertainty()
         },
         [this] { look::run_handler("uncertainty", [&] { remove_band(); }); });
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Beside the window where the screen has room, so that the band is seen as it is drawn.
+    const QRect screen = this->screen()->availableGeometry();
+    const QPoint beside = frameGeometry().topRight() + QPoint(layout::dialog_gap, 0);
+    if (beside.x() + dialog->sizeHint().width() <= screen.right()) {
+        dialog->move(beside);
+    }
     dialog->open();
 }
 

@@ -1,8 +1,9 @@
-// "Uncertainty…" of the graph window, driven as a user drives it: the band of a study's spread
+// "Band…" of the graph window, driven as a user drives it: the band of a study's spread
 // around the total, its edges the model's quantiles row by row, saved in the figure, following
 // the case through Explore and the next pass until removed or cleared; the characteristics'
 // spread in the dialog as veltrane-table prints it; bad entries refused with their reason.
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -13,8 +14,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProcess>
 #include <QSlider>
+#include <QSvgRenderer>
 #include <QTableWidget>
 
 #include "case_file.h"
@@ -58,7 +61,7 @@ protected:
         QTest::keyClicks(line, text);
     }
 
-    // Opens "Uncertainty…", checks each field with its standard deviation and draws the band.
+    // Opens "Band…", checks each field with its standard deviation and draws the band.
     void draw(const std::vector<std::pair<std::string, QString>>& sd, const QString& samples,
               const QString& seed)
     {
@@ -195,6 +198,29 @@ TEST_F(BandTest, the_band_lies_around_the_total_with_the_models_quantiles_and_is
     EXPECT_FALSE(plain_svg.contains("fill=\"#1f77b4\""));
     const QByteArray svg = saved("band.svg");
     EXPECT_TRUE(svg.contains("fill=\"#1f77b4\"")) << svg.left(2000).toStdString();
+
+    // Zoomed so that the band runs beyond the top of the axes about the barrier: the SVG
+    // figure fills it up to the axes as the PNG figure does, not only where both edges are in.
+    const std::size_t top_row = std::size_t(
+        std::max_element(total.begin(), total.end()) - total.begin());
+    const double spread = expected.q97_5[top_row] - expected.q2_5[top_row];
+    plot().yAxis->setRange(expected.q2_5[top_row] - spread,
+                           (total[top_row] + expected.q97_5[top_row]) / 2);
+    plot().xAxis->setRange(0, 3 * data.at(top_row, separation));
+    plot().replot();
+    const QImage zoomed = QImage::fromData(saved("zoomed.png"));
+    QSvgRenderer renderer(saved("zoomed.svg"));
+    ASSERT_TRUE(renderer.isValid());
+    QImage drawn(zoomed.size(), QImage::Format_ARGB32);
+    drawn.fill(Qt::white);
+    QPainter painter(&drawn);
+    renderer.render(&painter);
+    painter.end();
+    const int in_png = count(zoomed);
+    const int in_svg = count(drawn);
+    EXPECT_GT(in_png, 5000);
+    EXPECT_GT(in_svg, in_png * 0.8) << in_png;
+    EXPECT_LT(in_svg, in_png * 1.25) << in_png;
 }
 
 // The characteristics' spread in the dialog, to the last bit and in six digits, against what
