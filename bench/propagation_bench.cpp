@@ -3,8 +3,9 @@
 // uncertain, each sample drawn, tested, computed and characterised (barrier, secondary
 // minimum, Debye length, W and the rates), then the spreads summed up; on every core and on
 // one. A study of the critical coagulation concentration beside it, of 1,000 samples, and the
-// band of the graph window: the totals of 200 samples at 2,000 separations and their 2.5 and
-// 97.5 % quantiles row by row, with the linearised and the nonlinear double layer.
+// band of the graph window: the totals of 200 and of 1,000 samples (the window's first choice
+// for the linearised double layer; 100 for a nonlinear one) at 2,000 separations and their
+// 2.5 and 97.5 % quantiles row by row.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -63,9 +64,10 @@ std::vector<double> window_rows()
     return d;
 }
 
-void curve_of_200_samples(benchmark::State& state, bool nonlinear)
+void curve_of_samples(benchmark::State& state, bool nonlinear)
 {
-    const Study asked{{{&fields::zeta, -32, 3}, {&fields::Hamaker, 1, 0.2}}, 200, 1, 0};
+    const Study asked{{{&fields::zeta, -32, 3}, {&fields::Hamaker, 1, 0.2}},
+                      static_cast<std::size_t>(state.range(1)), 1, 0};
     const std::vector<double> d = window_rows();
     for (auto _ : state) {
         Request request;
@@ -87,14 +89,17 @@ void curve_of_200_samples(benchmark::State& state, bool nonlinear)
     }
 }
 
-void band_of_200_samples(benchmark::State& state) { curve_of_200_samples(state, false); }
-void nonlinear_band_of_200_samples(benchmark::State& state) { curve_of_200_samples(state, true); }
+void band_of_2000_rows(benchmark::State& state) { curve_of_samples(state, false); }
+void nonlinear_band_of_2000_rows(benchmark::State& state) { curve_of_samples(state, true); }
 
 // Argument: threads (0: one per core).
-BENCHMARK(band_of_200_samples)
-    ->Arg(0)->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(nonlinear_band_of_200_samples)
-    ->Arg(0)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+// Arguments: threads (0: one per core) and samples.
+BENCHMARK(band_of_2000_rows)
+    ->Args({0, 200})->Args({1, 200})->Args({0, 1000})->ArgNames({"threads", "samples"})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(nonlinear_band_of_2000_rows)
+    ->Args({0, 100})->Args({0, 200})->ArgNames({"threads", "samples"})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(characteristics_of_10000_samples)
     ->Arg(0)->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ccc_of_1000_samples)
