@@ -614,6 +614,11 @@ model::StudyResult GraphWindow::draw_band(const BandStudy& band,
     model::Request request = band_request(shown_parameters(), study.inputs);
     const auto d = shown_data().column(model::separation);
     const model::CurveSpread spread = model::propagate_curve(request, study, d);
+    if (spread.refused_count == spread.samples) {
+        // A band of no sample would be an empty entry in the legend.
+        throw model::RequestError("every sample was refused; the first: " +
+                                  spread.first_refusal);
+    }
     actions_.kept->set_band(band);
     view_->show_band(d, spread.q2_5, spread.q97_5);
     update_buttons();
