@@ -94,6 +94,22 @@ double cell(std::optional<double> value)
     return value && std::isfinite(*value) ? *value : no_value;
 }
 
+// A log-normal number about a mean the case's rules let through at 0 (a regulation of 0):
+// exp(log(mean) ...) is no number there, and every sample would be lost. Tested after the
+// rules, so that a mean below 0 gets the rule's own message.
+void check_log_normal_means(std::span<const Uncertainty> inputs)
+{
+    for (const Uncertainty& input : inputs) {
+        if (input.sd > 0 && input.mean <= 0 &&
+            distribution_of(*input.field) == Distribution::log_normal) {
+            throw RequestError(std::string(input.field->name) +
+                                   " is log-normal: its mean must be above 0, not " +
+                                   shortest_text(input.mean),
+                               input.field);
+        }
+    }
+}
+
 }  // namespace
 
 Distribution distribution_of(const FieldSpec& field)
@@ -137,13 +153,6 @@ void check_uncertainties(std::span<const Uncertainty> inputs)
         if (input.sd < 0) {
             throw RequestError(name + ": the standard deviation must be 0 or above, not " +
                                    shortest_text(input.sd),
-                               input.field);
-        }
-        // exp(log(mean) ...) of a mean at 0 or below is no number: every sample would be lost.
-        if (input.sd > 0 && input.mean <= 0 &&
-            distribution_of(*input.field) == Distribution::log_normal) {
-            throw RequestError(name + " is log-normal: its mean must be above 0, not " +
-                                   shortest_text(input.mean),
                                input.field);
         }
     }
@@ -309,6 +318,7 @@ StudyResult propagate(Request& request, const Study& study, const StudySteps& st
     }
     check_uncertainties(study.inputs);
     check(request);
+    check_log_normal_means(study.inputs);
 
     const ParameterSet& base = request.parameters();
     const Draws draws(study.inputs, study.seed);
@@ -404,6 +414,7 @@ CurveSpread propagate_curve(Request& request, const Study& study,
     }
     check_uncertainties(study.inputs);
     check(request);
+    check_log_normal_means(study.inputs);
 
     const ParameterSet& base = request.parameters();
     const Draws draws(study.inputs, study.seed);

@@ -50,8 +50,7 @@ struct Uncertainty {
 
 // The refusals of the uncertain numbers themselves, before their means are given to a
 // request: a field of whole numbers (a valence), one named twice, a mean or standard deviation
-// that is no finite number, a standard deviation below 0, and a log-normal number of a mean
-// not above 0, which has no such distribution. Throws RequestError naming the field.
+// that is no finite number, a standard deviation below 0. Throws RequestError naming the field.
 void check_uncertainties(std::span<const Uncertainty> inputs);
 
 // The values the samples of a study take. Sample `index` draws its standard normal numbers from
@@ -153,7 +152,9 @@ std::vector<StudiedNumber> studied_numbers(const ParameterSet& parameters, Outpu
 // it, so that a mean the rules refuse stops the study before any sample, and then every
 // sample is tested by the rules of entered values and computed, on every core. A sample
 // without a critical concentration counts as missing it. Throws as check() does, and
-// RequestError for a study of no samples, more than max_samples or past the last index.
+// RequestError for a study of no samples, more than max_samples or past the last index, and
+// for a log-normal number whose mean the rules let through at 0, which has no such
+// distribution.
 StudyResult propagate(Request& request, const Study& study, const StudySteps& steps = {});
 
 // The most values a curve's study holds at once, samples times separations: some 160 MB.

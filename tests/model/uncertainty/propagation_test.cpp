@@ -199,11 +199,6 @@ TEST(Propagate, refusals_name_the_uncertain_number)
     EXPECT_THROW_MSG(check_uncertainties(std::vector<Uncertainty>{{&fields::zeta, nan, 1}}),
                      RequestError,
                      "zeta: the mean and the standard deviation must be finite numbers");
-    EXPECT_THROW_MSG(check_uncertainties(std::vector<Uncertainty>{{&fields::adl_thickness, 0, 1}}),
-                     RequestError, "adl_thickness is log-normal: its mean must be above 0, not 0");
-    // Without a spread it is the mean itself, which the case's own rules judge.
-    EXPECT_NO_THROW(check_uncertainties(std::vector<Uncertainty>{{&fields::adl_thickness, 0, 0}}));
-    EXPECT_NO_THROW(check_uncertainties(std::vector<Uncertainty>{{&fields::zeta, 0, 1}}));
     Request request = study_request();
     EXPECT_THROW_MSG(propagate(request, {{{&fields::zeta, -32, 3}}, 0, 1, 0}), RequestError,
                      "a study has from 1 to 1,000,000 samples");
@@ -328,6 +323,33 @@ TEST(PropagateCurve, refuses_studies_it_cannot_hold)
                      RequestError, "a study has from 1 to 1,000,000 samples");
     EXPECT_THROW_MSG(propagate_curve(request, {{{&fields::zeta, -32, -3}}, 10, 1, 0}, d),
                      RequestError, "zeta: the standard deviation must be 0 or above, not -3");
+}
+
+// The regulation may be 0, where no log-normal number has its mean: refused by name before any
+// sample, by the study and the curve's alike; a mean below 0 gets the rule's own message, and
+// a normal number or one without a spread may be 0.
+TEST(Propagate, a_log_normal_number_about_zero_is_refused)
+{
+    const auto regulated = [](double regulation) {
+        Request request;
+        request.select("double_layer", "nonlinear_regulated");
+        request.give(fields::regulation, regulation, shortest_text(regulation));
+        request.ask(Output::characteristics);
+        return request;
+    };
+    const std::vector<double> d{1, 2};
+    const Study about_zero{{{&fields::regulation, 0, 0.1}}, 10, 1, 0};
+    Request request = regulated(0);
+    EXPECT_THROW_MSG(propagate(request, about_zero), RequestError,
+                     "regulation is log-normal: its mean must be above 0, not 0");
+    EXPECT_THROW_MSG(propagate_curve(request, about_zero, d), RequestError,
+                     "regulation is log-normal: its mean must be above 0, not 0");
+    Request below = regulated(-0.5);
+    EXPECT_THROW(propagate(below, {{{&fields::regulation, -0.5, 0.1}}, 10, 1, 0}), RefusedError);
+    EXPECT_NO_THROW(check_uncertainties(std::vector<Uncertainty>{{&fields::zeta, 0, 1}}));
+    const CurveSpread exact = propagate_curve(request, {{{&fields::regulation, 0, 0}}, 3, 1, 0}, d);
+    EXPECT_EQ(exact.refused_count, 0U);
+    EXPECT_EQ(exact.q2_5, exact.q97_5);
 }
 
 }  // namespace
