@@ -2,8 +2,13 @@
 // compute it: 10,000 samples of the default case in kT with zeta and the Hamaker constant
 // uncertain, each sample drawn, tested, computed and characterised (barrier, secondary
 // minimum, Debye length, W and the rates), then the spreads summed up; on every core and on
-// one. A study of the critical coagulation concentration beside it, of 1,000 samples.
+// one. A study of the critical coagulation concentration beside it, of 1,000 samples, and the
+// band of the graph window: the totals of 200 and of 1,000 samples (the window's first choice
+// for the linearised double layer; 100 for a nonlinear one) at 2,000 separations and their
+// 2.5 and 97.5 % quantiles row by row.
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 #include "propagation.h"
 
@@ -49,7 +54,52 @@ void characteristics_of_10000_samples(benchmark::State& state)
 
 void ccc_of_1000_samples(benchmark::State& state) { study(state, Output::ccc, 1'000); }
 
+// The window's grid of 2,000 rows, 0.01 to 20 nm.
+std::vector<double> window_rows()
+{
+    std::vector<double> d;
+    for (int i = 1; i <= 2000; ++i) {
+        d.push_back(0.01 * i);
+    }
+    return d;
+}
+
+void curve_of_samples(benchmark::State& state, bool nonlinear)
+{
+    const Study asked{{{&fields::zeta, -32, 3}, {&fields::Hamaker, 1, 0.2}},
+                      static_cast<std::size_t>(state.range(1)), 1, 0};
+    const std::vector<double> d = window_rows();
+    for (auto _ : state) {
+        Request request;
+        request.select("unit", "kT");
+        if (nonlinear) {
+            request.select("double_layer", "nonlinear_potential");
+        }
+        request.give(fields::zeta, -32.0, "-32");
+        request.give(fields::Hamaker, 1.0, "1");
+        request.apply_plate_rule();
+        request.ask(Output::characteristics);
+        const CurveSpread band =
+            propagate_curve(request, asked, d, {{}, static_cast<unsigned>(state.range(0))});
+        if (band.refused_count != 0) {
+            state.SkipWithError("a sample was refused");
+            break;
+        }
+        benchmark::DoNotOptimize(band.q97_5.front());
+    }
+}
+
+void band_of_2000_rows(benchmark::State& state) { curve_of_samples(state, false); }
+void nonlinear_band_of_2000_rows(benchmark::State& state) { curve_of_samples(state, true); }
+
 // Argument: threads (0: one per core).
+// Arguments: threads (0: one per core) and samples.
+BENCHMARK(band_of_2000_rows)
+    ->Args({0, 200})->Args({1, 200})->Args({0, 1000})->ArgNames({"threads", "samples"})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(nonlinear_band_of_2000_rows)
+    ->Args({0, 100})->Args({0, 200})->ArgNames({"threads", "samples"})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(characteristics_of_10000_samples)
     ->Arg(0)->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ccc_of_1000_samples)

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "characteristic_table.h"
+#include "compute_energy_table.h"
 #include "critical_concentration.h"
 #include "entry_rules.h"
 #include "parallel_runs.h"
@@ -57,6 +58,21 @@ double quantile(std::span<const double> sorted, double p)
     return between(sorted[below], sorted[below + 1], position - static_cast<double>(below));
 }
 
+// Quantile p of the values, in any order, as quantile() gives it of them sorted: the two
+// neighbours it lies between found in place, which leaves the values in another order.
+double quantile_in_place(std::span<double> values, double p)
+{
+    const double position = p * static_cast<double>(values.size() - 1);
+    const auto below = static_cast<std::size_t>(std::floor(position));
+    const auto at = values.begin() + static_cast<std::ptrdiff_t>(below);
+    std::nth_element(values.begin(), at, values.end());
+    if (below + 1 >= values.size()) {
+        return *at;
+    }
+    const double next = *std::min_element(at + 1, values.end());
+    return between(*at, next, position - static_cast<double>(below));
+}
+
 // The sum of term(x) over the values in their order, by Neumaier's compensated summation.
 template <typename Term>
 double compensated_sum(std::span<const double> values, Term term)
@@ -76,6 +92,22 @@ double compensated_sum(std::span<const double> values, Term term)
 double cell(std::optional<double> value)
 {
     return value && std::isfinite(*value) ? *value : no_value;
+}
+
+// A log-normal number about a mean the case's rules let through at 0 (a regulation of 0):
+// exp(log(mean) ...) is no number there, and every sample would be lost. Tested after the
+// rules, so that a mean below 0 gets the rule's own message.
+void check_log_normal_means(std::span<const Uncertainty> inputs)
+{
+    for (const Uncertainty& input : inputs) {
+        if (input.sd > 0 && input.mean <= 0 &&
+            distribution_of(*input.field) == Distribution::log_normal) {
+            throw RequestError(std::string(input.field->name) +
+                                   " is log-normal: its mean must be above 0, not " +
+                                   shortest_text(input.mean),
+                               input.field);
+        }
+    }
 }
 
 }  // namespace
@@ -286,6 +318,7 @@ StudyResult propagate(Request& request, const Study& study, const StudySteps& st
     }
     check_uncertainties(study.inputs);
     check(request);
+    check_log_normal_means(study.inputs);
 
     const ParameterSet& base = request.parameters();
     const Draws draws(study.inputs, study.seed);
@@ -361,6 +394,119 @@ StudyResult propagate(Request& request, const Study& study, const StudySteps& st
         result.spreads.push_back(spread_of(column, result.refused));
     }
     return result;
+}
+
+CurveSpread propagate_curve(Request& request, const Study& study,
+                            std::span<const double> separations, const StudySteps& steps)
+{
+    if (study.samples == 0 || study.samples > max_samples) {
+        throw RequestError("a study has from 1 to 1,000,000 samples");
+    }
+    if (study.first > std::numeric_limits<std::size_t>::max() / 2 - study.samples) {
+        throw RequestError("the first sample's index is too large");
+    }
+    const std::size_t rows = separations.size();
+    if (rows > max_curve_values / study.samples) {
+        throw RequestError("a curve's study holds at most 20,000,000 values, samples times "
+                           "separations: " +
+                           std::to_string(study.samples) + " samples of " +
+                           std::to_string(rows) + " separations are too many");
+    }
+    check_uncertainties(study.inputs);
+    check(request);
+    check_log_normal_means(study.inputs);
+
+    const ParameterSet& base = request.parameters();
+    const Draws draws(study.inputs, study.seed);
+    const std::vector<const FieldSpec*> entered = fields_of(request.given());
+    // Every sample has the case's columns: the uncertain numbers change no selection.
+    const std::size_t columns = static_cast<std::size_t>(table_layout(base).count()) - 1;
+
+    // The totals by row, each row's samples side by side for its quantiles.
+    std::vector<double> totals(rows * study.samples);
+    std::vector<std::uint8_t> refused(study.samples, 0);
+
+    constexpr std::size_t block = 16;
+    const std::size_t blocks = (study.samples + block - 1) / block;
+    std::vector<std::string> first_refusal(blocks);
+    base::run_in_parallel(
+        blocks,
+        [&](std::size_t b) {
+            std::vector<double> cells(columns * rows);
+            std::vector<std::span<double>> energies;
+            for (std::size_t c = 0; c < columns; ++c) {
+                energies.emplace_back(cells.data() + c * rows, rows);
+            }
+            const std::span<const double> total(cells.data() + (columns - 1) * rows, rows);
+            const std::size_t end = std::min(study.samples, (b + 1) * block);
+            for (std::size_t i = b * block; i < end; ++i) {
+                const std::size_t index = study.first + i;
+                const ParameterSet set = draws.set(base, index);
+                std::vector<DomainProblem> problems = check_entries(set, entered);
+                if (problems.empty()) {
+                    try {
+                        compute_energies_at(set, separations, energies);
+                    } catch (const DomainError& failure) {
+                        problems = failure.problems();
+                    }
+                }
+                if (!problems.empty()) {
+                    refused[i] = 1;
+                    if (first_refusal[b].empty()) {
+                        first_refusal[b] = refusal_line(request, draws, index, set, problems);
+                    }
+                    continue;
+                }
+                for (std::size_t r = 0; r < rows; ++r) {
+                    totals[r * study.samples + i] = total[r];
+                }
+            }
+        },
+        steps.computed
+            ? std::function<void(std::size_t)>([&](std::size_t done) {
+                  steps.computed(std::min(study.samples, done * block));
+              })
+            : std::function<void(std::size_t)>(),
+        steps.threads);
+
+    CurveSpread spread;
+    spread.samples = study.samples;
+    spread.refused_count = static_cast<std::size_t>(
+        std::count(refused.begin(), refused.end(), std::uint8_t{1}));
+    for (const std::string& line : first_refusal) {
+        if (!line.empty()) {
+            spread.first_refusal = line;
+            break;
+        }
+    }
+    spread.q2_5.assign(rows, no_value);
+    spread.q97_5.assign(rows, no_value);
+    const std::size_t kept = study.samples - spread.refused_count;
+    if (kept == 0) {
+        return spread;
+    }
+    // The samples kept moved to the front of each row, in their order; then each row's two
+    // quantiles, rows in blocks on every core (each writes its own).
+    constexpr std::size_t row_block = 64;
+    base::run_in_parallel(
+        (rows + row_block - 1) / row_block,
+        [&](std::size_t b) {
+            const std::size_t end = std::min(rows, (b + 1) * row_block);
+            for (std::size_t r = b * row_block; r < end; ++r) {
+                const std::span<double> row(totals.data() + r * study.samples, study.samples);
+                std::size_t next = 0;
+                for (std::size_t i = 0; i < study.samples; ++i) {
+                    if (refused[i] == 0) {
+                        row[next++] = row[i];
+                    }
+                }
+                const std::span<double> values = row.first(kept);
+                spread.q2_5[r] = quantile_in_place(values, 0.025);
+                spread.q97_5[r] = quantile_in_place(values, 0.975);
+            }
+        },
+        {}, steps.threads);
+    return spread;
 }
 
 }  // namespace veltrane::model

@@ -152,7 +152,36 @@ std::vector<StudiedNumber> studied_numbers(const ParameterSet& parameters, Outpu
 // it, so that a mean the rules refuse stops the study before any sample, and then every
 // sample is tested by the rules of entered values and computed, on every core. A sample
 // without a critical concentration counts as missing it. Throws as check() does, and
-// RequestError for a study of no samples, more than max_samples or past the last index.
+// RequestError for a study of no samples, more than max_samples or past the last index, and
+// for a log-normal number whose mean the rules let through at 0, which has no such
+// distribution.
 StudyResult propagate(Request& request, const Study& study, const StudySteps& steps = {});
+
+// The most values a curve's study holds at once, samples times separations: some 160 MB.
+inline constexpr std::size_t max_curve_values = 20'000'000;
+
+// The spread of the curve of a case over a study's samples: at each separation, the 2.5 and
+// 97.5 % quantiles of the samples' totals (the quantity a graph of the case draws, in its
+// unit: an energy, or a force in a force unit), by the definition Spread has. A row of no
+// sample's value (every sample refused) is NaN.
+struct CurveSpread {
+    std::vector<double> q2_5;
+    std::vector<double> q97_5;
+    std::size_t samples = 0;
+    // Samples refused, as in StudyResult: by the rules of entered values, or because their
+    // energies cannot be computed (beyond the largest the tables hold); they count towards no
+    // quantile.
+    std::size_t refused_count = 0;
+    std::string first_refusal;
+};
+
+// The curve's spread over the samples of `study`, each sample's totals at `separations` (nm)
+// computed as compute_energies_at computes them, so that every sample is the curve of its own
+// case to the last bit; on every core, and the same on any number of threads. The request,
+// whose uncertain numbers are given at their means, is checked as run() checks it. Throws as
+// check() does, RequestError as propagate() does for the samples, and RequestError where
+// samples times separations exceed max_curve_values.
+CurveSpread propagate_curve(Request& request, const Study& study,
+                            std::span<const double> separations, const StudySteps& steps = {});
 
 }  // namespace veltrane::model

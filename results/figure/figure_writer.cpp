@@ -209,7 +209,8 @@ public:
             const QCPRange values = graph->valueAxis()->range();
             const QRectF box(keys.lower, values.lower, keys.size(), values.size());
             own_.emplace_back(graph, graph->data());
-            graph->setData(clip(*graph->data(), box));
+            graph->setData(filled(plot, graph) ? pressed(*graph->data(), box)
+                                               : clip(*graph->data(), box));
         }
         // Points alone (measured data) keep those inside the axes, and their error bars are
         // cut at the axes' ends.
@@ -294,6 +295,69 @@ private:
             }
             inside->add(QCPGraphData(b.x(), b.y()));
             drawing = part->second >= 1;
+        }
+        return inside;
+    }
+
+    // Whether the graph is an edge of a filled band: it is filled, or another is filled down
+    // to it.
+    static bool filled(QCustomPlot& plot, const QCPGraph* graph)
+    {
+        for (int i = 0; i < plot.graphCount(); ++i) {
+            if (plot.graph(i) == graph ? graph->channelFillGraph() != nullptr
+                                       : plot.graph(i)->channelFillGraph() == graph) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // An edge of a band, which cut at the axes would leave the band unfilled where it runs
+    // beyond them: kept within the range of the keys (cut where it leaves it) and pressed onto
+    // the axes' ends where its values run beyond them, with a point where it crosses each end,
+    // so that the band is filled up to the axes.
+    static QSharedPointer<QCPGraphDataContainer> pressed(const QCPGraphDataContainer& points,
+                                                         const QRectF& box)
+    {
+        auto inside = QSharedPointer<QCPGraphDataContainer>::create();
+        const double bottom = box.top();  // the lower value: the box's y runs upwards here
+        const double top = box.bottom();
+        const auto add = [&](double key, double value) {
+            inside->add(QCPGraphData(key, std::isnan(value) ? value
+                                                            : std::clamp(value, bottom, top)));
+        };
+        std::optional<QCPGraphData> last;
+        for (auto it = points.constBegin(); it != points.constEnd(); ++it) {
+            const std::optional<QCPGraphData> p = std::exchange(last, *it);
+            if (!p || std::isnan(p->value) || std::isnan(it->value)) {
+                if (it->key >= box.left() && it->key <= box.right()) {
+                    add(it->key, it->value);
+                }
+                continue;
+            }
+            // The crossings of the segment from p with the keys' ends and the values' ends,
+            // in their order along it, then its end where inside the keys.
+            std::vector<double> at;
+            for (const double key : {box.left(), box.right()}) {
+                if ((p->key - key) * (it->key - key) < 0) {
+                    at.push_back((key - p->key) / (it->key - p->key));
+                }
+            }
+            for (const double value : {bottom, top}) {
+                if ((p->value - value) * (it->value - value) < 0) {
+                    at.push_back((value - p->value) / (it->value - p->value));
+                }
+            }
+            std::sort(at.begin(), at.end());
+            for (const double t : at) {
+                const double key = p->key + t * (it->key - p->key);
+                if (key >= box.left() && key <= box.right()) {
+                    add(key, p->value + t * (it->value - p->value));
+                }
+            }
+            if (it->key >= box.left() && it->key <= box.right()) {
+                add(it->key, it->value);
+            }
         }
         return inside;
     }

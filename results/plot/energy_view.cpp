@@ -29,6 +29,13 @@ constexpr double data_pen_points = 0.75;
 constexpr double error_whisker_points = 3.0;
 constexpr QColor fitted_colour{0, 0, 0};
 constexpr double fitted_width_points = 1.25;
+// The band of a study's spread: a pale blue of the Total's hue behind every curve, its edges
+// a little darker, so that the Total stays the line that stands out.
+constexpr const char* band_layer = "band";
+constexpr QColor band_fill{31, 119, 180, 56};
+constexpr QColor band_edge{31, 119, 180, 110};
+constexpr double band_edge_points = 0.5;
+constexpr const char* band_name = "95 % band";
 constexpr const char* readout_family = "DejaVu Sans";
 constexpr int readout_pixels = 12;
 constexpr int readout_top = 2;
@@ -53,6 +60,7 @@ EnergyView::EnergyView(QCustomPlot& plot, std::vector<EnergyCurve> curves, model
         own_points_.push_back(plot.graph(g)->data());
     }
     plot.addLayer(kept_layer, plot.layer("main"), QCustomPlot::limBelow);
+    plot.addLayer(band_layer, plot.layer(kept_layer), QCustomPlot::limBelow);
 
     // QCustomPlot's own zooming and panning, on both axes.
     plot.setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
@@ -281,6 +289,54 @@ void EnergyView::show_kept(const KeptCurves& kept, const model::ParameterSet& sh
     plot_.replot(QCustomPlot::rpQueuedReplot);
 }
 
+void EnergyView::show_band(std::span<const double> d, std::span<const double> low,
+                           std::span<const double> high)
+{
+    const bool full = at_full_view();
+    clear_band();
+    const auto graph_of = [&](std::span<const double> values) {
+        QCPGraph* graph = plot_.addGraph();
+        graph->removeFromLegend();
+        graph->setLayer(band_layer);
+        graph->setPen(QPen(band_edge, band_edge_points * pixels_per_point));
+        graph->setLineStyle(QCPGraph::lsLine);
+        graph->setScatterStyle(QCPScatterStyle::ssNone);
+        graph->setData(QVector<double>(d.begin(), d.end()),
+                       QVector<double>(values.begin(), values.end()), true);
+        band_values_.insert(band_values_.end(), values.begin(), values.end());
+        return graph;
+    };
+    band_low_ = graph_of(low);
+    band_high_ = graph_of(high);
+    band_high_->setBrush(band_fill);
+    band_high_->setChannelFillGraph(band_low_);
+    band_high_->setName(band_name);
+    band_high_->addToLegend(plot_.legend);
+    full_energy_ = energy_range_shown();
+    if (full) {
+        plot_.yAxis->setRange(full_energy_);
+    }
+    plot_.replot(QCustomPlot::rpQueuedReplot);
+}
+
+void EnergyView::clear_band()
+{
+    if (band_high_ == nullptr) {
+        return;
+    }
+    const bool full = at_full_view();
+    plot_.removeGraph(band_high_);
+    plot_.removeGraph(band_low_);
+    band_high_ = nullptr;
+    band_low_ = nullptr;
+    band_values_.clear();
+    full_energy_ = energy_range_shown();
+    if (full) {
+        plot_.yAxis->setRange(full_energy_);
+    }
+    plot_.replot(QCustomPlot::rpQueuedReplot);
+}
+
 QPen EnergyView::pen(QColor colour, double width_points) const
 {
     // As setup_energy_plot draws a curve.
@@ -340,6 +396,7 @@ QCPRange EnergyView::energy_range_shown() const
     values.push_back(data_low_);
     values.push_back(data_high_);
     values.push_back(fitted_values_);
+    values.push_back(band_values_);
     return energy_range(values);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <QObject>
@@ -47,6 +48,19 @@ public:
     // them, as points with their error bars, with the curve fitted to them, both named in the
     // kept curves' legend. Data in another quantity than the pass's are not drawn.
     void show_kept(const KeptCurves& kept, const model::ParameterSet& shown);
+
+    // The band of a study's spread around the total: from `low` to `high` at the separations
+    // `d` (nm), in the pass's unit, filled behind every curve and named "95 % band" in the
+    // legend of the pass's curves; the full view holds it. A row without values (NaN) breaks
+    // the band there. clear_band() removes it.
+    void show_band(std::span<const double> d, std::span<const double> low,
+                   std::span<const double> high);
+    void clear_band();
+
+    // The band's edges as drawn (null where none is), for tests: the upper edge is filled
+    // down to the lower.
+    QCPGraph* band_low() const { return band_low_; }
+    QCPGraph* band_high() const { return band_high_; }
 
     // The kept data and their fit as drawn (null where none is), for tests.
     QCPCurve* data_points() const { return data_points_; }
@@ -112,6 +126,10 @@ private:
     std::vector<double> data_low_;
     std::vector<double> data_high_;
     std::vector<double> fitted_values_;
+    // The band and its edges' values, so that the full view holds it.
+    QCPGraph* band_low_ = nullptr;
+    QCPGraph* band_high_ = nullptr;
+    std::vector<double> band_values_;
     QCPRange full_separation_;
     QCPRange full_energy_;
     QPointer<QLabel> readout_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <utility>
@@ -45,6 +46,20 @@ struct FittedLine {
     std::vector<double> value;  // in `unit`
 };
 
+// The study behind the band of "Band…": the uncertain fields with their standard
+// deviations, in the order they are drawn in (the order of --uncertain on the command line),
+// the samples and the seed. Their means are the values of the case shown, so that the band
+// follows the case through Explore and into the passes that follow.
+struct BandStudy {
+    struct Field {
+        const model::FieldSpec* field;
+        double sd;  // in the field's unit
+    };
+    std::vector<Field> fields;
+    std::size_t samples;
+    std::uint64_t seed;
+};
+
 // The curves kept during a run, oldest first. They outlive the graph window that kept them:
 // the pass loop holds them for the whole run.
 class KeptCurves {
@@ -76,21 +91,29 @@ public:
     void set_fitted(FittedLine line) { fitted_ = std::move(line); }
     void drop_fitted() { fitted_.reset(); }
 
-    // Whether there is nothing to draw: no curve kept and no data.
-    bool nothing() const { return curves_.empty() && !data_; }
+    // The band asked for with "Band…", drawn around the total of every pass until
+    // removed or cleared.
+    const std::optional<BandStudy>& band() const { return band_; }
+    void set_band(BandStudy band) { band_ = std::move(band); }
+    void drop_band() { band_.reset(); }
 
-    // Drops the kept curves and the data with their fit.
+    // Whether there is nothing to draw: no curve kept, no data and no band.
+    bool nothing() const { return curves_.empty() && !data_ && !band_; }
+
+    // Drops the kept curves, the data with their fit and the band.
     void clear()
     {
         curves_.clear();
         data_.reset();
         fitted_.reset();
+        band_.reset();
     }
 
 private:
     std::vector<KeptCurve> curves_;
     std::optional<KeptData> data_;
     std::optional<FittedLine> fitted_;
+    std::optional<BandStudy> band_;
 };
 
 // Whether two sets give the same curves: the same selections (the further terms' too) and the

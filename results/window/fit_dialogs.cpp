@@ -1,9 +1,12 @@
 #include "fit_dialogs.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <utility>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -15,8 +18,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "choice_rules.h"
 #include "fields.h"
 #include "look.h"
+#include "value_text.h"
 
 namespace veltrane::results {
 
@@ -332,6 +337,272 @@ FitResultDialog::FitResultDialog(QWidget* parent, const model::FitResult& result
     column->addWidget(buttons);
     resize(560, 120 + 30 * int(result.values.size()) +
                     (critical != nullptr ? 60 + 30 * int(critical->x.size()) : 0));
+}
+
+std::size_t default_band_samples(const model::ParameterSet& case_)
+{
+    return model::is_nonlinear(case_.double_layer) ? 100 : 1000;
+}
+
+QString study_words(const model::ParameterSet& case_, const BandStudy& study)
+{
+    QString words = QStringLiteral("--uncertain");
+    for (const BandStudy::Field& uncertain : study.fields) {
+        words += QStringLiteral(" %1=%2:%3")
+                     .arg(text_of(uncertain.field->name),
+                          QString::fromStdString(model::shortest_text(
+                              model::real_value(case_, *uncertain.field))),
+                          QString::fromStdString(model::shortest_text(uncertain.sd)));
+    }
+    return words + QStringLiteral(" --samples %1 --seed %2").arg(study.samples).arg(study.seed);
+}
+
+UncertaintyDialog::UncertaintyDialog(QWidget* parent, const model::ParameterSet& case_,
+                                     const std::optional<BandStudy>& last, Draw draw,
+                                     std::function<void()> remove)
+    : QDialog(parent), case_(case_), draw_(std::move(draw))
+{
+    setObjectName("uncertainty_dialog");
+    setWindowTitle(QStringLiteral("Uncertainty"));
+    look::style_background(*this);
+    auto* column = new QVBoxLayout(this);
+    auto* heading = new QLabel(
+        QStringLiteral("Draw the checked fields about the case's values, each with its standard "
+                       "deviation, and see the spread: the band from 2.5 to 97.5 % of the "
+                       "samples' totals behind the curves, and the characteristics below."),
+        this);
+    heading->setWordWrap(true);
+    look::style_label(*heading, look::FontRole::body_text);
+    column->addWidget(heading);
+
+    const auto label = [this](const QString& text) {
+        auto* made = new QLabel(text, this);
+        look::style_label(*made, look::FontRole::body_text);
+        return made;
+    };
+    auto* grid = new QGridLayout;
+    int place = 0;
+    for (const char* title : {"Field", "Value", "Distribution", "Std. Deviation"}) {
+        grid->addWidget(label(QString::fromUtf8(title)), 0, place++);
+    }
+    int row = 1;
+    for (const model::FieldSpec* field : fit_fields(case_)) {
+        const std::string name(field->name);
+        Row made{field, new QCheckBox(field_caption(*field, case_.shape), this),
+                 new QLineEdit(this)};
+        made.uncertain->setObjectName(QString::fromStdString("uncertain_" + name));
+        made.sd->setObjectName(QString::fromStdString("sd_" + name));
+        look::style_entry(*made.sd);
+        if (last) {
+            for (const BandStudy::Field& earlier : last->fields) {
+                if (earlier.field == field) {
+                    made.uncertain->setChecked(true);
+                    made.sd->setText(QString::fromStdString(model::shortest_text(earlier.sd)));
+                }
+            }
+        }
+        QString value =
+            QString::fromStdString(model::shortest_text(model::real_value(case_, *field)));
+        connect(made.uncertain, &QCheckBox::toggled, this, [this] { follow_checks(); });
+        grid->addWidget(made.uncertain, row, 0);
+        grid->addWidget(label(value), row, 1);
+        grid->addWidget(
+            label(text_of(model::distribution_name(model::distribution_of(*field)))), row, 2);
+        grid->addWidget(made.sd, row, 3);
+        rows_.push_back(made);
+        ++row;
+    }
+    samples_ = new QLineEdit(QString::number(last ? last->samples : default_band_samples(case_)),
+                             this);
+    samples_->setObjectName("band_samples");
+    seed_ = new QLineEdit(QString::number(last ? last->seed : model::default_seed), this);
+    seed_->setObjectName("band_seed");
+    for (auto [title, entry] : {std::pair{"Samples", samples_}, std::pair{"Seed", seed_}}) {
+        look::style_entry(*entry);
+        grid->addWidget(label(QString::fromUtf8(title)), row, 0);
+        grid->addWidget(entry, row++, 3);
+    }
+    column->addLayout(grid);
+
+    problem_ = new QLabel(this);
+    problem_->setObjectName("band_problem");
+    progress_ = new QLabel(this);
+    progress_->setObjectName("band_progress");
+    for (QLabel* line : {problem_, progress_}) {
+        line->setWordWrap(true);
+        look::style_label(*line, look::FontRole::body_text);
+        line->hide();
+        column->addWidget(line);
+    }
+
+    table_ = new QTableWidget(0, 7, this);
+    table_->setObjectName("band_table");
+    table_->setHorizontalHeaderLabels({QStringLiteral("Characteristic"), QStringLiteral("Mean"),
+                                       QStringLiteral("Std. Dev."), QStringLiteral("2.5 %"),
+                                       QStringLiteral("50 %"), QStringLiteral("97.5 %"),
+                                       QStringLiteral("Missing")});
+    table_->verticalHeader()->hide();
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->hide();
+    column->addWidget(table_);
+    summary_ = new QLabel(this);
+    summary_->setObjectName("band_summary");
+    summary_->setWordWrap(true);
+    summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    look::style_label(*summary_, look::FontRole::body_text);
+    summary_->hide();
+    column->addWidget(summary_);
+
+    auto* buttons = new QDialogButtonBox(this);
+    draw_button_ = buttons->addButton(QStringLiteral("Draw Band"), QDialogButtonBox::ActionRole);
+    draw_button_->setObjectName("band_draw");
+    QPushButton* remove_button =
+        buttons->addButton(QStringLiteral("Remove Band"), QDialogButtonBox::ActionRole);
+    remove_button->setObjectName("band_remove");
+    QPushButton* close_button = buttons->addButton(QDialogButtonBox::Close);
+    close_button->setObjectName("band_close");
+    connect(draw_button_, &QPushButton::clicked, this, [this] { take(); });
+    connect(remove_button, &QPushButton::clicked, this, [this, remove = std::move(remove)] {
+        remove();
+        problem_->hide();
+        table_->hide();
+        summary_->hide();
+    });
+    connect(close_button, &QPushButton::clicked, this, &QDialog::reject);
+    column->addWidget(buttons);
+    follow_checks();
+}
+
+void UncertaintyDialog::follow_checks()
+{
+    bool any = false;
+    for (const Row& row : rows_) {
+        any = any || row.uncertain->isChecked();
+        row.sd->setEnabled(row.uncertain->isChecked());
+    }
+    draw_button_->setEnabled(any);
+}
+
+void UncertaintyDialog::show_problem(const QString& problem)
+{
+    progress_->hide();
+    problem_->setText(problem);
+    problem_->show();
+}
+
+void UncertaintyDialog::show_progress(std::size_t done, std::size_t samples)
+{
+    progress_->setText(
+        QStringLiteral("Computing the characteristics: %1 of %2 samples").arg(done).arg(samples));
+    progress_->show();
+    // Painted now, while the study holds the event loop; clicks wait until it is done.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void UncertaintyDialog::take()
+{
+    BandStudy study{{}, 0, 0};
+    std::vector<model::Uncertainty> inputs;
+    for (const Row& row : rows_) {
+        if (!row.uncertain->isChecked()) {
+            continue;
+        }
+        bool ok = false;
+        const double sd = QLocale::c().toDouble(row.sd->text().trimmed(), &ok);
+        if (!ok || !std::isfinite(sd)) {
+            show_problem(QStringLiteral("%1: the standard deviation \"%2\" is not a number")
+                             .arg(row.uncertain->text(), row.sd->text()));
+            row.sd->setFocus();
+            row.sd->selectAll();
+            return;
+        }
+        study.fields.push_back({row.field, sd});
+        inputs.push_back({row.field, model::real_value(case_, *row.field), sd});
+    }
+    try {
+        model::check_uncertainties(inputs);
+    } catch (const model::Error& failure) {
+        show_problem(QString::fromUtf8(failure.what()));
+        return;
+    }
+    bool ok = false;
+    const qulonglong samples = QLocale::c().toULongLong(samples_->text().trimmed(), &ok);
+    if (!ok || samples < 1 || samples > model::max_samples) {
+        show_problem(QStringLiteral("Samples: a whole number from 1 to %1, not \"%2\"")
+                         .arg(model::max_samples)
+                         .arg(samples_->text()));
+        return;
+    }
+    study.samples = samples;
+    const qulonglong seed = QLocale::c().toULongLong(seed_->text().trimmed(), &ok);
+    constexpr auto most_seed = std::numeric_limits<std::int64_t>::max();
+    if (!ok || seed > qulonglong(most_seed)) {
+        show_problem(QStringLiteral("Seed: a whole number from 0 to %1, not \"%2\"")
+                         .arg(most_seed)
+                         .arg(seed_->text()));
+        return;
+    }
+    study.seed = seed;
+    problem_->hide();
+    model::StudyResult result;
+    try {
+        result = draw_(study, [&](std::size_t done) { show_progress(done, study.samples); });
+    } catch (const std::exception& failure) {
+        show_problem(QString::fromUtf8(failure.what()));
+        table_->hide();
+        summary_->hide();
+        return;
+    }
+    progress_->hide();
+    show_result(result, study);
+}
+
+void UncertaintyDialog::show_result(const model::StudyResult& result, const BandStudy& study)
+{
+    table_->setRowCount(int(result.numbers.size()));
+    for (std::size_t n = 0; n < result.numbers.size(); ++n) {
+        const model::StudiedNumber& number = result.numbers[n];
+        const model::Spread& spread = result.spreads[n];
+        const int r = int(n);
+        QString name = QString::fromStdString(number.name);
+        if (!number.unit.empty()) {
+            name += QStringLiteral(" (%1)").arg(QString::fromStdString(number.unit));
+        }
+        table_->setItem(r, 0, new QTableWidgetItem(name));
+        int c = 1;
+        for (const std::optional<double>& value :
+             {spread.mean, spread.sd, spread.q2_5, spread.q50, spread.q97_5}) {
+            // The full value beside its six digits, as veltrane-table prints it.
+            auto* cell = new QTableWidgetItem(value ? fit_number(*value) : QStringLiteral("—"));
+            if (value) {
+                cell->setData(Qt::UserRole, *value);
+            }
+            table_->setItem(r, c++, cell);
+        }
+        table_->setItem(r, c, new QTableWidgetItem(QString::number(spread.missing)));
+    }
+    // The whole table in view, the dialog grown around it.
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    table_->resizeColumnsToContents();
+    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int frame = 2 * table_->frameWidth();
+    table_->setFixedSize(table_->horizontalHeader()->length() + frame,
+                         table_->horizontalHeader()->height() +
+                             table_->verticalHeader()->length() + frame);
+    table_->show();
+    QString refused = QStringLiteral("%1 of %2 samples refused and left out")
+                          .arg(result.refused_count)
+                          .arg(result.samples);
+    if (!result.first_refusal.empty()) {
+        refused += QStringLiteral(" (the first: %1)")
+                       .arg(QString::fromStdString(result.first_refusal));
+    }
+    summary_->setText(refused + QStringLiteral(". The same study on the command line: "
+                                               "veltrane-table … ") +
+                      study_words(case_, study));
+    summary_->show();
+    adjustSize();
 }
 
 }  // namespace veltrane::results

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <QDialog>
 
 #include "fit.h"
+#include "kept_curves.h"
 #include "parameter_set.h"
+#include "propagation.h"
 
 class QCheckBox;
 class QLabel;
@@ -81,6 +85,61 @@ public:
                                  const model::MeasuredData& data,
                                  const std::vector<double>& case_values);
 };
+
+// "Band…" of the graph window: for each field "Fit…" offers, a check box with the
+// case's value (the mean), the distribution its samples are drawn from (normal, or
+// log-normal for a field above 0, as veltrane-table --uncertain draws them) and an entry of
+// its standard deviation; the samples and the seed. "Draw Band" reads them (a standard
+// deviation that is no number, or that the study refuses, shows the reason under the fields
+// and draws nothing) and hands the study to `draw`, which draws the band and returns the
+// spread of the characteristics (its progress shown meanwhile), shown in a table below with the samples refused and the
+// same study's words for veltrane-table; what `draw` throws is shown as a reason. "Remove
+// Band" hands the removal to `remove`. The study of the band shown is checked again when
+// the dialog opens.
+class UncertaintyDialog final : public QDialog {
+public:
+    // Draws the band of the study and returns the characteristics' spread, telling
+    // `progress` how many samples of them are computed.
+    using Draw = std::function<model::StudyResult(
+        const BandStudy&, const std::function<void(std::size_t done)>& progress)>;
+
+    UncertaintyDialog(QWidget* parent, const model::ParameterSet& case_,
+                      const std::optional<BandStudy>& last, Draw draw,
+                      std::function<void()> remove);
+
+private:
+    // "Computing the characteristics: 300 of 1000 samples" while `draw` works.
+    void show_progress(std::size_t done, std::size_t samples);
+    void take();
+    void follow_checks();
+    void show_problem(const QString& problem);
+    void show_result(const model::StudyResult& result, const BandStudy& study);
+
+    struct Row {
+        const model::FieldSpec* field;
+        QCheckBox* uncertain;
+        QLineEdit* sd;
+    };
+    model::ParameterSet case_;
+    std::vector<Row> rows_;
+    QLineEdit* samples_ = nullptr;
+    QLineEdit* seed_ = nullptr;
+    QLabel* problem_ = nullptr;
+    QLabel* progress_ = nullptr;
+    QTableWidget* table_ = nullptr;
+    QLabel* summary_ = nullptr;
+    QPushButton* draw_button_ = nullptr;
+    Draw draw_;
+};
+
+// The samples "Band…" starts with: the band of the linearised double layer appears
+// within some 50 ms on two cores; a nonlinear one computes each sample's interpolants, some
+// 5 ms a curve and 0.1 s a sample of the characteristics, and starts with fewer.
+std::size_t default_band_samples(const model::ParameterSet& case_);
+
+// The words of veltrane-table's same study: "--uncertain zeta=-32:3 Hamaker=1:0.2 --samples
+// 1000 --seed 1", each mean the case's value in its shortest digits.
+QString study_words(const model::ParameterSet& case_, const BandStudy& study);
 
 // The text of a fitted value or an error in the table: six significant digits.
 QString fit_number(double value);

@@ -1,5 +1,6 @@
 #include "graph_window.h"
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QSlider>
 #include <QShortcut>
 #include <qcustomplot.h>
@@ -27,6 +29,8 @@
 #include "fit.h"
 #include "fit_dialogs.h"
 #include "measured_data.h"
+#include "propagation.h"
+#include "value_text.h"
 #include "whole_file.h"
 #include "kept_curves.h"
 #include "window_layout.h"
@@ -39,6 +43,36 @@ namespace veltrane::results {
 namespace {
 
 constexpr QColor disabled_text{150, 150, 150};
+
+// The request of a study of the case shown, its uncertain numbers given at the case's values,
+// as veltrane-table --uncertain gives them.
+model::Request band_request(const model::ParameterSet& shown,
+                            const std::vector<model::Uncertainty>& inputs)
+{
+    model::Request request(shown, "the window");
+    for (const model::Uncertainty& input : inputs) {
+        request.give(*input.field, model::Number(input.mean), model::shortest_text(input.mean));
+    }
+    request.ask(model::Output::characteristics);
+    return request;
+}
+
+// The study of `band` about the values of the case shown, of the fields the case still offers
+// (a term switched off in a later pass takes its fields with it).
+model::Study band_study(const BandStudy& band, const model::ParameterSet& shown)
+{
+    const std::vector<const model::FieldSpec*> offered = fit_fields(shown);
+    model::Study study;
+    study.samples = band.samples;
+    study.seed = band.seed;
+    for (const BandStudy::Field& uncertain : band.fields) {
+        if (std::find(offered.begin(), offered.end(), uncertain.field) != offered.end()) {
+            study.inputs.push_back(
+                {uncertain.field, model::real_value(shown, *uncertain.field), uncertain.sd});
+        }
+    }
+    return study;
+}
 
 // A table with the set it was computed from and what its curves say.
 struct Computed {
@@ -104,6 +138,11 @@ private:
     void run_fit(const std::vector<model::FitParameter>& vary);
     void use_fitted(const model::ParameterSet& fitted);
     void save_fitted(const model::ParameterSet& fitted);
+    void open_uncertainty();
+    model::StudyResult draw_band(const BandStudy& study,
+                                 const std::function<void(std::size_t)>& progress);
+    void remove_band();
+    void update_band(const model::ParameterSet& parameters, const model::EnergyTable& data);
 
     model::ParameterSet pass_;
     const model::EnergyTable* pass_data_;
@@ -122,6 +161,9 @@ private:
     QPushButton* clear_button_ = nullptr;
     QPushButton* data_button_ = nullptr;
     QPushButton* fit_data_button_ = nullptr;
+    QPushButton* uncertainty_button_ = nullptr;
+    // While a slider is dragged the band waits: it is computed again on release.
+    bool band_waits_ = false;
     std::vector<model::FitParameter> last_vary_;  // checked again when Fit… opens anew
 };
 
@@ -174,6 +216,12 @@ void GraphWindow::build()
                                          layout::fit_data_button);
     data_button_->setToolTip(QStringLiteral("Measured points from a CSV file, over the curves"));
     fit_data_button_->setToolTip(QStringLiteral("Fit the case to the measured points"));
+    uncertainty_button_ = look::make_button(this, "uncertainty_button",
+                                            QStringLiteral("Band\u2026"),
+                                            layout::uncertainty_button);
+    uncertainty_button_->setToolTip(
+        QStringLiteral("Uncertain values: the spread of the total as a band, and of the "
+                       "characteristics"));
     // Keep, Clear and Fit… have nothing to do at times; their text then greys.
     for (QPushButton* button : {keep_button_, clear_button_, fit_data_button_}) {
         QPalette palette = button->palette();
@@ -234,6 +282,10 @@ void GraphWindow::build()
             [this] { look::run_handler("data", [&] { load_data(); }); });
     connect(fit_data_button_, &QPushButton::clicked, this,
             [this] { look::run_handler("fit_data", [&] { open_fit(); }); });
+    connect(uncertainty_button_, &QPushButton::clicked, this,
+            [this] { look::run_handler("uncertainty", [&] { open_uncertainty(); }); });
+    // A band asked for in an earlier pass, about this pass's values.
+    update_band(pass_, *pass_data_);
 }
 
 void GraphWindow::lay_out()
@@ -254,7 +306,8 @@ void GraphWindow::lay_out()
         button->move(button->x(), layout::fit_button.y + grown.height());
     }
     for (auto [button, spot] : {std::pair{data_button_, layout::data_button},
-                                std::pair{fit_data_button_, layout::fit_data_button}}) {
+                                std::pair{fit_data_button_, layout::fit_data_button},
+                                std::pair{uncertainty_button_, layout::uncertainty_button}}) {
         button->move(spot.x + grown.width(), spot.y);
     }
     if (panel_ != nullptr) {
@@ -271,6 +324,7 @@ void GraphWindow::show_pass(const model::ParameterSet& parameters,
     }
     update_summary_labels(this, summary_labels(parameters, found));
     update_buttons();
+    update_band(parameters, data);
 }
 
 void GraphWindow::toggle_explore()
@@ -290,8 +344,15 @@ void GraphWindow::toggle_explore()
         // While a slider is dragged the curves are drawn as a draft, so that each step is
         // drawn within a frame; released, they have their own widths again.
         for (QSlider* slider : panel_->findChildren<QSlider*>()) {
-            connect(slider, &QSlider::sliderPressed, this, [this] { view_->set_draft(true); });
-            connect(slider, &QSlider::sliderReleased, this, [this] { view_->set_draft(false); });
+            connect(slider, &QSlider::sliderPressed, this, [this] {
+                view_->set_draft(true);
+                band_waits_ = true;
+            });
+            connect(slider, &QSlider::sliderReleased, this, [this] {
+                view_->set_draft(false);
+                band_waits_ = false;
+                look::run_handler("band", [&] { update_band(shown_parameters(), shown_data()); });
+            });
         }
         return;
     }
@@ -366,6 +427,7 @@ void GraphWindow::clear()
 {
     actions_.kept->clear();
     view_->show_kept(*actions_.kept, shown_parameters());
+    view_->clear_band();
     update_buttons();
 }
 
@@ -541,6 +603,87 @@ void GraphWindow::save_fitted(const model::ParameterSet& fitted)
     } catch (const base::WriteError& failure) {
         std::cerr << "veltrane: save_fit: " << failure.what() << std::endl;
         prompts_->show_error(this, "Error", QString::fromStdString(failure.what()));
+    }
+}
+
+void GraphWindow::open_uncertainty()
+{
+    auto* dialog = new UncertaintyDialog(
+        this, shown_parameters(), actions_.kept->band(),
+        [this](const BandStudy& study, const std::function<void(std::size_t)>& progress) {
+            return draw_band(study, progress);
+        },
+        [this] { look::run_handler("uncertainty", [&] { remove_band(); }); });
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Beside the window where the screen has room, so that the band is seen as it is drawn.
+    const QRect screen = this->screen()->availableGeometry();
+    const QPoint beside = frameGeometry().topRight() + QPoint(layout::dialog_gap, 0);
+    if (beside.x() + dialog->sizeHint().width() <= screen.right()) {
+        dialog->move(beside);
+    }
+    dialog->open();
+}
+
+model::StudyResult GraphWindow::draw_band(const BandStudy& band,
+                                          const std::function<void(std::size_t)>& progress)
+{
+    const model::Study study = band_study(band, shown_parameters());
+    // The band first, within a fraction of a second, then the characteristics, which take
+    // longer for some cases, with their progress in the dialog.
+    model::Request request = band_request(shown_parameters(), study.inputs);
+    const auto d = shown_data().column(model::separation);
+    const model::CurveSpread spread = model::propagate_curve(request, study, d);
+    if (spread.refused_count == spread.samples) {
+        // A band of no sample would be an empty entry in the legend.
+        throw model::RequestError("every sample was refused; the first: " +
+                                  spread.first_refusal);
+    }
+    actions_.kept->set_band(band);
+    view_->show_band(d, spread.q2_5, spread.q97_5);
+    update_buttons();
+    plot_->replot();
+    model::StudySteps steps;
+    steps.computed = progress;
+    return model::propagate(request, study, steps);
+}
+
+void GraphWindow::remove_band()
+{
+    actions_.kept->drop_band();
+    view_->clear_band();
+    update_buttons();
+}
+
+void GraphWindow::update_band(const model::ParameterSet& parameters,
+                              const model::EnergyTable& data)
+{
+    if (!actions_.kept->band()) {
+        view_->clear_band();
+        return;
+    }
+    if (band_waits_) {
+        view_->clear_band();
+        return;
+    }
+    const model::Study study = band_study(*actions_.kept->band(), parameters);
+    if (study.inputs.empty()) {
+        view_->clear_band();
+        return;
+    }
+    try {
+        model::Request request = band_request(parameters, study.inputs);
+        const auto d = data.column(model::separation);
+        const model::CurveSpread spread = model::propagate_curve(request, study, d);
+        view_->show_band(d, spread.q2_5, spread.q97_5);
+    } catch (const std::exception& failure) {
+        // Such as a value explored to 0 that is log-normal: no band about it, and the reason
+        // where the values were changed.
+        std::cerr << "veltrane: band: " << failure.what() << std::endl;
+        view_->clear_band();
+        if (panel_ != nullptr) {
+            panel_->show_problem(QStringLiteral("No band: ") +
+                                 QString::fromStdString(failure.what()));
+        }
     }
 }
 

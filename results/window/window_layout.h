@@ -98,6 +98,10 @@ inline constexpr Spot explore_button{236, 690, 7};
 // resized they keep their distance to its right edge and their y.
 inline constexpr Spot data_button{596, 178, 5};
 inline constexpr Spot fit_data_button{596, 210, 5};
+// "Band…", which asks for the band of uncertain values, below them.
+inline constexpr Spot uncertainty_button{596, 242, 5};
+// Its dialog opens this far right of the window, where the screen has room.
+inline constexpr int dialog_gap = 10;
 
 // The Explore panel's positions are its own: explore_layout.h.
 

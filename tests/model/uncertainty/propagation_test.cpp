@@ -1,15 +1,18 @@
 // Studies of uncertain numbers: each field's distribution, the draws of a sample, the spread's
 // statistics on hand-made values, the same study on any number of threads and in blocks, and
-// the refusals of the uncertain numbers.
+// the refusals of the uncertain numbers; the spread of a case's curve, row by row.
 
 #include "propagation.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
 #include <gtest/gtest.h>
 
+#include "compute_energy_table.h"
+#include "value_text.h"
 #include "support/expect_throw.h"
 
 namespace veltrane::model {
@@ -204,6 +207,149 @@ TEST(Propagate, refusals_name_the_uncertain_number)
     EXPECT_THROW_MSG(propagate(table, {{{&fields::zeta, -32, 3}}, 10, 1, 0}), RequestError,
                      "a study computes the characteristics or the critical coagulation "
                      "concentration");
+}
+
+// The total of each sample's case at `d`, computed alone, in rows of the samples' values;
+// NaN in a refused sample.
+std::vector<std::vector<double>> totals_alone(const Request& request, const Study& study,
+                                              const std::vector<double>& d,
+                                              const std::vector<std::uint8_t>& refused)
+{
+    const Draws draws(study.inputs, study.seed);
+    std::vector<std::vector<double>> rows(d.size(), std::vector<double>(study.samples, nan));
+    for (std::size_t i = 0; i < study.samples; ++i) {
+        if (refused[i] != 0) {
+            continue;
+        }
+        const EnergyTable table = compute_energies_at(draws.set(request.parameters(), i), d);
+        const auto total = table.column(table_layout(request.parameters()).total());
+        for (std::size_t r = 0; r < d.size(); ++r) {
+            rows[r][i] = total[r];
+        }
+    }
+    return rows;
+}
+
+TEST(PropagateCurve, edges_are_the_quantiles_of_each_samples_own_curve_on_any_threads)
+{
+    const std::vector<double> d{0.3, 0.5, 1, 2, 3.7, 5, 8, 13, 20};
+    // Energies in kT and a force over the radius, whose unit divides by each sample's radius.
+    struct Case {
+        const char* unit;
+        Study study;
+    };
+    const Case cases[] = {
+        {"kT", {{{&fields::zeta, -32, 3}, {&fields::Hamaker, 1, 0.2}}, 301, 7, 0}},
+        {"mN/m", {{{&fields::zeta, -32, 3}, {&fields::radius1, 100, 20}}, 200, 3, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        Request request;
+        request.select("unit", c.unit);
+        for (const Uncertainty& input : c.study.inputs) {
+            request.give(*input.field, input.mean, shortest_text(input.mean));
+        }
+        request.apply_plate_rule();
+        request.ask(Output::characteristics);
+        const CurveSpread one = propagate_curve(request, c.study, d, {{}, 1});
+        ASSERT_EQ(one.q2_5.size(), d.size());
+        EXPECT_EQ(one.samples, c.study.samples);
+        EXPECT_EQ(one.refused_count, 0U);
+        const std::vector<std::vector<double>> rows =
+            totals_alone(request, c.study, d, std::vector<std::uint8_t>(c.study.samples, 0));
+        for (std::size_t r = 0; r < d.size(); ++r) {
+            const Spread alone = spread_of(rows[r], std::vector<std::uint8_t>(c.study.samples, 0));
+            EXPECT_EQ(one.q2_5[r], alone.q2_5) << "d = " << d[r];
+            EXPECT_EQ(one.q97_5[r], alone.q97_5) << "d = " << d[r];
+            EXPECT_LT(*alone.q2_5, *alone.q97_5);
+        }
+        for (const unsigned threads : {2U, 5U}) {
+            const CurveSpread other = propagate_curve(request, c.study, d, {{}, threads});
+            EXPECT_TRUE(same_bits(other.q2_5, one.q2_5)) << threads;
+            EXPECT_TRUE(same_bits(other.q97_5, one.q97_5)) << threads;
+        }
+    }
+}
+
+TEST(PropagateCurve, a_study_from_a_later_sample_takes_those_samples)
+{
+    const std::vector<double> d{1, 4, 9};
+    Request request = study_request();
+    const Study study{{{&fields::zeta, -32, 3}}, 50, 5, 30};
+    const CurveSpread spread = propagate_curve(request, study, d);
+    const Draws draws(study.inputs, study.seed);
+    std::vector<double> row(study.samples);
+    for (std::size_t i = 0; i < study.samples; ++i) {
+        row[i] = compute_energies_at(draws.set(request.parameters(), 30 + i), d)
+                     .column(table_layout(request.parameters()).total())[1];
+    }
+    const Spread alone = spread_of(row, std::vector<std::uint8_t>(study.samples, 0));
+    EXPECT_EQ(spread.q2_5[1], alone.q2_5);
+    EXPECT_EQ(spread.q97_5[1], alone.q97_5);
+}
+
+TEST(PropagateCurve, samples_beyond_a_bound_are_left_out_and_counted)
+{
+    Request request;
+    request.select("repulsion", "steric");
+    request.give(fields::adl_conc, 45.0, "45");
+    request.ask(Output::characteristics);
+    const Study study{{{&fields::adl_conc, 45, 5}}, 400, 1, 0};
+    const StudyResult numbers = propagate(request, study);
+    const std::vector<double> d{1, 2, 4, 6};
+    const CurveSpread spread = propagate_curve(request, study, d);
+    ASSERT_GT(numbers.refused_count, 0U);
+    // The same samples as the characteristics' study refuses, with the same first line.
+    EXPECT_EQ(spread.refused_count, numbers.refused_count);
+    EXPECT_EQ(spread.first_refusal, numbers.first_refusal);
+    const auto rows = totals_alone(request, study, d, numbers.refused);
+    for (std::size_t r = 0; r < d.size(); ++r) {
+        const Spread alone = spread_of(rows[r], numbers.refused);
+        EXPECT_EQ(alone.count, 400 - numbers.refused_count);
+        EXPECT_EQ(spread.q2_5[r], alone.q2_5);
+        EXPECT_EQ(spread.q97_5[r], alone.q97_5);
+    }
+}
+
+TEST(PropagateCurve, refuses_studies_it_cannot_hold)
+{
+    Request request = study_request();
+    const std::vector<double> d(100'001, 1.0);
+    EXPECT_THROW_MSG(propagate_curve(request, {{{&fields::zeta, -32, 3}}, 201, 1, 0}, d),
+                     RequestError,
+                     "a curve's study holds at most 20,000,000 values, samples times "
+                     "separations: 201 samples of 100001 separations are too many");
+    EXPECT_THROW_MSG(propagate_curve(request, {{{&fields::zeta, -32, 3}}, 0, 1, 0}, d),
+                     RequestError, "a study has from 1 to 1,000,000 samples");
+    EXPECT_THROW_MSG(propagate_curve(request, {{{&fields::zeta, -32, -3}}, 10, 1, 0}, d),
+                     RequestError, "zeta: the standard deviation must be 0 or above, not -3");
+}
+
+// The regulation may be 0, where no log-normal number has its mean: refused by name before any
+// sample, by the study and the curve's alike; a mean below 0 gets the rule's own message, and
+// a normal number or one without a spread may be 0.
+TEST(Propagate, a_log_normal_number_about_zero_is_refused)
+{
+    const auto regulated = [](double regulation) {
+        Request request;
+        request.select("double_layer", "nonlinear_regulated");
+        request.give(fields::regulation, regulation, shortest_text(regulation));
+        request.ask(Output::characteristics);
+        return request;
+    };
+    const std::vector<double> d{1, 2};
+    const Study about_zero{{{&fields::regulation, 0, 0.1}}, 10, 1, 0};
+    Request request = regulated(0);
+    EXPECT_THROW_MSG(propagate(request, about_zero), RequestError,
+                     "regulation is log-normal: its mean must be above 0, not 0");
+    EXPECT_THROW_MSG(propagate_curve(request, about_zero, d), RequestError,
+                     "regulation is log-normal: its mean must be above 0, not 0");
+    Request below = regulated(-0.5);
+    EXPECT_THROW(propagate(below, {{{&fields::regulation, -0.5, 0.1}}, 10, 1, 0}), RefusedError);
+    EXPECT_NO_THROW(check_uncertainties(std::vector<Uncertainty>{{&fields::zeta, 0, 1}}));
+    const CurveSpread exact = propagate_curve(request, {{{&fields::regulation, 0, 0}}, 3, 1, 0}, d);
+    EXPECT_EQ(exact.refused_count, 0U);
+    EXPECT_EQ(exact.q2_5, exact.q97_5);
 }
 
 }  // namespace
