@@ -38,6 +38,37 @@ double far_cut(double hi)
 constexpr double X_far_enough = 60;
 constexpr int near_pieces = 8;
 
+// The tops of the pieces through y = 0 as far_cut cuts them, from e^-X_join until one lies
+// beyond X_far_enough.
+std::vector<double> far_cuts()
+{
+    std::vector<double> tops{std::exp(-X_join)};
+    while (-std::log(tops.back()) < X_far_enough) {
+        tops.push_back(far_cut(tops.back()));
+    }
+    return tops;
+}
+
+// The first of `tops` whose piece through y = 0 certifies (`certifies(top)`), the last where
+// none does. The misses of those pieces fall by 3 to 10 times at each cut, so the first is
+// found by bisection: some five pieces sampled where cutting one at a time sampled and threw
+// away fifteen or more, 40 % of a case's calls of the plate solution.
+template <class Certifies>
+std::size_t first_certified(const std::vector<double>& tops, Certifies certifies)
+{
+    std::size_t a = 0;
+    std::size_t b = tops.size() - 1;
+    while (a < b) {
+        const std::size_t m = (a + b) / 2;
+        if (certifies(tops[m])) {
+            b = m;
+        } else {
+            a = m + 1;
+        }
+    }
+    return a;
+}
+
 // The nodes of the series, the roots of T_n, and the points between them where it is
 // certified, the extrema of T_n.
 struct Nodes {
@@ -179,7 +210,16 @@ double gauss(F f, double a, double b)
 
 PlateIntegrals::PlateIntegrals(PlateFunction plates) : plates_(std::move(plates))
 {
-    build(true, 0.0, std::exp(-X_join), 0, far_);
+    const std::vector<double> tops = far_cuts();
+    const std::size_t through_0 = first_certified(tops, [this](double top) {
+        double miss = 0;
+        build(true, 0.0, top, 0, far_, &miss);
+        return miss <= tolerance;
+    });
+    for (std::size_t k = 0; k < through_0; ++k) {
+        build(true, tops[k + 1], tops[k], 0, far_);
+    }
+    build(true, 0.0, tops[through_0], 0, far_);
     const double u_min = std::log(X_min);
     const double width = -u_min / near_pieces;
     for (int k = 0; k < near_pieces; ++k) {
@@ -213,7 +253,8 @@ PlateIntegrals::PlateIntegrals(PlateFunction plates) : plates_(std::move(plates)
     I_min_ = I;
 }
 
-void PlateIntegrals::build(bool far, double lo, double hi, int depth, std::vector<Piece>& out)
+void PlateIntegrals::build(bool far, double lo, double hi, int depth, std::vector<Piece>& out,
+                           double* probe)
 {
     const Nodes& m = nodes_of_series();
     const double mid = (lo + hi) / 2;
@@ -240,10 +281,8 @@ void PlateIntegrals::build(bool far, double lo, double hi, int depth, std::vecto
     fit(e, piece.e);
     fit(p, piece.p);
     const double miss = std::max(miss_of(piece.e, e, e_between), miss_of(piece.p, p, p_between));
-    if (miss > tolerance && far && lo == 0 && -std::log(hi) < X_far_enough) {
-        const double cut = far_cut(hi);
-        build(far, 0.0, cut, depth, out);
-        build(far, cut, hi, 0, out);
+    if (probe != nullptr) {
+        *probe = miss;
         return;
     }
     if (miss > tolerance && depth < most_halvings) {
@@ -372,7 +411,8 @@ const PlateIntegrals::Deep& PlateIntegrals::deep() const
         constexpr double ln10 = 2.302585092994046;
         double I = I_min_;
         for (std::size_t k = 0; k + 1 < std::size(deep_edges); ++k) {
-            I = build_deep(deep_edges[k + 1] * ln10, deep_edges[k] * ln10, I, 0, made);
+            I = build_deep(deep_edges[k + 1] * ln10, deep_edges[k] * ln10, I, 0,
+                           std::numeric_limits<double>::infinity(), made);
         }
         made.I_deep = I;
         // Built from the top down, halves upper first: by u downwards, as the near pieces.
@@ -385,7 +425,8 @@ const PlateIntegrals::Deep& PlateIntegrals::deep() const
 
 // Builds the piece over u in [lo, hi] with I(e^hi) = I_hi, halving it where it misses, and
 // returns I(e^lo).
-double PlateIntegrals::build_deep(double lo, double hi, double I_hi, int depth, Deep& out) const
+double PlateIntegrals::build_deep(double lo, double hi, double I_hi, int depth, double parent_miss,
+                                  Deep& out) const
 {
     const Nodes& m = nodes_of_series();
     const double mid = (lo + hi) / 2;
@@ -459,9 +500,12 @@ double PlateIntegrals::build_deep(double lo, double hi, double I_hi, int depth, 
     double zero_X[n - 1];
     std::fill(std::begin(zero_X), std::end(zero_X), 1.0);
     miss = std::max(miss, deep_miss(piece.I, false, I_nodes, I_between, zero_X));
-    if (miss > tolerance && depth < most_halvings) {
-        const double I_mid = build_deep(mid, hi, I_hi, depth + 1, out);
-        return build_deep(lo, mid, I_mid, depth + 1, out);
+    // Halving a piece shrinks the miss of a smooth function's series by far more than 4; where
+    // it did not, the miss is the samples' own scatter, which no narrower piece meets, and the
+    // piece is taken as it is (its miss kept in worst_miss) rather than sampled 16 times over.
+    if (miss > tolerance && depth < most_halvings && miss < parent_miss / 4) {
+        const double I_mid = build_deep(mid, hi, I_hi, depth + 1, miss, out);
+        return build_deep(lo, mid, I_mid, depth + 1, miss, out);
     }
     out.worst = std::max(out.worst, miss);
     out.pieces.push_back(piece);
@@ -560,7 +604,8 @@ PlateEnergy PlateIntegrals::half_order(double X) const
 }
 
 void PlateIntegrals::build_half_order(bool far, double lo, double hi, int depth,
-                                      std::vector<HalfOrderPiece>& out, double& worst) const
+                                      std::vector<HalfOrderPiece>& out, double& worst,
+                                      double* probe) const
 {
     const Nodes& m = nodes_of_series();
     const double mid = (lo + hi) / 2;
@@ -584,10 +629,8 @@ void PlateIntegrals::build_half_order(bool far, double lo, double hi, int depth,
     fit(J, piece.J);
     fit(K, piece.K);
     const double miss = std::max(miss_of(piece.J, J, J_between), miss_of(piece.K, K, K_between));
-    if (miss > tolerance && far && lo == 0 && -std::log(hi) < X_far_enough) {
-        const double cut = far_cut(hi);
-        build_half_order(far, 0.0, cut, depth, out, worst);
-        build_half_order(far, cut, hi, 0, out, worst);
+    if (probe != nullptr) {
+        *probe = miss;
         return;
     }
     if (miss > tolerance && depth < most_halvings) {
@@ -603,7 +646,16 @@ const PlateIntegrals::HalfOrder& PlateIntegrals::half_orders() const
 {
     std::call_once(half_order_once_, [this] {
         HalfOrder made;
-        build_half_order(true, 0.0, std::exp(-X_join), 0, made.far, made.worst);
+        const std::vector<double> tops = far_cuts();
+        const std::size_t through_0 = first_certified(tops, [&](double top) {
+            double miss = 0;
+            build_half_order(true, 0.0, top, 0, made.far, made.worst, &miss);
+            return miss <= tolerance;
+        });
+        for (std::size_t k = 0; k < through_0; ++k) {
+            build_half_order(true, tops[k + 1], tops[k], 0, made.far, made.worst);
+        }
+        build_half_order(true, 0.0, tops[through_0], 0, made.far, made.worst);
         const double u_min = std::log(X_min);
         const double width = -u_min / near_pieces;
         for (int k = 0; k < near_pieces; ++k) {

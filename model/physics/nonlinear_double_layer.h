@@ -17,14 +17,15 @@
 //              K(X) = integral_X^inf p(X') / sqrt(X' - X) dX' = -dJ/dX
 // (the spheres' force needs e itself, F = 2 pi R_eff E).
 //
-// The interpolants are Chebyshev series on the roots of T_n, piece by piece, in one of two
+// The interpolants are Chebyshev series on the roots of T_n, piece by piece, in one of three
 // variables:
 //   far   (X >= 1)  y = e^-X, of e / y and p / y. Both tend to the far field's constant A as
 //                   y -> 0 (e -> A e^-X), so that the pieces reach to infinity and keep their
 //                   relative digits however small e is; I = integral_0^y (e / y') dy' is the
 //                   series' own integral. Beyond A the energy has a term in X e^-2X, which no
 //                   series through y = 0 meets: a piece through y = 0 that misses is cut at
-//                   whole X, and at widths of X / 8 beyond X = 8 (see far_cut).
+//                   whole X, and at widths of X / 8 beyond X = 8 (see far_cut); the first
+//                   cut whose piece through y = 0 certifies is found by bisection.
 //   near (X_min <= X < 1)  u = ln X, of e and p and of X e, whose integral over u is I's. The
 //                   behaviours at contact (a finite value at constant potential, -ln X or 1/X
 //                   at constant charge) are all smooth in u.
@@ -39,7 +40,8 @@
 //                   the better, certified against each sample relative to its own size (with a
 //                   floor of 1e-3 of the piece's largest, where e crosses 0), and I, summed
 //                   from X_min inwards by Gauss-Legendre quadrature of that series, is certified
-//                   against its series in the same way. The pieces widen as they go in (each
+//                   against its series in the same way. A piece is halved only while halving
+//                   cuts its miss by more than 4 (beyond that the miss is the samples' scatter). The pieces widen as they go in (each
 //                   decade's part of e falls as X), from two decades to nine.
 // Below X_deep the plate function is called directly and the integrals are taken by
 // quadrature. J and K come from Gauss-Legendre quadrature of the interpolants in
@@ -112,9 +114,12 @@ private:
         double I_deep = 0;  // I(X_deep)
     };
 
-    void build(bool far, double lo, double hi, int depth, std::vector<Piece>& out);
+    // With `probe`, only the piece's miss, there, and nothing kept.
+    void build(bool far, double lo, double hi, int depth, std::vector<Piece>& out,
+               double* probe = nullptr);
     const Deep& deep() const;
-    double build_deep(double lo, double hi, double I_hi, int depth, Deep& out) const;
+    double build_deep(double lo, double hi, double I_hi, int depth, double parent_miss,
+                      Deep& out) const;
     const DeepPiece* find_deep(double X, double& u) const;
     const Piece* find(double X, bool& far, double& t) const;
     double direct_integral_below(double X) const;
@@ -122,7 +127,8 @@ private:
     PlateEnergy half_order(double X) const;
     const HalfOrder& half_orders() const;
     void build_half_order(bool far, double lo, double hi, int depth,
-                          std::vector<HalfOrderPiece>& out, double& worst) const;
+                          std::vector<HalfOrderPiece>& out, double& worst,
+                          double* probe = nullptr) const;
     double half_order_value(double X, bool force) const;
 
     PlateFunction plates_;

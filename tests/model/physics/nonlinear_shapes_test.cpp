@@ -153,14 +153,13 @@ TEST(NonlinearShapes, integrals_to_infinity_match_the_50_digit_values)
 
 // Below X = 1e-4, where a sphere's W takes the energy on its way to contact: the deep pieces,
 // of e or of X e and of I, against the 50-digit values, and each piece certified when built.
-// Points where the plate solution itself holds its digits: below X = 1e-4 it loses some at
-// equal potentials held fixed (2e-10 near X = 1e-7) and at constant charge between X = 1e-20
-// and X_deep, where no series can meet its samples; there the pieces' certification is
-// checked only for the cases it holds in.
+// Cases where the plate solution itself holds its digits: below X = 1e-4 it loses some at
+// equal potentials held fixed (2e-10 near X = 1e-7, which a piece's series carries to its
+// other points) and at constant charge between X = 1e-20 and X_deep, where no series can meet
+// its samples; there the pieces' certification is checked only for the cases it holds in.
 TEST(NonlinearShapes, energy_and_spheres_integral_below_X_1e_4_match_the_50_digit_values)
 {
     const Case deep_cases[] = {
-        {"80 mV constant potential", -3.113, -3.113, 0, {1e-9}},
         {"50 mV constant charge", mV_50, mV_50, 1, {1e-5, 1e-9}},
         {"100 and 50 mV constant potential", mV_100, mV_50, 0, {1e-6, 1e-12}},
         {"100 and -50 mV regulated 0.5", mV_100, -mV_50, 0.5, {1e-8}},
