@@ -549,7 +549,8 @@ double PlateIntegrals::direct_integral_below(double X) const
 // 2 integral_0^inf f(X + s^2) ds, f the energy or the pressure: near s = 0 the integrand
 // changes on the scale sqrt(X) where X is small (the divergence at contact lies a distance
 // sqrt(X) off the axis), so the panels double from sqrt(X) / 2 up to 1; beyond, panels of 1
-// up to s = 8, where f has fallen by e^-64.
+// up to s = 6, where f has fallen by e^-36 (at least as fast as the far field e^-X) and the
+// rest of the integral is some 2e-17 of it.
 PlateEnergy PlateIntegrals::half_order(double X) const
 {
     // Gauss-Legendre by hand, as J and K share the points and each point's piece.
@@ -597,7 +598,7 @@ PlateEnergy PlateIntegrals::half_order(double X) const
         panel(a, b);
         a = b;
     }
-    for (double s = 1; s < 8; s += 1) {
+    for (double s = 1; s < 6; s += 1) {
         panel(s, s + 1);
     }
     return {2 * J, 2 * K};
