@@ -30,14 +30,23 @@ ParameterSet case_of(int shape, double max_d, double step)
 
 // 2,000 rows from 0.01 to 20 nm, the table and its characteristics, from the parameters; each
 // pass at a potential of its own, as a slider gives them, so that each samples the plates.
+// `form`: 0 constant potential, 1 the same with the second surface at half the first's
+// potential, 2 constant charge, 3 regulated (0.5).
 void slider_pass(benchmark::State& state)
 {
     ParameterSet p = case_of(static_cast<int>(state.range(0)), 20, 0.01);
+    const long form = state.range(1);
+    const double ratio = form == 1 ? 0.5 : 1.0;
+    if (form == 2) {
+        p.double_layer = DoubleLayer::nonlinear_charge;
+    } else if (form == 3) {
+        p.double_layer = DoubleLayer::nonlinear_regulated;
+    }
     double zeta = -80;
     for (auto _ : state) {
         zeta -= 1e-6;
         p.zeta = zeta;
-        p.zeta2 = zeta;
+        p.zeta2 = ratio * zeta;
         const EnergyComputation computed = compute_energy(p);
         const Characteristics c = characterise(p, computed);
         benchmark::DoNotOptimize(c.barrier);
@@ -70,7 +79,8 @@ void plate_integrals(benchmark::State& state)
     }
 }
 
-BENCHMARK(slider_pass)->ArgName("shape")->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(slider_pass)->ArgNames({"shape", "form"})->ArgsProduct({{1, 2, 3, 4}, {0, 1, 2, 3}})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(largest_table)->ArgName("shape")->DenseRange(1, 4)->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(plate_integrals)->ArgName("cylinders")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);

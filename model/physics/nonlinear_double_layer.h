@@ -17,21 +17,34 @@
 //              K(X) = integral_X^inf p(X') / sqrt(X' - X) dX' = -dJ/dX
 // (the spheres' force needs e itself, F = 2 pi R_eff E).
 //
-// The interpolants are Chebyshev series on the roots of T_n, piece by piece, in one of two
+// The interpolants are Chebyshev series on the roots of T_n, piece by piece, in one of three
 // variables:
 //   far   (X >= 1)  y = e^-X, of e / y and p / y. Both tend to the far field's constant A as
 //                   y -> 0 (e -> A e^-X), so that the pieces reach to infinity and keep their
 //                   relative digits however small e is; I = integral_0^y (e / y') dy' is the
 //                   series' own integral. Beyond A the energy has a term in X e^-2X, which no
 //                   series through y = 0 meets: a piece through y = 0 that misses is cut at
-//                   whole X, and at widths of X / 8 beyond X = 8 (see far_cut).
+//                   whole X, and at widths of X / 8 beyond X = 8 (see far_cut); the first
+//                   cut whose piece through y = 0 certifies is found by bisection.
 //   near (X_min <= X < 1)  u = ln X, of e and p and of X e, whose integral over u is I's. The
 //                   behaviours at contact (a finite value at constant potential, -ln X or 1/X
 //                   at constant charge) are all smooth in u.
 // Each piece is certified as it is built: the series at the points between its nodes must
 // meet the plate function within 1e-12 of the piece's largest value, or the piece is halved
-// (a few times at most). Below X_min the plate function is called directly and the integrals
-// are taken by quadrature. J and K come from Gauss-Legendre quadrature of the interpolants in
+// (a few times at most).
+//   deep (X_deep <= X < X_min)  u = ln X again, of e or of X e, and of I itself, built on the
+//                   first call below X_min (a sphere's W reaches down to X ~ 1e-25 on its way to
+//                   contact; a table seldom goes below X_min). Towards contact e tends to a
+//                   finite value, grows as -ln X or (ln X)^2, or at unequal potentials held
+//                   fixed as 1/X: each piece takes whichever of e and X e meets the samples
+//                   the better, certified against each sample relative to its own size (with a
+//                   floor of 1e-3 of the piece's largest, where e crosses 0), and I, summed
+//                   from X_min inwards by Gauss-Legendre quadrature of that series, is certified
+//                   against its series in the same way. A piece is halved only while halving
+//                   cuts its miss by more than 4 (beyond that the miss is the samples' scatter). The pieces widen as they go in (each
+//                   decade's part of e falls as X), from two decades to nine.
+// Below X_deep the plate function is called directly and the integrals are taken by
+// quadrature. J and K come from Gauss-Legendre quadrature of the interpolants in
 // s, X' = X + s^2, which removes the root's singularity, at the nodes of pieces of their own;
 // they are built on first use, as only cylinders need them.
 namespace veltrane::model {
@@ -54,10 +67,12 @@ public:
     // number of calls of the plate function the pieces took (both of e and p; J and K once
     // built).
     double worst_miss() const;
-    int samples() const { return samples_; }
+    int samples() const;
 
-    // The nearest approach the pieces cover; below it the plate function is called directly.
+    // The nearest approach the near pieces cover, and that the deep ones, built on first use,
+    // cover; below X_deep the plate function is called directly.
     static constexpr double X_min = 1e-4;
+    static constexpr double X_deep = 1e-30;
 
     PlateIntegrals(const PlateIntegrals&) = delete;
     PlateIntegrals& operator=(const PlateIntegrals&) = delete;
@@ -86,14 +101,34 @@ private:
         double worst = 0;
     };
 
-    void build(bool far, double lo, double hi, int depth, std::vector<Piece>& out);
+    // Below X_min: e (or X e, `times_X`) and I, by u downwards from ln X_min.
+    struct DeepPiece {
+        double lo, hi;  // in u
+        bool times_X;
+        Series e, I;
+    };
+    struct Deep {
+        std::vector<DeepPiece> pieces;
+        double worst = 0;
+        int samples = 0;
+        double I_deep = 0;  // I(X_deep)
+    };
+
+    // With `probe`, only the piece's miss, there, and nothing kept.
+    void build(bool far, double lo, double hi, int depth, std::vector<Piece>& out,
+               double* probe = nullptr);
+    const Deep& deep() const;
+    double build_deep(double lo, double hi, double I_hi, int depth, double parent_miss,
+                      Deep& out) const;
+    const DeepPiece* find_deep(double X, double& u) const;
     const Piece* find(double X, bool& far, double& t) const;
     double direct_integral_below(double X) const;
     // J and K at X, by one quadrature.
     PlateEnergy half_order(double X) const;
     const HalfOrder& half_orders() const;
     void build_half_order(bool far, double lo, double hi, int depth,
-                          std::vector<HalfOrderPiece>& out, double& worst) const;
+                          std::vector<HalfOrderPiece>& out, double& worst,
+                          double* probe = nullptr) const;
     double half_order_value(double X, bool force) const;
 
     PlateFunction plates_;
@@ -103,6 +138,8 @@ private:
     int samples_ = 0;
     double I_min_ = 0;  // I(X_min)
 
+    mutable std::once_flag deep_once_;
+    mutable std::optional<Deep> deep_;
     mutable std::once_flag half_order_once_;
     mutable std::optional<HalfOrder> half_order_;
 };

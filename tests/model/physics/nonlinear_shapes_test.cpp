@@ -1,7 +1,8 @@
 // The spheres' and cylinders' integrals of the nonlinear plates (nonlinear_double_layer.h), as
 // a case's table takes them, against 50-digit integrals of the 50-digit plate solution
 // (exact_nonlinear_shapes.h), at the corners: low and high constant potential, constant charge
-// near contact, unequal potentials, regulation, a z = 2 electrolyte; X from 1e-3 to 30.
+// near contact, unequal potentials, regulation, a z = 2 electrolyte; X from 1e-3 to 30, and
+// from 1e-12 to 1e-5 below the near pieces.
 #include "nonlinear_double_layer.h"
 
 #include <algorithm>
@@ -146,6 +147,43 @@ TEST(NonlinearShapes, integrals_to_infinity_match_the_50_digit_values)
         // rounding (a part in 1e12 of the piece's largest value, halved four times at most).
         EXPECT_LE(integrals.worst_miss(), 1e-11) << c.name << ": " << integrals.samples()
                                                  << " samples";
+    }
+    print(worst);
+}
+
+// Below X = 1e-4, where a sphere's W takes the energy on its way to contact: the deep pieces,
+// of e or of X e and of I, against the 50-digit values, and each piece certified when built.
+// Cases where the plate solution itself holds its digits: below X = 1e-4 it loses some at
+// equal potentials held fixed (2e-10 near X = 1e-7, which a piece's series carries to its
+// other points) and at constant charge between X = 1e-20 and X_deep, where no series can meet
+// its samples; there the pieces' certification is checked only for the cases it holds in.
+TEST(NonlinearShapes, energy_and_spheres_integral_below_X_1e_4_match_the_50_digit_values)
+{
+    const Case deep_cases[] = {
+        {"50 mV constant charge", mV_50, mV_50, 1, {1e-5, 1e-9}},
+        {"100 and 50 mV constant potential", mV_100, mV_50, 0, {1e-6, 1e-12}},
+        {"100 and -50 mV regulated 0.5", mV_100, -mV_50, 0.5, {1e-8}},
+    };
+    Worst worst[] = {{"e"}, {"I"}};
+    for (const Case& c : deep_cases) {
+        const NonlinearDoubleLayer layer({c.y1, c.y2, c.regulation});
+        const PlateIntegrals& integrals = layer.integrals();
+        for (const double X : c.X) {
+            if (sanitized && X != c.X.front()) {
+                continue;
+            }
+            const std::string where = std::string(c.name) + ", X = " + digits17(X);
+            SCOPED_TRACE(where);
+            const exact::ExactShapes exact =
+                exact::exact_nonlinear_shapes(c.y1, c.y2, c.regulation, X);
+            check(worst[0], integrals.energy(X), exact.energy, exact.energy_terms, where);
+            check(worst[1], integrals.sphere_integral(X), exact.sphere, exact.sphere_terms,
+                  where);
+        }
+        if (c.y1 != c.y2) {
+            EXPECT_LE(integrals.worst_miss(), 1e-11) << c.name << ": " << integrals.samples()
+                                                     << " samples";
+        }
     }
     print(worst);
 }
