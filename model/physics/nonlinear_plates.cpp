@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 
 namespace veltrane::model {
@@ -317,49 +318,74 @@ double share_integral(double scale, bool hyperbolic_cosine, double t_u)
 }
 
 // The surface's share of the free energy, relative to its isolated state:
-//   E = 4 (cosh(y0/2) - 1) + s0 (u - y0) - (c/2)(u - y0)^2 -+ integral_ref^|u| (b + P/b) dy,
-// the upper sign with the reference in front; rearranged so that no term cancels far out.
+//   E = B -+ integral_ref^|u| (b + P/b) dy,  B = 4 (cosh(y0/2) - 1) + s0 d - (c/2) d^2,
+// d = u - y0, the upper sign with the reference in front. With M = 4 (cosh(y_m/2) - 1) (0 for
+// P <= 0), L = 4 (cosh(u/2) - 1) and the rise R = L - M = 4 (cosh(u/2) - cosh(y_ref/2)) =
+// a^2 / (cosh(u/2) + cosh(y_m/2)) for P > 0, the integral is L - 2k^2 I (P > 0) or
+// L - 2q^2 I (P < 0), so that, with J = -2k^2 I or -2q^2 I,
+//   in front  E = (B - L) + M + J  = B - R + J,
+//   behind    E = (B - L) + M - J + 2R = (B + L) - M - J.
+// Both groupings are the same sum; the one whose terms are smaller is taken. Near the isolated
+// state (far out, where E ~ e^-X) the first keeps B - L together, in which the potential's own
+// terms cancel, as -s0 (2 sinh(d/2) - d) - 8 Cd sinh^2(d/4) - (c/2) d^2. Far from it the second
+// keeps its digits: at constant charge near contact cosh(u/2) ~ 1 / X and B - L and M cancel
+// to order ln X; a surface of y0 = 0 behind the reference at r = 1/2 has L and (c/2) d^2
+// cancel to order d^4 in B + L, which is summed as
+//   16 sinh^2(y0/4) + 2 s0 d + s0 (2 sinh(d/2) - d) + (Cd/2)(4 sinh(d/4) - rho d)(4 sinh(d/4) + rho d),
+// rho^2 = (1 - r) / r = c / Cd, rho d = sqrt(r (1 - r)) lambda, and the first factor
+// (1 - rho) d + 2 (2 sinh(d/4) - d/2) with (1 - rho) d = sqrt(r) (2r - 1) lambda / (sqrt(r) + sqrt(1 - r)).
 struct Share {
     double value;
     double magnitude;  // the sum of its terms' sizes
 };
 
-Share share_of(const Line& s, double lambda, const State& st, double P, int toward)
+Share sum_of_terms(std::initializer_list<double> terms)
 {
-    const double d = st.delta;
-    const double sq = std::sinh(0.25 * d);
-    // 4 (cosh(y0/2) - cosh(u/2)) + s0 d - (c/2) d^2 with c = Cd (1 - r) / r.
-    const double rest_terms[3] = {-s.s0 * sinh_excess(d), -8 * s.Cd * sq * sq,
-                                  -0.5 * s.Cd * (1 - s.r) * s.r * lambda * lambda};
-    double terms[6] = {rest_terms[0], rest_terms[1], rest_terms[2], 0, 0, 0};
-    const double Su = std::sinh(0.5 * std::abs(st.u));
-    const double a = std::abs(st.g);
-    if (P > 0) {
-        const double k = std::sqrt(0.5 * P);
-        const double t_u = std::asinh(0.5 * a / k);
-        const double I = share_integral(k, true, t_u);
-        const double root = std::sqrt(1 + k * k);
-        terms[3] = 4 * k * k / (root + 1);
-        terms[4] = -toward * 2 * k * k * I;
-        if (toward < 0) {
-            terms[5] = 2 * a * a / (std::sqrt(1 + Su * Su) + root);
-        }
-    } else if (P < 0) {
-        const double q = std::sqrt(-0.5 * P);
-        const double t_u = std::asinh(Su / q);
-        terms[4] = -toward * 2 * q * q * share_integral(q, false, t_u);
-        if (toward < 0) {
-            terms[5] = 8 * Su * Su / (std::sqrt(1 + Su * Su) + 1);
-        }
-    } else if (toward < 0) {
-        terms[5] = 8 * Su * Su / (std::sqrt(1 + Su * Su) + 1);
-    }
     Share out{0, 0};
     for (const double t : terms) {
         out.value += t;
         out.magnitude += std::abs(t);
     }
     return out;
+}
+
+Share share_of(const Line& s, double lambda, const State& st, double P, int toward)
+{
+    const double d = st.delta;
+    const double sq = std::sinh(0.25 * d);
+    const double regulation_term = -0.5 * s.Cd * (1 - s.r) * s.r * lambda * lambda;
+    const double Su = std::sinh(0.5 * std::abs(st.u));
+    const double Cu = std::sqrt(1 + Su * Su);
+    const double a = std::abs(st.g);
+    double J = 0, M = 0, R = 4 * Su * Su / (Cu + 1);
+    if (P > 0) {
+        const double k = std::sqrt(0.5 * P);
+        const double root = std::sqrt(1 + k * k);
+        J = -2 * k * k * share_integral(k, true, std::asinh(0.5 * a / k));
+        M = 4 * k * k / (root + 1);
+        R = a * a / (Cu + root);
+    } else if (P < 0) {
+        const double q = std::sqrt(-0.5 * P);
+        J = -2 * q * q * share_integral(q, false, std::asinh(Su / q));
+    }
+    // B - L = -s0 (2 sinh(d/2) - d) - 8 Cd sinh^2(d/4) - (c/2) d^2.
+    const double b0 = -s.s0 * sinh_excess(d), b1 = -8 * s.Cd * sq * sq;
+    const Share first = toward > 0 ? sum_of_terms({b0, b1, regulation_term, M, J})
+                                   : sum_of_terms({b0, b1, regulation_term, M, -J, 2 * R});
+    const double ry = std::sinh(0.25 * s.y0);
+    Share second;
+    if (toward > 0) {
+        second = sum_of_terms({8 * ry * ry, s.s0 * d, regulation_term, -R, J});
+    } else {
+        const double sr = std::sqrt(s.r), s1r = std::sqrt(1 - s.r);
+        const double rho_d = std::sqrt(s.r * (1 - s.r)) * lambda;
+        const double excess = 2 * sinh_excess(0.5 * d);
+        const double minus = lambda * sr * (2 * s.r - 1) / (sr + s1r) + excess;
+        const double plus = d + rho_d + excess;
+        second = sum_of_terms({16 * ry * ry, 2 * s.s0 * d, s.s0 * sinh_excess(d),
+                               0.5 * s.Cd * minus * plus, -M, -J});
+    }
+    return second.magnitude < first.magnitude ? second : first;
 }
 
 struct Pair {

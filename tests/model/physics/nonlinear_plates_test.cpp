@@ -130,6 +130,34 @@ TEST(NonlinearPlates, matches_the_50_digit_solution)
                 worst_relative);
 }
 
+// A surface of zero (or nearly zero) potential at regulation 1/2 answers the other's field not at
+// all to first order (its linear response, f = -u, is the bulk's own), so the energy is of
+// higher order than its terms: each of these to 1e-10 of |e| itself, out to X = 30 where e is
+// some e^-4X.
+TEST(NonlinearPlates, a_zero_potential_surface_at_half_regulation_keeps_the_energy_digits)
+{
+    const struct {
+        double y1, y2, regulation, X;
+    } cases[] = {
+        {mV_0_1, 0, 0.5, 0.01}, {mV_0_1, 0, 0.5, 3},       {mV_100, 0, 0.5, 10},
+        {0, z3_300, 0.5, 1},    {mV_0_1, 1e-7, 0.5, 30},   {mV_100, -1e-4, 0.499, 0.3},
+        {z3_300, 1e-3, 0.5001, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(case_name(c.y1, c.y2, c.regulation, c.X));
+        const exact::ExactPlateEnergy exact =
+            exact::exact_nonlinear_plates(c.y1, c.y2, c.regulation, c.X);
+        const PlateEnergy e = nonlinear_plates_at({c.y1, c.y2, c.regulation}, c.X);
+        EXPECT_LE(static_cast<double>(abs((exact::Exact(e.energy) - exact.energy) / exact.energy)),
+                  1e-10)
+            << "energy " << digits17(e.energy) << ", exact " << exact.energy.str(20);
+        EXPECT_LE(
+            static_cast<double>(abs((exact::Exact(e.pressure) - exact.pressure) / exact.pressure)),
+            1e-10)
+            << "pressure " << digits17(e.pressure) << ", exact " << exact.pressure.str(20);
+    }
+}
+
 // The pressure against the 50-digit energy's slope, a five-point difference (its error
 // h^4 e^(5) / 30 at h = X / 1000 is some 1e-13 of it).
 TEST(NonlinearPlates, pressure_is_the_50_digit_energy_slope)
@@ -286,3 +314,4 @@ TEST(NonlinearPlates, outside_the_domain_is_not_a_number)
 
 }  // namespace
 }  // namespace veltrane::model
+
