@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 #include <limits>
 
@@ -373,19 +374,26 @@ Share share_of(const Line& s, double lambda, const State& st, double P, int towa
     const Share first = toward > 0 ? sum_of_terms({b0, b1, regulation_term, M, J})
                                    : sum_of_terms({b0, b1, regulation_term, M, -J, 2 * R});
     const double ry = std::sinh(0.25 * s.y0);
-    Share second;
+    const double B[3] = {8 * ry * ry, s.s0 * d, regulation_term};
+    Share best = first;
+    const auto take = [&](const Share& other) {
+        if (other.magnitude < best.magnitude) {
+            best = other;
+        }
+    };
     if (toward > 0) {
-        second = sum_of_terms({8 * ry * ry, s.s0 * d, regulation_term, -R, J});
+        take(sum_of_terms({B[0], B[1], B[2], -R, J}));
     } else {
+        take(sum_of_terms({B[0], B[1], B[2], R, -J}));
         const double sr = std::sqrt(s.r), s1r = std::sqrt(1 - s.r);
         const double rho_d = std::sqrt(s.r * (1 - s.r)) * lambda;
         const double excess = 2 * sinh_excess(0.5 * d);
         const double minus = lambda * sr * (2 * s.r - 1) / (sr + s1r) + excess;
         const double plus = d + rho_d + excess;
-        second = sum_of_terms({16 * ry * ry, 2 * s.s0 * d, s.s0 * sinh_excess(d),
-                               0.5 * s.Cd * minus * plus, -M, -J});
+        take(sum_of_terms({16 * ry * ry, 2 * s.s0 * d, s.s0 * sinh_excess(d),
+                           0.5 * s.Cd * minus * plus, -M, -J}));
     }
-    return second.magnitude < first.magnitude ? second : first;
+    return best;
 }
 
 struct Pair {
@@ -394,6 +402,14 @@ struct Pair {
     double direction;    // lambda's direction on the weak line as the surfaces approach
     double far;          // 32 tanh(y1/4) tanh(y2/4)
     double strong_guess = nan;  // the strong surface's lambda at the last width asked for
+    // Equal potentials (twin) or equal and opposite ones (mirror): the gap is symmetric, or
+    // antisymmetric, about its middle, and the strong surface's state is the weak one's own.
+    // Taken from the weak surface rather than from the pressure, it keeps its digits where
+    // the pressure does not fix it (the potential of either surface near 0, as opposite
+    // charges close, or its field near 0, as equal potentials do), and no state of the two
+    // apart (a trajectory that meets both surfaces at the same point, X = T - T) lets
+    // rounding pass for a narrow gap.
+    bool twin = false, mirror = false;
 };
 
 struct Solution {
@@ -410,6 +426,16 @@ Solution solve_at(Pair& pr, double lambda)
     sol.weak.u *= pr.weak_sign;
     sol.weak.g *= pr.weak_sign;
     const double P = sol.weak.P;
+    if (pr.twin || pr.mirror) {
+        sol.strong = state_at(pr.weak, lambda);
+        if (sol.weak.u * sol.strong.u < 0 && P > 0) {
+            sol.X = -1;
+            return sol;
+        }
+        const Reach w = reach_of(sol.strong, P);
+        sol.X = P == 0 && w.toward < 0 ? -1 : 2 * w.toward * w.T;
+        return sol;
+    }
     if (!state_for_pressure(pr.strong, P, sol.strong, pr.strong_guess)) {
         sol.X = -1;
         return sol;
@@ -462,6 +488,8 @@ PlateSolution nonlinear_plates_solution(const NonlinearPlates& plates, double X)
     pr.weak_sign = yw < 0 ? -1.0 : 1.0;
     pr.direction = yw < 0 ? -1.0 : 1.0;
     pr.far = far;
+    pr.twin = yw == ys;
+    pr.mirror = yw == -ys;
 
     // The root in t = ln(lambda): far out X = -t + const.
     const auto gap = [&](double t) { return solve_at(pr, pr.direction * std::exp(t)).X - X; };
@@ -508,8 +536,14 @@ PlateSolution nonlinear_plates_solution(const NonlinearPlates& plates, double X)
     const Reach w = reach_of(sol.weak, P), s = reach_of(sol.strong, P);
     const Share ew = share_of(pr.weak, lambda, sol.weak, P, w.toward);
     const Share es = share_of(pr.strong, lambda_s, sol.strong, P, s.toward);
-    return in_order(ew.value + es.value, P, ew.value, es.value, sol.weak.u, sol.strong.u,
-                    ew.magnitude + es.magnitude);
+    // The root in ln lambda is found to the last bit of lambda, which near contact may still
+    // leave the gap it gives, X_lambda, some way from X where X(lambda) is steep (lambda near
+    // its limit as the gap closes); p = -de/dX takes the energy the rest of the way, to
+    // first order in the miss (whose square, times de'/dX, is below the digits).
+    const double miss = sol.X - X;
+    const double shift = std::isfinite(miss) ? 0.5 * P * miss : 0.0;
+    return in_order(ew.value + es.value + 2 * shift, P, ew.value + shift, es.value + shift,
+                    sol.weak.u, sol.strong.u, ew.magnitude + es.magnitude);
 }
 
 PlateEnergy nonlinear_plates_at(const NonlinearPlates& plates, double X)

@@ -348,9 +348,9 @@ inline ExactPlateEnergy exact_nonlinear_plates(double y1, double y2, double regu
     };
     // Graded panels from s = 0, where the gap's width varies fastest near contact.
     Exact integral = 0;
-    for (Exact from = 0, width = Exact(0.25); from < S; from += width, width *= 2) {
+    for (Exact from = 0, width = Exact(0.03125); from < S; from += width, width *= 2) {
         const Exact to = from + width < S ? Exact(from + width) : S;
-        integral += boost::math::quadrature::gauss<Exact, 16>::integrate(integrand, from, to);
+        integral += boost::math::quadrature::gauss<Exact, 30>::integrate(integrand, from, to);
     }
     const Exact energy = P_c + P_c * X_c - P * target + integral;
     return {energy, P, abs(P_c + P_c * X_c) + abs(P * target) + abs(integral)};
