@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <limits>
+#include <stdexcept>
 
 namespace veltrane::model {
 namespace {
@@ -426,6 +427,11 @@ Solution solve_at(Pair& pr, double lambda)
     sol.weak.u *= pr.weak_sign;
     sol.weak.g *= pr.weak_sign;
     const double P = sol.weak.P;
+    if (!std::isfinite(P)) {
+        // Beyond the range of double: a gap narrower than any the pressure can be told for.
+        sol.X = -1;
+        return sol;
+    }
     if (pr.twin || pr.mirror) {
         sol.strong = state_at(pr.weak, lambda);
         if (sol.weak.u * sol.strong.u < 0 && P > 0) {
@@ -453,9 +459,7 @@ Solution solve_at(Pair& pr, double lambda)
     return sol;
 }
 
-}  // namespace
-
-PlateSolution nonlinear_plates_solution(const NonlinearPlates& plates, double X)
+PlateSolution solution_of(const NonlinearPlates& plates, double X)
 {
     const double r = plates.regulation;
     if (!(r >= 0 && r <= 1) || !(X > 0) || !std::isfinite(plates.y1) || !std::isfinite(plates.y2)) {
@@ -498,10 +502,17 @@ PlateSolution nonlinear_plates_solution(const NonlinearPlates& plates, double X)
     double lo = t0, hi = t0;
     double f_lo = gap(lo), f_hi = f_lo;
     if (f_lo > 0) {
+        // Toward contact lambda grows as 1 / X between unequal constant potentials, so that
+        // ln lambda reaches 700 as X reaches the bottom of the doubles: steps of 2 at first,
+        // then doubling.
+        double step = 2;
         for (int i = 0; f_hi > 0; ++i) {
             lo = hi;
             f_lo = f_hi;
-            hi += 2;
+            hi += step;
+            if (i >= 4) {
+                step *= 2;
+            }
             f_hi = gap(hi);
             if (i > 60) {
                 return {nan, nan, nan, nan, nan, nan, nan};
@@ -542,8 +553,28 @@ PlateSolution nonlinear_plates_solution(const NonlinearPlates& plates, double X)
     // first order in the miss (whose square, times de'/dX, is below the digits).
     const double miss = sol.X - X;
     const double shift = std::isfinite(miss) ? 0.5 * P * miss : 0.0;
+    // Between unequal constant potentials p ~ -(y1 - y2)^2 / 2X^2 leaves the range of double
+    // below X ~ 1e-154: the root then stops where it does, short of X, by more than the
+    // pressure can carry.
+    if (!(std::abs(2 * shift) <= 1e-12 * (std::abs(ew.value + es.value) + ew.magnitude + es.magnitude))) {
+        return {nan, nan, nan, nan, nan, nan, nan};
+    }
     return in_order(ew.value + es.value + 2 * shift, P, ew.value + shift, es.value + shift,
                     sol.weak.u, sol.strong.u, ew.magnitude + es.magnitude);
+}
+
+}  // namespace
+
+PlateSolution nonlinear_plates_solution(const NonlinearPlates& plates, double X)
+{
+    // Boost's elliptic integral gives up (throws) where its arguments leave the range of
+    // double, which only a gap narrower than the pressure can be told for reaches (unequal
+    // constant potentials below X ~ 1e-154): not a number there, as for the pressure itself.
+    try {
+        return solution_of(plates, X);
+    } catch (const std::exception&) {
+        return {nan, nan, nan, nan, nan, nan, nan};
+    }
 }
 
 PlateEnergy nonlinear_plates_at(const NonlinearPlates& plates, double X)
