@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <initializer_list>
 #include <limits>
+#include <stdexcept>
 
 namespace veltrane::model {
 namespace {
@@ -317,43 +320,29 @@ double share_integral(double scale, bool hyperbolic_cosine, double t_u)
 }
 
 // The surface's share of the free energy, relative to its isolated state:
-//   E = 4 (cosh(y0/2) - 1) + s0 (u - y0) - (c/2)(u - y0)^2 -+ integral_ref^|u| (b + P/b) dy,
-// the upper sign with the reference in front; rearranged so that no term cancels far out.
+//   E = B -+ integral_ref^|u| (b + P/b) dy,  B = 4 (cosh(y0/2) - 1) + s0 d - (c/2) d^2,
+// d = u - y0, the upper sign with the reference in front. With M = 4 (cosh(y_m/2) - 1) (0 for
+// P <= 0), L = 4 (cosh(u/2) - 1) and the rise R = L - M = 4 (cosh(u/2) - cosh(y_ref/2)) =
+// a^2 / (cosh(u/2) + cosh(y_m/2)) for P > 0, the integral is L - 2k^2 I (P > 0) or
+// L - 2q^2 I (P < 0), so that, with J = -2k^2 I or -2q^2 I,
+//   in front  E = (B - L) + M + J  = B - R + J,
+//   behind    E = (B - L) + M - J + 2R = (B + L) - M - J.
+// Both groupings are the same sum; the one whose terms are smaller is taken. Near the isolated
+// state (far out, where E ~ e^-X) the first keeps B - L together, in which the potential's own
+// terms cancel, as -s0 (2 sinh(d/2) - d) - 8 Cd sinh^2(d/4) - (c/2) d^2. Far from it the second
+// keeps its digits: at constant charge near contact cosh(u/2) ~ 1 / X and B - L and M cancel
+// to order ln X; a surface of y0 = 0 behind the reference at r = 1/2 has L and (c/2) d^2
+// cancel to order d^4 in B + L, which is summed as
+//   16 sinh^2(y0/4) + 2 s0 d + s0 (2 sinh(d/2) - d) + (Cd/2)(4 sinh(d/4) - rho d)(4 sinh(d/4) + rho d),
+// rho^2 = (1 - r) / r = c / Cd, rho d = sqrt(r (1 - r)) lambda, and the first factor
+// (1 - rho) d + 2 (2 sinh(d/4) - d/2) with (1 - rho) d = sqrt(r) (2r - 1) lambda / (sqrt(r) + sqrt(1 - r)).
 struct Share {
     double value;
     double magnitude;  // the sum of its terms' sizes
 };
 
-Share share_of(const Line& s, double lambda, const State& st, double P, int toward)
+Share sum_of_terms(std::initializer_list<double> terms)
 {
-    const double d = st.delta;
-    const double sq = std::sinh(0.25 * d);
-    // 4 (cosh(y0/2) - cosh(u/2)) + s0 d - (c/2) d^2 with c = Cd (1 - r) / r.
-    const double rest_terms[3] = {-s.s0 * sinh_excess(d), -8 * s.Cd * sq * sq,
-                                  -0.5 * s.Cd * (1 - s.r) * s.r * lambda * lambda};
-    double terms[6] = {rest_terms[0], rest_terms[1], rest_terms[2], 0, 0, 0};
-    const double Su = std::sinh(0.5 * std::abs(st.u));
-    const double a = std::abs(st.g);
-    if (P > 0) {
-        const double k = std::sqrt(0.5 * P);
-        const double t_u = std::asinh(0.5 * a / k);
-        const double I = share_integral(k, true, t_u);
-        const double root = std::sqrt(1 + k * k);
-        terms[3] = 4 * k * k / (root + 1);
-        terms[4] = -toward * 2 * k * k * I;
-        if (toward < 0) {
-            terms[5] = 2 * a * a / (std::sqrt(1 + Su * Su) + root);
-        }
-    } else if (P < 0) {
-        const double q = std::sqrt(-0.5 * P);
-        const double t_u = std::asinh(Su / q);
-        terms[4] = -toward * 2 * q * q * share_integral(q, false, t_u);
-        if (toward < 0) {
-            terms[5] = 8 * Su * Su / (std::sqrt(1 + Su * Su) + 1);
-        }
-    } else if (toward < 0) {
-        terms[5] = 8 * Su * Su / (std::sqrt(1 + Su * Su) + 1);
-    }
     Share out{0, 0};
     for (const double t : terms) {
         out.value += t;
@@ -362,12 +351,66 @@ Share share_of(const Line& s, double lambda, const State& st, double P, int towa
     return out;
 }
 
+Share share_of(const Line& s, double lambda, const State& st, double P, int toward)
+{
+    const double d = st.delta;
+    const double sq = std::sinh(0.25 * d);
+    const double regulation_term = -0.5 * s.Cd * (1 - s.r) * s.r * lambda * lambda;
+    const double Su = std::sinh(0.5 * std::abs(st.u));
+    const double Cu = std::sqrt(1 + Su * Su);
+    const double a = std::abs(st.g);
+    double J = 0, M = 0, R = 4 * Su * Su / (Cu + 1);
+    if (P > 0) {
+        const double k = std::sqrt(0.5 * P);
+        const double root = std::sqrt(1 + k * k);
+        J = -2 * k * k * share_integral(k, true, std::asinh(0.5 * a / k));
+        M = 4 * k * k / (root + 1);
+        R = a * a / (Cu + root);
+    } else if (P < 0) {
+        const double q = std::sqrt(-0.5 * P);
+        J = -2 * q * q * share_integral(q, false, std::asinh(Su / q));
+    }
+    // B - L = -s0 (2 sinh(d/2) - d) - 8 Cd sinh^2(d/4) - (c/2) d^2.
+    const double b0 = -s.s0 * sinh_excess(d), b1 = -8 * s.Cd * sq * sq;
+    const Share first = toward > 0 ? sum_of_terms({b0, b1, regulation_term, M, J})
+                                   : sum_of_terms({b0, b1, regulation_term, M, -J, 2 * R});
+    const double ry = std::sinh(0.25 * s.y0);
+    const double B[3] = {8 * ry * ry, s.s0 * d, regulation_term};
+    Share best = first;
+    const auto take = [&](const Share& other) {
+        if (other.magnitude < best.magnitude) {
+            best = other;
+        }
+    };
+    if (toward > 0) {
+        take(sum_of_terms({B[0], B[1], B[2], -R, J}));
+    } else {
+        take(sum_of_terms({B[0], B[1], B[2], R, -J}));
+        const double sr = std::sqrt(s.r), s1r = std::sqrt(1 - s.r);
+        const double rho_d = std::sqrt(s.r * (1 - s.r)) * lambda;
+        const double excess = 2 * sinh_excess(0.5 * d);
+        const double minus = lambda * sr * (2 * s.r - 1) / (sr + s1r) + excess;
+        const double plus = d + rho_d + excess;
+        take(sum_of_terms({16 * ry * ry, 2 * s.s0 * d, s.s0 * sinh_excess(d),
+                           0.5 * s.Cd * minus * plus, -M, -J}));
+    }
+    return best;
+}
+
 struct Pair {
     Line weak, strong;
     double weak_sign;    // the weak surface's frame against the strong one's: +1 or -1
     double direction;    // lambda's direction on the weak line as the surfaces approach
     double far;          // 32 tanh(y1/4) tanh(y2/4)
     double strong_guess = nan;  // the strong surface's lambda at the last width asked for
+    // Equal potentials (twin) or equal and opposite ones (mirror): the gap is symmetric, or
+    // antisymmetric, about its middle, and the strong surface's state is the weak one's own.
+    // Taken from the weak surface rather than from the pressure, it keeps its digits where
+    // the pressure does not fix it (the potential of either surface near 0, as opposite
+    // charges close, or its field near 0, as equal potentials do), and no state of the two
+    // apart (a trajectory that meets both surfaces at the same point, X = T - T) lets
+    // rounding pass for a narrow gap.
+    bool twin = false, mirror = false;
 };
 
 struct Solution {
@@ -384,6 +427,21 @@ Solution solve_at(Pair& pr, double lambda)
     sol.weak.u *= pr.weak_sign;
     sol.weak.g *= pr.weak_sign;
     const double P = sol.weak.P;
+    if (!std::isfinite(P)) {
+        // Beyond the range of double: a gap narrower than any the pressure can be told for.
+        sol.X = -1;
+        return sol;
+    }
+    if (pr.twin || pr.mirror) {
+        sol.strong = state_at(pr.weak, lambda);
+        if (sol.weak.u * sol.strong.u < 0 && P > 0) {
+            sol.X = -1;
+            return sol;
+        }
+        const Reach w = reach_of(sol.strong, P);
+        sol.X = P == 0 && w.toward < 0 ? -1 : 2 * w.toward * w.T;
+        return sol;
+    }
     if (!state_for_pressure(pr.strong, P, sol.strong, pr.strong_guess)) {
         sol.X = -1;
         return sol;
@@ -401,9 +459,7 @@ Solution solve_at(Pair& pr, double lambda)
     return sol;
 }
 
-}  // namespace
-
-PlateSolution nonlinear_plates_solution(const NonlinearPlates& plates, double X)
+PlateSolution solution_of(const NonlinearPlates& plates, double X)
 {
     const double r = plates.regulation;
     if (!(r >= 0 && r <= 1) || !(X > 0) || !std::isfinite(plates.y1) || !std::isfinite(plates.y2)) {
@@ -436,6 +492,8 @@ PlateSolution nonlinear_plates_solution(const NonlinearPlates& plates, double X)
     pr.weak_sign = yw < 0 ? -1.0 : 1.0;
     pr.direction = yw < 0 ? -1.0 : 1.0;
     pr.far = far;
+    pr.twin = yw == ys;
+    pr.mirror = yw == -ys;
 
     // The root in t = ln(lambda): far out X = -t + const.
     const auto gap = [&](double t) { return solve_at(pr, pr.direction * std::exp(t)).X - X; };
@@ -444,10 +502,17 @@ PlateSolution nonlinear_plates_solution(const NonlinearPlates& plates, double X)
     double lo = t0, hi = t0;
     double f_lo = gap(lo), f_hi = f_lo;
     if (f_lo > 0) {
+        // Toward contact lambda grows as 1 / X between unequal constant potentials, so that
+        // ln lambda reaches 700 as X reaches the bottom of the doubles: steps of 2 at first,
+        // then doubling.
+        double step = 2;
         for (int i = 0; f_hi > 0; ++i) {
             lo = hi;
             f_lo = f_hi;
-            hi += 2;
+            hi += step;
+            if (i >= 4) {
+                step *= 2;
+            }
             f_hi = gap(hi);
             if (i > 60) {
                 return {nan, nan, nan, nan, nan, nan, nan};
@@ -482,8 +547,34 @@ PlateSolution nonlinear_plates_solution(const NonlinearPlates& plates, double X)
     const Reach w = reach_of(sol.weak, P), s = reach_of(sol.strong, P);
     const Share ew = share_of(pr.weak, lambda, sol.weak, P, w.toward);
     const Share es = share_of(pr.strong, lambda_s, sol.strong, P, s.toward);
-    return in_order(ew.value + es.value, P, ew.value, es.value, sol.weak.u, sol.strong.u,
-                    ew.magnitude + es.magnitude);
+    // The root in ln lambda is found to the last bit of lambda, which near contact may still
+    // leave the gap it gives, X_lambda, some way from X where X(lambda) is steep (lambda near
+    // its limit as the gap closes); p = -de/dX takes the energy the rest of the way, to
+    // first order in the miss (whose square, times de'/dX, is below the digits).
+    const double miss = sol.X - X;
+    const double shift = std::isfinite(miss) ? 0.5 * P * miss : 0.0;
+    // Between unequal constant potentials p ~ -(y1 - y2)^2 / 2X^2 leaves the range of double
+    // below X ~ 1e-154: the root then stops where it does, short of X, by more than the
+    // pressure can carry.
+    if (!(std::abs(2 * shift) <= 1e-12 * (std::abs(ew.value + es.value) + ew.magnitude + es.magnitude))) {
+        return {nan, nan, nan, nan, nan, nan, nan};
+    }
+    return in_order(ew.value + es.value + 2 * shift, P, ew.value + shift, es.value + shift,
+                    sol.weak.u, sol.strong.u, ew.magnitude + es.magnitude);
+}
+
+}  // namespace
+
+PlateSolution nonlinear_plates_solution(const NonlinearPlates& plates, double X)
+{
+    // Boost's elliptic integral gives up (throws) where its arguments leave the range of
+    // double, which only a gap narrower than the pressure can be told for reaches (unequal
+    // constant potentials below X ~ 1e-154): not a number there, as for the pressure itself.
+    try {
+        return solution_of(plates, X);
+    } catch (const std::exception&) {
+        return {nan, nan, nan, nan, nan, nan, nan};
+    }
 }
 
 PlateEnergy nonlinear_plates_at(const NonlinearPlates& plates, double X)

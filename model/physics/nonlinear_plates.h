@@ -47,20 +47,37 @@
 //   T = (|f| / 2k) R_F(1 + k^2, cosh^2(u/2), (1 + k^2) sinh^2(u/2) / k^2)      (p > 0)
 //   T = (sinh(|u|/2) / q) R_F(1, cosh^2(u/2), f^2 / 4q^2)                      (p < 0)
 // and X = +-T1 +- T2 by where the reference point lies; lambda solves X(lambda) = X by
-// TOMS 748 in ln lambda. The energy is the sum of the two surfaces' shares, each rearranged so
-// that no term cancels far out: with the reference point in front of the surface
+// TOMS 748 in ln lambda, and the energy is carried from the gap that root gives to X by
+// p = -de/dX (near contact, where X(lambda) is steep as lambda nears its limit, the root's
+// last bit of lambda may still leave a miss). Equal and equal-and-opposite potentials take the
+// strong surface's state from the weak one's by symmetry (the pressure alone does not fix it
+// where the field, or the potential, nears 0 as the gap closes). The energy is the sum of the
+// two surfaces' shares, each in whichever of two groupings has the smaller terms: with the
+// reference point in front of the surface
 //   share = 4 (cosh(y_m/2) - 1) - 2k^2 I + rest,   I = integral_0^t_u e^-2t / cosh(y/2) dt,
 // (-2q^2 I + rest for p < 0), behind it the same with +2k^2 I and 8 (cosh(u/2) - cosh(y_m/2))
-// added, and rest = -s0 (2 sinh(d/2) - d) - 8 Cd sinh^2(d/4) - (c/2) d^2, d = u - y0; I by
-// Gauss-Legendre on unit panels.
+// added, and rest = -s0 (2 sinh(d/2) - d) - 8 Cd sinh^2(d/4) - (c/2) d^2, d = u - y0 (which
+// keeps its digits far out); or the boundary terms B = 4 (cosh(y0/2) - 1) + s0 d - (c/2) d^2
+// with the path's rise R = 4 (cosh(u/2) - cosh(y_m/2)) as B -+ R -+ 2k^2 I (which keeps them
+// near contact, where cosh(u/2) grows as 1/X at constant charge, and for a surface of y0 = 0
+// at r = 1/2, whose share is of order d^4); I by Gauss-Legendre on unit panels.
+//
+// As the gap closes (X -> 0): equal potentials, equal and opposite charges and regulated
+// surfaces (0 < r < 1, which settle on a common potential) tend to a finite energy and
+// pressure; constant charge grows as e ~ -(s1 + s2) ln X, p X -> s1 + s2 (the counter-ions an
+// ideal gas in the gap); unequal constant potentials as a capacitor, e ~ -(y1 - y2)^2 / 2X,
+// p ~ -(y1 - y2)^2 / 2X^2. The same evaluation holds there: no separate limiting form is used.
 //
 // Accuracy, against a 50-digit solution by another route (the length by quadrature, the
 // energy as the pressure's integral), from 0.1 mV to 300 mV (y from 0.0039 to 35), X from
-// 1e-4 to 100, every regulation, equal, unequal, opposite and zero potentials: the pressure
-// to 1e-13 relative, the energy to 3e-11 relative to the larger of |e| and the size of the
-// terms it is summed from (`magnitude`), which exceeds |e| only where e changes sign with
-// unequal potentials, or where its leading order vanishes (a surface of y0 = 0 at r near 1/2,
-// whose linear response to the other is nil). Beyond X = 600 (where p leaves the range of
+// 1e-30 to 100, every regulation, equal, unequal, opposite and zero potentials: the pressure
+// to 1e-13 relative, the energy to 1e-12 relative to |e| (to 1e-13 for a zero-potential
+// surface at r = 1/2, whose energy is of higher order than its terms). `magnitude` is the sum
+// of the sizes of the terms the energy is summed from; it exceeds |e| much only where e
+// changes sign with unequal potentials. Below X = 1e-30 each form has reached its limit above
+// to the digits; the values stay finite down to the smallest double except where the pressure
+// itself leaves the range of double (unequal constant potentials below X ~ 1e-154, constant
+// charge at subnormal X), which gives NaN. Beyond X = 600 (where p leaves the range of
 // double) the far field, exact there. X <= 0, a regulation outside [0, 1] or a potential that
 // is not finite give NaN.
 namespace veltrane::model {

@@ -43,10 +43,40 @@ struct ExactState {
     Exact u, g, P;  // potential, field dy/dn into the liquid, pressure
 };
 
+// 2 sinh(x/2) - x by its series where x is small, so that it keeps its digits.
+inline Exact exact_sinh_excess(const Exact& x)
+{
+    if (abs(x) > Exact(0.5)) {
+        return 2 * sinh(x / 2) - x;
+    }
+    // sum over k >= 1 of 2 (x/2)^(2k+1) / (2k+1)!
+    const Exact half = x / 2, half2 = half * half;
+    Exact term = 2 * half, sum = 0;
+    for (int k = 1; k < 60; ++k) {
+        term *= half2 / ((2 * k) * (2 * k + 1));
+        sum += term;
+        if (abs(term) <= abs(sum) * Exact(1e-60)) {
+            break;
+        }
+    }
+    return sum;
+}
+
+// P = (2 sinh(u/2) - f)(2 sinh(u/2) + f) / 2 with each factor free of cancellation where the
+// surface keeps its isolated state to first order (y0 = 0 at r = 1/2, where the second
+// factor is of order lambda^3 and P of order lambda^4):
+//   2 sinh(u/2) - f = 4 cosh((y0 + u)/4) sinh(delta/4) + m,
+//   2 sinh(u/2) + f = 2 y0 + lambda ((2r - 1) - 2 (1 - r) sinh^2(y0/4)) + the excesses of
+//   2 sinh(y0/2) and 2 sinh(u/2) over y0 and u.
 inline ExactState exact_state(const ExactLine& s, const Exact& lambda)
 {
     const Exact delta = lambda * s.r, m = lambda * s.Cd * (1 - s.r);
-    return {s.y0 + delta, m - s.s0, 2 * sinh(s.y0 + delta / 2) * sinh(delta / 2) + m * (2 * s.s0 - m) / 2};
+    const Exact u = s.y0 + delta;
+    const Exact A = 4 * cosh((s.y0 + u) / 4) * sinh(delta / 4) + m;
+    const Exact q = sinh(s.y0 / 4);
+    const Exact B = 2 * s.y0 + lambda * ((2 * s.r - 1) - 2 * (1 - s.r) * q * q) +
+                    exact_sinh_excess(s.y0) + exact_sinh_excess(u);
+    return {u, m - s.s0, A * B / 2};
 }
 
 inline Exact exact_slope(const ExactLine& s, const Exact& lambda)
@@ -318,9 +348,9 @@ inline ExactPlateEnergy exact_nonlinear_plates(double y1, double y2, double regu
     };
     // Graded panels from s = 0, where the gap's width varies fastest near contact.
     Exact integral = 0;
-    for (Exact from = 0, width = Exact(0.25); from < S; from += width, width *= 2) {
+    for (Exact from = 0, width = Exact(0.03125); from < S; from += width, width *= 2) {
         const Exact to = from + width < S ? Exact(from + width) : S;
-        integral += boost::math::quadrature::gauss<Exact, 16>::integrate(integrand, from, to);
+        integral += boost::math::quadrature::gauss<Exact, 30>::integrate(integrand, from, to);
     }
     const Exact energy = P_c + P_c * X_c - P * target + integral;
     return {energy, P, abs(P_c + P_c * X_c) + abs(P * target) + abs(integral)};

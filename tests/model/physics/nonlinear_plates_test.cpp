@@ -30,6 +30,16 @@ std::string case_name(double y1, double y2, double regulation, double X)
            digits17(regulation) + ", X = " + digits17(X);
 }
 
+// The 50-digit solution takes a tenth of a second to a second a case, twenty times that at
+// -O1 under AddressSanitizer: there every third case of each table is checked.
+#if defined(VELTRANE_SANITIZED)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+
+bool skipped_under_sanitizers(std::size_t index) { return sanitized && index % 3 != 0; }
+
 // Scaled potentials of 0.1, 50, 100 and 300 mV for z = 1 at 25 C (z e / kT = 38.92 / V), and
 // 200 mV for z = 2, 300 mV for z = 3.
 constexpr double mV_0_1 = 0.003892, mV_50 = 1.946, mV_100 = 3.892, mV_300 = 11.677;
@@ -95,7 +105,11 @@ TEST(NonlinearPlates, matches_the_50_digit_solution)
 {
     double worst_energy = 0, worst_pressure = 0, worst_relative = 0;
     std::string where_energy, where_pressure;
-    for (const auto& c : reference_cases) {
+    for (std::size_t i = 0; i < std::size(reference_cases); ++i) {
+        if (skipped_under_sanitizers(i)) {
+            continue;
+        }
+        const auto& c = reference_cases[i];
         const std::string name = case_name(c.y1, c.y2, c.regulation, c.X);
         SCOPED_TRACE(name);
         const exact::ExactPlateEnergy exact =
@@ -130,6 +144,116 @@ TEST(NonlinearPlates, matches_the_50_digit_solution)
                 worst_relative);
 }
 
+// A surface of zero (or nearly zero) potential at regulation 1/2 answers the other's field not at
+// all to first order (its linear response, f = -u, is the bulk's own), so the energy is of
+// higher order than its terms: each of these to 1e-10 of |e| itself, out to X = 30 where e is
+// some e^-4X.
+TEST(NonlinearPlates, a_zero_potential_surface_at_half_regulation_keeps_the_energy_digits)
+{
+    const struct {
+        double y1, y2, regulation, X;
+    } cases[] = {
+        {mV_0_1, 0, 0.5, 0.01}, {mV_0_1, 0, 0.5, 3},       {mV_100, 0, 0.5, 10},
+        {0, z3_300, 0.5, 1},    {mV_0_1, 1e-7, 0.5, 30},   {mV_100, -1e-4, 0.499, 0.3},
+        {z3_300, 1e-3, 0.5001, 3},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        if (skipped_under_sanitizers(i)) {
+            continue;
+        }
+        const auto& c = cases[i];
+        SCOPED_TRACE(case_name(c.y1, c.y2, c.regulation, c.X));
+        const exact::ExactPlateEnergy exact =
+            exact::exact_nonlinear_plates(c.y1, c.y2, c.regulation, c.X);
+        const PlateEnergy e = nonlinear_plates_at({c.y1, c.y2, c.regulation}, c.X);
+        EXPECT_LE(static_cast<double>(abs((exact::Exact(e.energy) - exact.energy) / exact.energy)),
+                  1e-10)
+            << "energy " << digits17(e.energy) << ", exact " << exact.energy.str(20);
+        EXPECT_LE(
+            static_cast<double>(abs((exact::Exact(e.pressure) - exact.pressure) / exact.pressure)),
+            1e-10)
+            << "pressure " << digits17(e.pressure) << ", exact " << exact.pressure.str(20);
+    }
+}
+
+// Near contact, down to X = 1e-30 (two spheres' stability ratio integrates the plates from
+// contact on, and a table may start at any positive separation): the equal potentials whose
+// fields vanish as the gap closes, the equal and opposite charges whose potentials do,
+// unequal constant potentials whose energy grows as -(y1 - y2)^2 / 2X, constant charge whose
+// energy grows as -(s1 + s2) ln X, and regulated surfaces that settle on a common potential.
+// Each energy to 1e-10 of |e| itself, each pressure to 1e-10.
+TEST(NonlinearPlates, matches_the_50_digit_solution_near_contact)
+{
+    const struct {
+        double y1, y2, regulation, X;
+    } cases[] = {
+        {mV_100, mV_100, 0, 1e-14},      {mV_300, mV_300, 0, 1e-30},
+        {mV_0_1, mV_0_1, 0, 1e-8},       {mV_100, mV_50, 0, 1e-5},
+        {mV_100, -mV_50, 0, 1e-12},      {0, mV_100, 0, 1e-9},
+        {mV_100, mV_100, 1, 1e-20},      {mV_100, -mV_50, 1, 1e-30},
+        {mV_50, -mV_50, 1, 1e-8},        {mV_0_1, -mV_0_1, 1, 1e-16},
+        {0, mV_100, 1, 1e-12},           {mV_100, -mV_50, 0.5, 1e-10},
+        {0, mV_100, 0.5, 1e-20},         {z3_300, -z2_200, 0.8, 1e-10},
+        {mV_300, mV_0_1, 0.3, 1e-6},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        if (skipped_under_sanitizers(i)) {
+            continue;
+        }
+        const auto& c = cases[i];
+        SCOPED_TRACE(case_name(c.y1, c.y2, c.regulation, c.X));
+        const exact::ExactPlateEnergy exact =
+            exact::exact_nonlinear_plates(c.y1, c.y2, c.regulation, c.X);
+        const PlateEnergy e = nonlinear_plates_at({c.y1, c.y2, c.regulation}, c.X);
+        EXPECT_LE(static_cast<double>(abs((exact::Exact(e.energy) - exact.energy) / exact.energy)),
+                  1e-10)
+            << "energy " << digits17(e.energy) << ", exact " << exact.energy.str(20);
+        EXPECT_LE(
+            static_cast<double>(abs((exact::Exact(e.pressure) - exact.pressure) / exact.pressure)),
+            1e-10)
+            << "pressure " << digits17(e.pressure) << ", exact " << exact.pressure.str(20);
+    }
+}
+
+// Below X = 1e-30 each form has reached its limit as the gap closes: equal potentials and
+// regulated surfaces a finite energy and pressure, constant charge e + (s1 + s2) ln X and p X
+// constant; unequal constant potentials X e and X^2 p constant until p leaves the range of
+// double (X ~ 1e-154 at these potentials), where the answer is not a number.
+TEST(NonlinearPlates, reaches_the_contact_limits_below_the_50_digit_solution)
+{
+    const double s100 = 2 * std::sinh(0.5 * mV_100), s50 = 2 * std::sinh(0.5 * mV_50);
+    const struct {
+        double y1, y2, regulation;
+        double ln_weight;  // e + ln_weight ln X tends to a constant
+        int power;         // X^power e and X^(power+1) p tend to constants (0 with ln_weight)
+    } cases[] = {
+        {mV_100, mV_100, 0, 0, 0},        {mV_50, -mV_50, 1, 0, 0},
+        {0, mV_100, 0.5, 0, 0},           {z3_300, -z2_200, 0.8, 0, 0},
+        {mV_100, mV_100, 1, 2 * s100, 0}, {mV_100, -mV_50, 1, s100 - s50, 0},
+        {mV_100, mV_50, 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(case_name(c.y1, c.y2, c.regulation, 1e-30));
+        const auto limit = [&](double X) {
+            const PlateEnergy e = nonlinear_plates_at({c.y1, c.y2, c.regulation}, X);
+            const double scale = std::pow(X, c.power);
+            return std::pair{scale * (e.energy + c.ln_weight * std::log(X)),
+                             (c.ln_weight != 0 ? X : scale * X) * e.pressure};
+        };
+        const auto [e30, p30] = limit(1e-30);
+        const auto [e100, p100] = limit(1e-100);
+        EXPECT_NEAR(e100, e30, 1e-12 * std::abs(e30)) << digits17(e100) << " " << digits17(e30);
+        if (c.ln_weight != 0 || c.power != 0) {
+            EXPECT_NEAR(p100, p30, 1e-12 * std::abs(p30));
+        } else {
+            EXPECT_NEAR(p100 / 1e-100, p30 / 1e-30, 1e-12 * std::abs(p30 / 1e-30));
+        }
+    }
+    EXPECT_TRUE(std::isfinite(nonlinear_plates_at({mV_100, mV_100, 1}, 1e-300).energy));
+    EXPECT_TRUE(std::isfinite(nonlinear_plates_at({mV_100, mV_100, 0}, 5e-324).energy));
+    EXPECT_TRUE(std::isnan(nonlinear_plates_at({mV_100, mV_50, 0}, 1e-200).pressure));
+}
+
 // The pressure against the 50-digit energy's slope, a five-point difference (its error
 // h^4 e^(5) / 30 at h = X / 1000 is some 1e-13 of it).
 TEST(NonlinearPlates, pressure_is_the_50_digit_energy_slope)
@@ -142,6 +266,9 @@ TEST(NonlinearPlates, pressure_is_the_50_digit_energy_slope)
         {mV_300, mV_300, 1, 0.05},
     };
     for (const auto& c : cases) {
+        if (sanitized && &c != cases) {
+            break;
+        }
         SCOPED_TRACE(case_name(c.y1, c.y2, c.regulation, c.X));
         const double h = c.X / 1000;
         const auto e = [&](int j) {
@@ -286,3 +413,4 @@ TEST(NonlinearPlates, outside_the_domain_is_not_a_number)
 
 }  // namespace
 }  // namespace veltrane::model
+
