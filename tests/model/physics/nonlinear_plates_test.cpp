@@ -30,8 +30,9 @@ std::string case_name(double y1, double y2, double regulation, double X)
            digits17(regulation) + ", X = " + digits17(X);
 }
 
-// The 50-digit solution takes a tenth of a second to a second a case, twenty times that at
-// -O1 under AddressSanitizer: there every third case of each table is checked.
+// The 50-digit solution takes a tenth of a second to a second a case, and the model under the
+// sanitizers runs several times slower than built for use: there every third case of each
+// table is checked.
 #if defined(VELTRANE_SANITIZED)
 constexpr bool sanitized = true;
 #else

@@ -37,7 +37,7 @@ std::string digits17(double x)
 }
 
 // Scaled potentials for z = 1 at 25 C (z e / kT = 38.92 / V), and 100 mV for z = 2.
-constexpr double mV_25 = 0.973, mV_50 = 1.946, mV_100 = 3.892, z2_100 = 7.784;
+constexpr double mV_25 = 0.973, mV_50 = 1.946, mV_80 = 3.1136, mV_100 = 3.892, z2_100 = 7.784;
 
 struct Case {
     const char* name;
@@ -153,16 +153,14 @@ TEST(NonlinearShapes, integrals_to_infinity_match_the_50_digit_values)
 
 // Below X = 1e-4, where a sphere's W takes the energy on its way to contact: the deep pieces,
 // of e or of X e and of I, against the 50-digit values, and each piece certified when built.
-// Cases where the plate solution itself holds its digits: below X = 1e-4 it loses some at
-// equal potentials held fixed (2e-10 near X = 1e-7, which a piece's series carries to its
-// other points) and at constant charge between X = 1e-20 and X_deep, where no series can meet
-// its samples; there the pieces' certification is checked only for the cases it holds in.
 TEST(NonlinearShapes, energy_and_spheres_integral_below_X_1e_4_match_the_50_digit_values)
 {
     const Case deep_cases[] = {
         {"50 mV constant charge", mV_50, mV_50, 1, {1e-5, 1e-9}},
         {"100 and 50 mV constant potential", mV_100, mV_50, 0, {1e-6, 1e-12}},
         {"100 and -50 mV regulated 0.5", mV_100, -mV_50, 0.5, {1e-8}},
+        {"80 mV constant potential", mV_80, mV_80, 0, {1e-9}},
+        {"25 mV constant potential", mV_25, mV_25, 0, {1e-7}},
     };
     Worst worst[] = {{"e"}, {"I"}};
     for (const Case& c : deep_cases) {
@@ -180,10 +178,8 @@ TEST(NonlinearShapes, energy_and_spheres_integral_below_X_1e_4_match_the_50_digi
             check(worst[1], integrals.sphere_integral(X), exact.sphere, exact.sphere_terms,
                   where);
         }
-        if (c.y1 != c.y2) {
-            EXPECT_LE(integrals.worst_miss(), 1e-11) << c.name << ": " << integrals.samples()
-                                                     << " samples";
-        }
+        EXPECT_LE(integrals.worst_miss(), 1e-11) << c.name << ": " << integrals.samples()
+                                                 << " samples";
     }
     print(worst);
 }
@@ -212,8 +208,8 @@ TEST(NonlinearShapes, reference_integrals_converge)
         const auto near = [](const exact::Exact& x, const exact::Exact& y) {
             return static_cast<double>(abs((x - y) / y));
         };
-        // The plates' reference takes wider panels, which cost it digits near contact at
-        // unequal potentials (1.1e-12 at 100 and 50 mV, X = 1e-3).
+        // The plates' reference reaches the energy by another route, the pressure's integral
+        // over X', on panels of its own.
         EXPECT_LE(near(a.energy, plates.energy), 1e-11);
         EXPECT_LE(near(a.pressure, plates.pressure), 1e-40);
         const double moved = std::max({near(a.energy, b.energy), near(a.sphere, b.sphere),
