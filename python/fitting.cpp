@@ -115,13 +115,15 @@ model::MeasuredData read_data(const py::object& data, const std::optional<py::ob
         std::vector<std::string> electrolytes;
         bool salts = false;
         if (critical) {
-            for (const py::handle cell : py::reinterpret_borrow<py::sequence>(columns[0])) {
+            // Each cell held as an object: a numpy array's items are made as they are read,
+            // and live only as long as a reference to them does.
+            for (const py::object cell : py::reinterpret_borrow<py::sequence>(columns[0])) {
                 salts = salts || py::isinstance<py::str>(cell);
                 electrolytes.push_back(cell_text(cell));
             }
         }
         std::vector<py::array_t<double>> arrays;
-        for (const py::handle column : columns) {
+        for (const py::object column : columns) {
             if (critical && arrays.empty()) {
                 // A stand-in as long as the electrolytes, for the lengths' check below; its
                 // numbers are not read.

@@ -289,7 +289,7 @@ py::object item_of(const py::dict& block, const char* key)
 py::dict combine_samples(const py::sequence& given, bool values)
 {
     std::vector<py::dict> blocks;
-    for (const py::handle block : given) {
+    for (const py::object block : given) {
         if (!PyDict_Check(block.ptr())) {
             throw py::type_error("combine_samples takes the dicts of propagate(..., "
                                  "values=True), not " +
