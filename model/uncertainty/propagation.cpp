@@ -302,6 +302,26 @@ std::string refusal_line(const Request& request, const Draws& draws, std::size_t
     return line;
 }
 
+// A study of at least one sample and at most max_samples, whose indices stay in range.
+void check_sample_count(const Study& study)
+{
+    if (study.samples == 0 || study.samples > max_samples) {
+        throw RequestError("a study has from 1 to 1,000,000 samples");
+    }
+    if (study.first > std::numeric_limits<std::size_t>::max() / 2 - study.samples) {
+        throw RequestError("the first sample's index is too large");
+    }
+}
+
+// The uncertain numbers, then the case at their means as run() checks it, then the means of
+// the log-normal ones.
+void check_study_inputs(Request& request, const Study& study)
+{
+    check_uncertainties(study.inputs);
+    check(request);
+    check_log_normal_means(study.inputs);
+}
+
 }  // namespace
 
 StudyResult propagate(Request& request, const Study& study, const StudySteps& steps)
@@ -310,15 +330,8 @@ StudyResult propagate(Request& request, const Study& study, const StudySteps& st
         throw RequestError("a study computes the characteristics or the critical coagulation "
                            "concentration");
     }
-    if (study.samples == 0 || study.samples > max_samples) {
-        throw RequestError("a study has from 1 to 1,000,000 samples");
-    }
-    if (study.first > std::numeric_limits<std::size_t>::max() / 2 - study.samples) {
-        throw RequestError("the first sample's index is too large");
-    }
-    check_uncertainties(study.inputs);
-    check(request);
-    check_log_normal_means(study.inputs);
+    check_sample_count(study);
+    check_study_inputs(request, study);
 
     const ParameterSet& base = request.parameters();
     const Draws draws(study.inputs, study.seed);
@@ -399,12 +412,7 @@ StudyResult propagate(Request& request, const Study& study, const StudySteps& st
 CurveSpread propagate_curve(Request& request, const Study& study,
                             std::span<const double> separations, const StudySteps& steps)
 {
-    if (study.samples == 0 || study.samples > max_samples) {
-        throw RequestError("a study has from 1 to 1,000,000 samples");
-    }
-    if (study.first > std::numeric_limits<std::size_t>::max() / 2 - study.samples) {
-        throw RequestError("the first sample's index is too large");
-    }
+    check_sample_count(study);
     const std::size_t rows = separations.size();
     if (rows > max_curve_values / study.samples) {
         throw RequestError("a curve's study holds at most 20,000,000 values, samples times "
@@ -412,9 +420,7 @@ CurveSpread propagate_curve(Request& request, const Study& study,
                            std::to_string(study.samples) + " samples of " +
                            std::to_string(rows) + " separations are too many");
     }
-    check_uncertainties(study.inputs);
-    check(request);
-    check_log_normal_means(study.inputs);
+    check_study_inputs(request, study);
 
     const ParameterSet& base = request.parameters();
     const Draws draws(study.inputs, study.seed);
